@@ -1,0 +1,70 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <sstream>
+
+namespace devour {
+
+ParseResult ParseAppOptions(int argc, const char* const* argv) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    CLI::App app{"devour: steer a monster, eat the smaller ones, dodge the bigger ones", "devour"};
+    app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as possible");
+    double seconds = 0;
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
+                           ->check(CLI::NonNegativeNumber);
+    uint64_t seed = 0;
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source (reproduces a match)");
+    app.add_option("--data-dir", o.dataDir, "Folder of the saved settings and progress");
+    app.add_option("--log", o.logFile, "Also write the log to this file");
+    app.add_option("--clock-offset", o.clockOffsetSeconds,
+                   "Move the local wall clock by this many seconds (for testing dates)");
+    app.add_option("--scene", o.scene, "Start screen: home, match (the HUD) or arena (a match at once)")
+        ->check(CLI::IsMember({"home", "match", "arena"}));
+    std::string window;
+    auto* windowOpt = app.add_option("--window", window, "Window size WxH (default 540x960)");
+    app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG at exit");
+    app.add_option("--assets", o.assetDir, "Folder of the game's assets");
+    app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
+        ->check(CLI::IsMember({"none", "simulated"}));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        r.exitCode = 0;
+        r.message = app.help();
+        return r;
+    } catch (const CLI::ParseError& e) {
+        r.exitCode = 2;
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+        r.message = "devour: " + what + " (see --help)";
+        return r;
+    }
+    if (*secondsOpt) o.seconds = seconds;
+    if (*seedOpt) o.seed = seed;
+    if (*windowOpt) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        std::istringstream in(window);
+        if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || (in >> extra) || w < 64 || h < 64 ||
+            w > 16384 || h > 16384) {
+            r.exitCode = 2;
+            r.message = "devour: --window: expected WxH such as 540x960, got \"" + window + "\"";
+            return r;
+        }
+        o.windowWidth = w;
+        o.windowHeight = h;
+    }
+    return r;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/devour";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/devour";
+    return "devour-data";
+}
+
+}  // namespace devour

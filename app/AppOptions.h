@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the `devour` app.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace devour {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<double> seconds;  // stop after this much game-loop time
+    std::optional<uint64_t> seed;
+    std::string dataDir;            // empty: the user's data folder
+    std::string logFile;
+    double clockOffsetSeconds = 0;
+    std::string scene;              // "home", "match", "arena"; empty: the default
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshot;         // write the last frame here at exit
+    std::string assetDir;           // empty: next to the executable
+    std::string host;               // "none", "simulated"; empty: the default
+};
+
+struct ParseResult {
+    AppOptions options;
+    int exitCode = -1;   // >= 0: exit now with this status (help shown, or an error)
+    std::string message; // what to print before exiting (help text or a one-line error)
+};
+
+ParseResult ParseAppOptions(int argc, const char* const* argv);
+
+// $XDG_DATA_HOME/devour, else ~/.local/share/devour, else ./devour-data.
+std::string DefaultDataDir();
+
+}  // namespace devour

@@ -1,0 +1,108 @@
+#pragma once
+// The runtime the game sees: the scene, the clocks and the frame loop, deferred work, input,
+// randomness, the wall clock and the log, plus pluggable systems (tweens, drawing, audio...).
+//
+//   Engine engine;                       // one per game (tests make as many as they like)
+//   engine.scene().CreateObject("Player").AddComponent<PlayerControl>();
+//   engine.Frame(1.0f / 60);             // one frame of 1/60 s
+//
+// Frame order, kept everywhere:
+//   1. input (touch phases, then the Input-phase systems: UI pointer events)
+//   2. first-frame steps of components enabled since the last frame
+//   3. physics steps, as many as the accumulated game time asks (none at time scale 0)
+//   4. per-frame steps
+//   5. timed routines
+//   6. delayed calls
+//   7. tweens (Tweens-phase systems)
+//   8. after-frame steps
+//   9. destruction of everything destroyed during the frame
+//  10. drawing (Draw-phase systems)
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "runtime/DelayedCalls.h"
+#include "runtime/EngineSystem.h"
+#include "runtime/FrameTime.h"
+#include "runtime/Input.h"
+#include "runtime/Log.h"
+#include "runtime/Random.h"
+#include "runtime/RoutineRunner.h"
+#include "runtime/Scene.h"
+#include "runtime/WallClock.h"
+
+namespace devour {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& scene() { return *scene_; }
+    const FrameTime& time() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    float timeScale() const { return time_.timeScale; }
+    void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds > 0 ? seconds : 0.02f; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    WallClock& clock() { return clock_; }
+    Log& log() { return log_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    RoutineRunner& routines() { return routines_; }
+
+    // Runs one frame of `realSeconds` (the app clamps long pauses before calling).
+    void Frame(float realSeconds);
+
+    // Systems: added once, found by exact type.
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems_.push_back({std::type_index(typeid(T)), std::move(owned)});
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+    template <class T>
+    T& GetSystem() const {
+        if (T* t = FindSystem<T>()) return *t;
+        throw std::logic_error(std::string("engine system missing: add ") + typeid(T).name() +
+                               " to the engine at start-up");
+    }
+
+    // App lifecycle, forwarded to every live component.
+    void NotifyAppPause(bool paused);
+    void NotifyAppFocus(bool focused);
+    void NotifyAppQuit();
+
+    // Called by the scene just before a component is freed.
+    void ForgetComponent(Component& component);
+
+private:
+    void RunSystems(FramePhase phase);
+    template <class Fn>
+    void ForEachRunning(Fn fn);
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+    FrameTime time_;
+    double physicsAccumulator_ = 0;
+    Log log_;
+    Input input_;
+    Random random_;
+    WallClock clock_;
+    DelayedCalls delayedCalls_{log_};
+    RoutineRunner routines_{log_};
+    std::vector<SystemEntry> systems_;
+    std::unique_ptr<Scene> scene_;  // last member: freed first, while the rest still exists
+};
+
+}  // namespace devour

@@ -1,0 +1,211 @@
+#include "runtime/Scene.h"
+
+#include <algorithm>
+
+#include "runtime/Engine.h"
+
+namespace devour {
+
+namespace detail {
+SceneObject* ResolveObject(const Scene* scene, uint32_t index, uint32_t generation) {
+    return scene ? scene->ObjectAt(index, generation) : nullptr;
+}
+Component* ResolveComponent(const Scene* scene, uint32_t index, uint32_t generation) {
+    return scene ? scene->ComponentAt(index, generation) : nullptr;
+}
+void ThrowMissing(const char* what) {
+    throw MissingObjectError(std::string("the ") + what +
+                             " behind this reference was destroyed; test the reference first");
+}
+}  // namespace detail
+
+ObjectRef::ObjectRef(SceneObject* object) {
+    if (!object) return;
+    scene_ = &object->scene();
+    index_ = object->slot_;
+    generation_ = object->scene().objects_[index_].generation;
+}
+
+ComponentRef::ComponentRef(Component* component) {
+    if (!component || !component->object_) return;
+    scene_ = &component->object_->scene();
+    index_ = component->slot_;
+    generation_ = component->generation_;
+}
+
+Scene::Scene(Engine& engine) : engine_(&engine) {
+    objects_.reserve(1024);
+    components_.reserve(2048);
+    componentList_.reserve(2048);
+}
+
+Scene::~Scene() { Clear(); }
+
+SceneObject* Scene::ObjectAt(uint32_t index, uint32_t generation) const {
+    if (index >= objects_.size()) return nullptr;
+    const ObjectSlot& s = objects_[index];
+    return s.generation == generation ? s.object.get() : nullptr;
+}
+
+Component* Scene::ComponentAt(uint32_t index, uint32_t generation) const {
+    if (index >= components_.size()) return nullptr;
+    const ComponentSlot& s = components_[index];
+    return s.generation == generation ? s.component : nullptr;
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    uint32_t slot;
+    if (!freeObjects_.empty()) {
+        slot = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(objects_.size());
+        objects_.emplace_back();
+    }
+    objects_[slot].object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& o = *objects_[slot].object;
+    o.slot_ = slot;
+    ++liveObjects_;
+    o.parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(&o);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
+    }
+    return o;
+}
+
+SceneObject& Scene::Instantiate(const Template& t, SceneObject* parent, bool active) {
+    // Build under a detached, inactive holder so no component wakes before the tree is whole.
+    SceneObject& holder = CreateObject("(building)", nullptr);
+    holder.activeSelf_ = false;
+    holder.activeInHierarchy_ = false;
+    SceneObject& root = t(*this, &holder);
+    if (!active) root.activeSelf_ = false;
+    root.SetParent(parent, false);
+    // The holder has no children left; free it at once so lookups never see it.
+    DestroyNow(holder);
+    return root;
+}
+
+SceneObject* Scene::FindObject(std::string_view name) const {
+    std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->name_ == name) return const_cast<SceneObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+void Scene::RegisterComponent(Component& c) {
+    uint32_t slot;
+    if (!freeComponents_.empty()) {
+        slot = freeComponents_.back();
+        freeComponents_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(components_.size());
+        components_.emplace_back();
+    }
+    components_[slot].component = &c;
+    c.slot_ = slot;
+    c.generation_ = components_[slot].generation;
+    componentList_.push_back(&c);
+    ++liveComponents_;
+}
+
+void Scene::RequestDestroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(ObjectRef(object));
+}
+
+void Scene::RequestDestroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    componentDestroyQueue_.push_back(ComponentRef(&component));
+}
+
+void Scene::FlushDestroyed() {
+    // Destruction callbacks may queue more; loop until nothing is left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        componentScratch_.swap(componentDestroyQueue_);
+        for (const ComponentRef& r : componentScratch_) {
+            Component* c = r.get();
+            if (!c) continue;
+            SceneObject& owner = c->object();
+            for (size_t i = 0; i < owner.components_.size(); ++i)
+                if (owner.components_[i].get() == c) {
+                    DestroyComponentNow(owner, i);
+                    break;
+                }
+        }
+        componentScratch_.clear();
+        objectScratch_.swap(destroyQueue_);
+        for (const ObjectRef& r : objectScratch_)
+            if (SceneObject* o = r.get()) DestroyNow(*o);
+        objectScratch_.clear();
+    }
+    if (listDirty_) {
+        std::erase(componentList_, nullptr);
+        listDirty_ = false;
+    }
+}
+
+void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
+    Component& c = *owner.components_[index];
+    c.Deactivate();
+    if (c.created_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.OnDestroyed();
+    }
+    c.destroyed_ = true;
+    engine_->ForgetComponent(c);
+    ComponentSlot& slot = components_[c.slot_];
+    slot.component = nullptr;
+    ++slot.generation;
+    freeComponents_.push_back(c.slot_);
+    auto it = std::find(componentList_.begin(), componentList_.end(), &c);
+    if (it != componentList_.end()) *it = nullptr;
+    listDirty_ = true;
+    --liveComponents_;
+    // Find it again: OnDestroyed may have added components to the owner.
+    for (size_t i = 0; i < owner.components_.size(); ++i)
+        if (owner.components_[i].get() == &c) {
+            owner.components_.erase(owner.components_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    // Leave the tree first: disabled steps run while everything is still in place.
+    if (object.activeInHierarchy_) object.PropagateActivity(false);
+    FreeTree(object);
+}
+
+void Scene::FreeTree(SceneObject& object) {
+    while (!object.children_.empty()) FreeTree(*object.children_.back());
+    while (!object.components_.empty()) DestroyComponentNow(object, object.components_.size() - 1);
+    if (object.parent_)
+        object.parent_->RemoveChild(&object);
+    else
+        std::erase(roots_, &object);
+    object.parent_ = nullptr;
+    const uint32_t slot = object.slot_;
+    ++objects_[slot].generation;
+    freeObjects_.push_back(slot);
+    --liveObjects_;
+    objects_[slot].object.reset();  // `object` is gone after this line
+}
+
+void Scene::Clear() {
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    FlushDestroyed();
+    std::erase(componentList_, nullptr);
+}
+
+}  // namespace devour

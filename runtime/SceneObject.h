@@ -1,0 +1,115 @@
+#pragma once
+// A node of the scene tree: name, tag, activity, children, transform and components.
+//
+// Objects are created by the Scene (Scene::CreateObject) and owned by it; code keeps ObjectRef
+// handles, never raw pointers across frames. Destroy() takes effect at the end of the frame:
+// until then the object still answers lookups.
+//
+// Activity: SetActive sets the object's own flag; it is effectively active when it and all its
+// ancestors are. Every change of effective activity runs the enabled / disabled steps of the
+// components below it, parents before children.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
+#include "runtime/Transform.h"
+
+namespace devour {
+
+class Scene;
+class Engine;
+
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool destroyPending() const { return destroyPending_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const;
+
+    // Hierarchy. Child 0 is the first (drawn first among siblings).
+    SceneObject* parent() const { return parent_; }
+    void SetParent(SceneObject* parent, bool keepWorldPosition = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    // A direct child by name, or a path of names such as "Canvas/BG". Null when absent.
+    SceneObject* Find(std::string_view path) const;
+    bool IsChildOf(const SceneObject& ancestor) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = GetComponent<T>(); t && (includeInactive || activeInHierarchy_)) return t;
+        for (SceneObject* child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+        for (SceneObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
+    }
+    int componentCount() const { return static_cast<int>(components_.size()); }
+    Component* GetComponentAt(int i) const { return components_[static_cast<size_t>(i)].get(); }
+
+    // Ends this object and its descendants at the end of the frame.
+    void Destroy();
+
+private:
+    friend class Scene;
+    friend class ObjectRef;
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActivity(bool active);
+    void RemoveChild(SceneObject* child);
+
+    Scene* scene_;
+    uint32_t slot_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    SceneObject* parent_ = nullptr;      // owned by the scene, outlives this link
+    std::vector<SceneObject*> children_;  // likewise; detached before a child is freed
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_{*this};
+};
+
+}  // namespace devour

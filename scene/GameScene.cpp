@@ -1,0 +1,10 @@
+#include "scene/GameScene.h"
+
+namespace devour {
+
+bool BuildGameScene(Engine& engine, const GameSceneDesc& /*desc*/) {
+    engine.scene().CreateObject("Game");
+    return true;
+}
+
+}  // namespace devour

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Engine.h"
+
+using namespace devour;
+
+namespace {
+
+// Records every lifecycle step it sees, prefixed by its label.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& log, std::string label) : log_(&log), label_(std::move(label)) {}
+    std::function<void()> onEnabled;
+
+protected:
+    void OnCreated() override { log_->push_back(label_ + ":created"); }
+    void OnEnabled() override {
+        log_->push_back(label_ + ":enabled");
+        if (onEnabled) onEnabled();
+    }
+    void OnDisabled() override { log_->push_back(label_ + ":disabled"); }
+    void OnFirstFrame() override { log_->push_back(label_ + ":first"); }
+    void OnFrame() override { log_->push_back(label_ + ":frame"); }
+    void OnAfterFrame() override { log_->push_back(label_ + ":after"); }
+    void OnDestroyed() override { log_->push_back(label_ + ":destroyed"); }
+
+private:
+    std::vector<std::string>* log_;
+    std::string label_;
+};
+
+class SceneObjectTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Scene& scene = engine.scene();
+    std::vector<std::string> log;
+};
+
+TEST_F(SceneObjectTest, AddingToActiveObjectRunsCreatedAndEnabledBeforeReturning) {
+    SceneObject& o = scene.CreateObject("A");
+    o.AddComponent<Recorder>(log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled"}));
+    log.clear();
+    engine.Frame(0.016f);
+    engine.Frame(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:first", "a:frame", "a:after", "a:frame", "a:after"}));
+}
+
+TEST_F(SceneObjectTest, InactiveObjectDefersCreationUntilFirstActivation) {
+    SceneObject& o = scene.CreateObject("A");
+    o.SetActive(false);
+    o.AddComponent<Recorder>(log, "a");
+    EXPECT_TRUE(log.empty());
+    engine.Frame(0.016f);
+    EXPECT_TRUE(log.empty()) << "no steps while inactive";
+    o.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled"}));
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled", "a:disabled", "a:enabled"}))
+        << "created runs once, enabled and disabled on every change";
+}
+
+TEST_F(SceneObjectTest, ParentActivityChangesReachDescendantsParentFirst) {
+    SceneObject& root = scene.CreateObject("Root");
+    SceneObject& child = scene.CreateObject("Child", &root);
+    SceneObject& grandchild = scene.CreateObject("Grand", &child);
+    SceneObject& hidden = scene.CreateObject("Hidden", &root);
+    root.AddComponent<Recorder>(log, "r");
+    child.AddComponent<Recorder>(log, "c");
+    grandchild.AddComponent<Recorder>(log, "g");
+    hidden.SetActive(false);
+    hidden.AddComponent<Recorder>(log, "h");
+    log.clear();
+
+    root.SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:disabled", "c:disabled", "g:disabled"}));
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+    EXPECT_TRUE(grandchild.activeSelf());
+    log.clear();
+    root.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r:enabled", "c:enabled", "g:enabled"}))
+        << "a child inactive by its own flag stays asleep";
+    EXPECT_FALSE(hidden.activeInHierarchy());
+}
+
+TEST_F(SceneObjectTest, DisabledComponentIsCreatedButNotEnabled) {
+    SceneObject& o = scene.CreateObject("A");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>(log, "a");
+    r.SetEnabled(false);
+    o.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:created"}));
+    r.SetEnabled(true);
+    EXPECT_EQ(log.back(), "a:enabled");
+    engine.Frame(0.016f);
+    EXPECT_EQ(log[2], "a:first");
+}
+
+TEST_F(SceneObjectTest, DestructionTakesEffectAtEndOfFrameForWholeTree) {
+    SceneObject& root = scene.CreateObject("Root");
+    SceneObject& child = scene.CreateObject("Child", &root);
+    root.AddComponent<Recorder>(log, "r");
+    Ref<Recorder> childRec = child.AddComponent<Recorder>(log, "c");
+    ObjectRef rootRef = root, childRef = child;
+    engine.Frame(0.016f);
+    log.clear();
+
+    root.Destroy();
+    EXPECT_TRUE(rootRef) << "still answers until the frame ends";
+    EXPECT_EQ(root.Find("Child"), &child);
+    engine.Frame(0.016f);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(childRec);
+    EXPECT_THROW(childRef->name(), MissingObjectError);
+    EXPECT_EQ(scene.objectCount(), 0);
+    // Steps of the last frame, then the ends: disabled before destroyed, once each.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r:destroyed"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c:destroyed"), 1);
+    const auto dis = std::find(log.begin(), log.end(), "c:disabled");
+    const auto des = std::find(log.begin(), log.end(), "c:destroyed");
+    EXPECT_LT(dis, des);
+}
+
+TEST_F(SceneObjectTest, StaleHandleNeverResolvesToRecycledSlot) {
+    ObjectRef old = scene.CreateObject("Old");
+    old->Destroy();
+    engine.Frame(0.016f);
+    SceneObject& fresh = scene.CreateObject("Fresh");  // reuses the freed slot
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(ObjectRef(fresh));
+}
+
+TEST_F(SceneObjectTest, CallbackThatOutlivesItsObjectSeesItAbsent) {
+    SceneObject& host = scene.CreateObject("Host");
+    SceneObject& target = scene.CreateObject("Target");
+    Ref<Recorder> rec = target.AddComponent<Recorder>(log, "t");
+    auto& hostRec = host.AddComponent<Recorder>(log, "h");
+    bool sawAbsent = false;
+    hostRec.Invoke("Check", 0.5f, [rec, &sawAbsent] { sawAbsent = !rec; });
+    target.Destroy();
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+    EXPECT_TRUE(sawAbsent);
+}
+
+TEST_F(SceneObjectTest, ComponentAddedDuringEnableIsNotSteppedTwice) {
+    SceneObject& o = scene.CreateObject("A");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>(log, "a");
+    r.onEnabled = [&] { o.AddComponent<Recorder>(log, "b"); };
+    o.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled", "b:created", "b:enabled"}));
+}
+
+TEST_F(SceneObjectTest, ChildrenByNameAndPathAndOrder) {
+    SceneObject& root = scene.CreateObject("Panel");
+    SceneObject& canvas = scene.CreateObject("Canvas", &root);
+    SceneObject& bg = scene.CreateObject("BG", &canvas);
+    SceneObject& text = scene.CreateObject("Text", &canvas);
+    EXPECT_EQ(root.Find("Canvas/BG"), &bg);
+    EXPECT_EQ(root.Find("Canvas/Text"), &text);
+    EXPECT_EQ(root.Find("Canvas/Missing"), nullptr);
+    EXPECT_EQ(root.Find("BG"), nullptr) << "lookup by name is over direct children";
+    text.SetAsFirstSibling();
+    EXPECT_EQ(canvas.GetChild(0), &text);
+    EXPECT_EQ(bg.GetSiblingIndex(), 1);
+    bg.SetSiblingIndex(0);
+    EXPECT_EQ(canvas.GetChild(0), &bg);
+    EXPECT_EQ(scene.FindObject("Text"), &text);
+}
+
+TEST_F(SceneObjectTest, WorldTransformFollowsParents) {
+    SceneObject& parent = scene.CreateObject("P");
+    SceneObject& child = scene.CreateObject("C", &parent);
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalRotation(90);
+    parent.transform().SetLocalScale({2, 2, 1});
+    child.transform().SetLocalPosition({1, 0, 0});
+    const Vector3 w = child.transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    child.transform().SetPosition({10, -4, 0});
+    EXPECT_NEAR(child.transform().localPosition().x, -2, 1e-5);
+    EXPECT_NEAR(child.transform().localPosition().y, 0, 1e-5);
+    EXPECT_NEAR(child.transform().rotation(), 90, 1e-5);
+    EXPECT_FLOAT_EQ(child.transform().lossyScale().x, 2);
+
+    child.SetParent(nullptr, true);  // keeps its place in the world
+    EXPECT_NEAR(child.transform().position().y, -4, 1e-5);
+    EXPECT_NEAR(child.transform().localScale().x, 2, 1e-5);
+}
+
+TEST_F(SceneObjectTest, InstantiateWakesComponentsOnlyWhenTreeIsWhole) {
+    SceneObject& parent = scene.CreateObject("Director");
+    int childrenSeenAtCreation = -1;
+    struct Probe : Component {
+        int* seen;
+        explicit Probe(int* s) : seen(s) {}
+        void OnCreated() override { *seen = object().childCount(); }
+    };
+    Template t = [&](Scene& s, SceneObject* p) -> SceneObject& {
+        SceneObject& root = s.CreateObject("Monster", p);
+        root.AddComponent<Probe>(&childrenSeenAtCreation);
+        s.CreateObject("Anim", &root);
+        s.CreateObject("shadow", &root);
+        return root;
+    };
+    SceneObject& m = scene.Instantiate(t, &parent);
+    EXPECT_EQ(childrenSeenAtCreation, 2);
+    EXPECT_EQ(m.parent(), &parent);
+    EXPECT_EQ(parent.childCount(), 1);
+
+    SceneObject& sleeping = scene.Instantiate(t, &parent, false);
+    EXPECT_FALSE(sleeping.activeSelf());
+    EXPECT_EQ(scene.roots().size(), 1u) << "no building holder is left behind";
+}
+
+}  // namespace
