@@ -34,9 +34,9 @@ private:
 
 class SceneObjectTest : public ::testing::Test {
 protected:
+    std::vector<std::string> log;  // declared first: the engine's teardown still writes to it
     Engine engine;
     Scene& scene = engine.scene();
-    std::vector<std::string> log;
 };
 
 TEST_F(SceneObjectTest, AddingToActiveObjectRunsCreatedAndEnabledBeforeReturning) {
