@@ -18,6 +18,8 @@
 //   9. destruction of everything destroyed during the frame
 //  10. drawing (Draw-phase systems)
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -68,6 +70,16 @@ public:
         for (const auto& s : systems_)
             if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
         return nullptr;
+    }
+    // The system of type T, made on first use (from the engine when T takes one). Game code uses
+    // this, so a test or tool only pays for the systems it touches.
+    template <class T>
+    T& Use() {
+        if (T* t = FindSystem<T>()) return *t;
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            return AddSystem<T>(*this);
+        else
+            return AddSystem<T>();
     }
     template <class T>
     T& GetSystem() const {

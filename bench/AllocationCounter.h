@@ -1,0 +1,25 @@
+#pragma once
+// Counts heap allocations of the whole program by replacing global operator new.
+// Include from exactly one source file of a benchmark program.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace devour::bench {
+inline std::atomic<long> allocations{0};
+inline long Allocations() { return allocations.load(std::memory_order_relaxed); }
+}  // namespace devour::bench
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    devour::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
