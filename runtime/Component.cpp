@@ -64,7 +64,11 @@ bool Component::IsInvoking(std::string_view name) const {
 bool Component::IsInvoking() const { return engine().delayedCalls().IsPending(this); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!enabledEffective_) return {};  // an inactive component cannot run routines
+    if (!enabledEffective_) {  // an inactive component cannot run routines
+        engine().log().Warning("routine not started: component on \"" + object_->name() +
+                               "\" is inactive");
+        return {};
+    }
     return engine().routines().Start(ComponentRef(this), std::move(routine));
 }
 
