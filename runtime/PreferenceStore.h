@@ -1,0 +1,84 @@
+#pragma once
+// The game's key-value preference store: per key an int, a float and a string slot.
+//
+//   PreferenceStore& prefs = engine.Use<PreferenceStore>();
+//   prefs.SetFolder(dataDir);            // loads <dataDir>/prefs.json
+//   prefs.SetInt("CurrentEnergy", 19);
+//   prefs.Save();                        // the file changes only here (and at shutdown)
+//
+// The file is written crash-safe: a temporary file beside it, flushed and synced, then renamed
+// over the old one, so a crash at any moment leaves either the old or the new file whole.
+// A file that does not read (damaged, truncated, not ours) loads as empty; it is renamed to
+// prefs.json.damaged-N beside it for inspection and a warning is logged.
+// Without a folder the store lives in memory only and Save does nothing.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/EngineSystem.h"
+
+namespace devour {
+
+class Engine;
+class Log;
+class WallClock;
+
+class PreferenceStore : public EngineSystem {
+  public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    explicit PreferenceStore(Engine& engine);
+    // A store of its own with this log (tools and tests without an engine).
+    explicit PreferenceStore(Log& log);
+    ~PreferenceStore() override;
+
+    // Sets the data folder and loads its file, replacing what the store held. False when the
+    // file was absent or damaged (the store is then empty).
+    bool SetFolder(const std::string& folder);
+    const std::string& folder() const { return folder_; }
+    std::string filePath() const;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    // Whether any slot of the key holds a value.
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the store to its file if it changed since the last save. False on a write error
+    // (logged; the old file stays as it was).
+    bool Save();
+    bool dirty() const { return dirty_; }
+
+    Log& log() const { return *log_; }
+    // The engine's wall clock (null for a store made from a log alone).
+    const WallClock* clock() const { return clock_; }
+    // Reads as null once this store is gone: for static bindings that may outlive an engine.
+    std::weak_ptr<PreferenceStore* const> Handle() const { return self_; }
+
+  private:
+    struct Entry {
+        std::optional<int> intValue;
+        std::optional<float> floatValue;
+        std::optional<std::string> stringValue;
+    };
+    bool Load();
+    void SetAside(const std::string& reason);
+    Entry& EntryFor(std::string_view key);
+
+    Log* log_;
+    const WallClock* clock_ = nullptr;
+    std::string folder_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    bool dirty_ = false;
+    std::shared_ptr<PreferenceStore* const> self_;
+};
+
+}  // namespace devour
