@@ -1,0 +1,164 @@
+#include "runtime/tween/TweenHandle.h"
+
+#include "runtime/tween/TweenManager.h"
+#include "runtime/tween/TweenRecord.h"
+
+namespace devour {
+
+bool TweenHandle::IsActive() const {
+    return manager_ && manager_->Resolve(index_, generation_) != nullptr;
+}
+
+bool TweenHandle::IsPlaying() const {
+    if (!manager_) return false;
+    const auto* r = manager_->Resolve(index_, generation_);
+    return r && r->playing && !r->complete;
+}
+
+bool TweenHandle::IsComplete() const {
+    if (!manager_) return false;
+    const auto* r = manager_->Resolve(index_, generation_);
+    return r && r->complete;
+}
+
+#define DEVOUR_TWEEN_RECORD_OR_RETURN(result)                              \
+    auto* r = manager_ ? manager_->Resolve(index_, generation_) : nullptr; \
+    if (!r) return result
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->ease = ease;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->loops = loops < 0 ? -1 : loops;
+    r->loopType = type;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetId(std::string_view id) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->id.assign(id);
+    r->hasId = true;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetId(int id) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->intId = id;
+    r->hasIntId = true;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetTarget(const TweenTarget& target) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->target = target;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->delay = seconds > 0 ? seconds : 0;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetUpdate(bool ignoreTimeScale) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->ignoreTimeScale = ignoreTimeScale;
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->autoKill = autoKill;
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->onStart = std::move(callback);
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->onUpdate = std::move(callback);
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnStepComplete(std::function<void()> callback) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->onStepComplete = std::move(callback);
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->onComplete = std::move(callback);
+    return *this;
+}
+
+TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
+    r->onKill = std::move(callback);
+    return *this;
+}
+
+void TweenHandle::Kill(bool complete) {
+    DEVOUR_TWEEN_RECORD_OR_RETURN();
+    if (r->parent != kNoTween) return;  // a step of a sequence dies with its sequence
+    ++manager_->depth_;
+    manager_->KillRecord(index_, complete, false);
+    --manager_->depth_;
+    manager_->EndOfEntry();
+}
+
+void TweenHandle::Complete() {
+    DEVOUR_TWEEN_RECORD_OR_RETURN();
+    if (r->parent != kNoTween || r->complete) return;
+    ++manager_->depth_;
+    if (r->autoKill) {
+        manager_->KillRecord(index_, true, false);
+    } else {
+        manager_->JumpToEnd(index_);
+        if (manager_->Alive(index_, generation_) && !r->complete) {
+            r->complete = true;
+            if (r->kind != TweenManager::Kind::Delay ||
+                manager_->Run(index_, &TweenManager::Record::action))
+                manager_->Run(index_, &TweenManager::Record::onComplete);
+        }
+    }
+    --manager_->depth_;
+    manager_->EndOfEntry();
+}
+
+void TweenHandle::Pause() {
+    DEVOUR_TWEEN_RECORD_OR_RETURN();
+    r->playing = false;
+}
+
+void TweenHandle::Play() {
+    DEVOUR_TWEEN_RECORD_OR_RETURN();
+    r->playing = true;
+}
+
+float TweenHandle::Duration(bool includeLoops) const {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(0.0f);
+    return includeLoops ? manager_->FullDuration(*r) : r->duration;
+}
+
+float TweenHandle::Elapsed() const {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(0.0f);
+    return r->elapsed > r->delay ? r->elapsed - r->delay : 0.0f;
+}
+
+int TweenHandle::CompletedLoops() const {
+    DEVOUR_TWEEN_RECORD_OR_RETURN(0);
+    return r->completedLoops;
+}
+
+#undef DEVOUR_TWEEN_RECORD_OR_RETURN
+
+}  // namespace devour

@@ -1,0 +1,840 @@
+#include "runtime/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "runtime/Engine.h"
+#include "runtime/Log.h"
+#include "runtime/SceneObject.h"
+#include "runtime/Transform.h"
+#include "runtime/tween/TweenRecord.h"
+
+namespace devour {
+
+namespace {
+
+// Loop crossings rendered one by one in a single step; beyond this a huge step jumps.
+constexpr int kMaxLoopCrossingsPerStep = 64;
+
+Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+           0.5f;
+}
+
+float Lerp(float a, float b, float k) {
+    return a + (b - a) * k;
+}
+
+}  // namespace
+
+TweenManager::TweenManager() = default;
+TweenManager::TweenManager(Engine& engine) : log_(&engine.log()) {}
+TweenManager::~TweenManager() = default;
+
+// ---- pool ---------------------------------------------------------------------------------
+
+void TweenManager::SetCapacity(int tweens, int sequences) {
+    const size_t want = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
+    if (want <= records_.size()) return;
+    const size_t first = records_.size();
+    records_.reserve(want);
+    for (size_t i = first; i < want; ++i) records_.push_back(std::make_unique<Record>());
+    // Sequences get room for a few steps each so building one allocates nothing.
+    for (size_t i = first; i < first + static_cast<size_t>(std::max(0, sequences)); ++i)
+        records_[i]->items.reserve(8);
+    free_.reserve(want);
+    for (size_t i = want; i-- > first;) {  // lowest index handed out first
+        records_[i]->pooled = true;
+        free_.push_back(static_cast<uint32_t>(i));
+    }
+    active_.reserve(want);
+}
+
+uint32_t TweenManager::Allocate(Kind kind, float duration) {
+    if (free_.empty() && depth_ == 0 && needsCompaction_) Compact();
+    uint32_t index;
+    if (free_.empty()) {
+        index = static_cast<uint32_t>(records_.size());
+        records_.push_back(std::make_unique<Record>());
+        free_.reserve(records_.size());
+        active_.reserve(records_.size());
+    } else {
+        // Prefer a record that already holds room for what this kind needs.
+        index = free_.back();
+        if (kind == Kind::Sequence) {
+            for (size_t k = free_.size(); k-- > 0;)
+                if (At(free_[k]).items.capacity() > 0) {
+                    std::swap(free_[k], free_.back());
+                    break;
+                }
+            index = free_.back();
+        }
+        free_.pop_back();
+    }
+    Record& r = At(index);
+    r.alive = true;
+    r.pooled = false;
+    r.playing = true;
+    r.started = false;
+    r.complete = false;
+    r.autoKill = defaultAutoKill_;
+    r.ignoreTimeScale = false;
+    r.hasId = false;
+    r.hasIntId = false;
+    r.fixedFrom = false;
+    r.usesObject = false;
+    r.kind = kind;
+    r.property = Property::None;
+    r.loopType = LoopType::Restart;
+    r.ease = Ease::Default;
+    r.loops = 1;
+    r.completedLoops = 0;
+    r.duration = duration > 0 ? duration : 0;
+    r.delay = 0;
+    r.elapsed = 0;
+    r.parent = kNoTween;
+    r.lastStart = 0;
+    r.position = -1;
+    active_.push_back(index);
+    return index;
+}
+
+// Recycles dead records. Only at depth 0: a dead record's callbacks may still be on the stack.
+void TweenManager::Compact() {
+    needsCompaction_ = false;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record& r = *records_[i];
+        if (r.alive || r.pooled) continue;
+        r.id.clear();
+        r.target = {};
+        r.firstStepTarget = {};
+        r.object = {};
+        r.getFloat = nullptr;
+        r.setFloat = nullptr;
+        r.getInt = nullptr;
+        r.setInt = nullptr;
+        r.getVector = nullptr;
+        r.setVector = nullptr;
+        r.getColor = nullptr;
+        r.setColor = nullptr;
+        r.onStart = r.onUpdate = r.onStepComplete = r.onComplete = r.onKill = r.action = nullptr;
+        r.points.clear();
+        r.lengths.clear();
+        r.items.clear();
+        r.pooled = true;
+        free_.push_back(static_cast<uint32_t>(i));
+    }
+    std::erase_if(active_, [this](uint32_t i) {
+        const Record& r = At(i);
+        return !r.alive || r.parent != kNoTween;
+    });
+}
+
+void TweenManager::EndOfEntry() {
+    if (depth_ == 0 && needsCompaction_) Compact();
+}
+
+TweenHandle TweenManager::Handle(uint32_t index) const {
+    return TweenHandle(const_cast<TweenManager*>(this), index, At(index).generation);
+}
+
+TweenManager::Record* TweenManager::Resolve(uint32_t index, uint32_t generation) const {
+    if (index >= records_.size()) return nullptr;
+    Record& r = At(index);
+    return r.alive && r.generation == generation ? &r : nullptr;
+}
+
+bool TweenManager::Alive(uint32_t index, uint32_t generation) const {
+    return Resolve(index, generation) != nullptr;
+}
+
+// ---- creation -----------------------------------------------------------------------------
+
+TweenHandle TweenManager::To(std::function<float()> get, std::function<void(float)> set, float end,
+                             float duration) {
+    const uint32_t i = Allocate(Kind::Float, duration);
+    Record& r = At(i);
+    r.getFloat = std::move(get);
+    r.setFloat = std::move(set);
+    r.to[0] = end;
+    return Handle(i);
+}
+
+TweenHandle TweenManager::To(std::function<int()> get, std::function<void(int)> set, int end,
+                             float duration) {
+    const uint32_t i = Allocate(Kind::Int, duration);
+    Record& r = At(i);
+    r.getInt = std::move(get);
+    r.setInt = std::move(set);
+    r.to[0] = static_cast<float>(end);
+    return Handle(i);
+}
+
+TweenHandle TweenManager::To(std::function<Vector3()> get, std::function<void(Vector3)> set,
+                             Vector3 end, float duration) {
+    const uint32_t i = Allocate(Kind::Vector, duration);
+    Record& r = At(i);
+    r.getVector = std::move(get);
+    r.setVector = std::move(set);
+    r.to[0] = end.x;
+    r.to[1] = end.y;
+    r.to[2] = end.z;
+    return Handle(i);
+}
+
+TweenHandle TweenManager::To(std::function<Color()> get, std::function<void(Color)> set, Color end,
+                             float duration) {
+    const uint32_t i = Allocate(Kind::Color, duration);
+    Record& r = At(i);
+    r.getColor = std::move(get);
+    r.setColor = std::move(set);
+    r.to[0] = end.r;
+    r.to[1] = end.g;
+    r.to[2] = end.b;
+    r.to[3] = end.a;
+    return Handle(i);
+}
+
+TweenHandle TweenManager::Value(float from, float to, float duration,
+                                std::function<void(float)> set) {
+    const uint32_t i = Allocate(Kind::Float, duration);
+    Record& r = At(i);
+    r.setFloat = std::move(set);
+    r.fixedFrom = true;
+    r.from[0] = from;
+    r.to[0] = to;
+    return Handle(i);
+}
+
+TweenHandle TweenManager::TransformTween(Transform& transform, Property property, Vector3 end,
+                                         float duration) {
+    const uint32_t i = Allocate(Kind::Transform, duration);
+    Record& r = At(i);
+    r.property = property;
+    r.usesObject = true;
+    r.object = ObjectRef(transform.object());
+    r.target = TweenTarget(transform);
+    r.to[0] = end.x;
+    r.to[1] = end.y;
+    r.to[2] = end.z;
+    return Handle(i);
+}
+
+TweenHandle TweenManager::Move(Transform& t, Vector3 end, float d) {
+    return TransformTween(t, Property::Position, end, d);
+}
+TweenHandle TweenManager::MoveLocal(Transform& t, Vector3 end, float d) {
+    return TransformTween(t, Property::LocalPosition, end, d);
+}
+TweenHandle TweenManager::MoveLocalX(Transform& t, float x, float d) {
+    return TransformTween(t, Property::LocalX, {x, 0, 0}, d);
+}
+TweenHandle TweenManager::MoveLocalY(Transform& t, float y, float d) {
+    return TransformTween(t, Property::LocalY, {y, 0, 0}, d);
+}
+TweenHandle TweenManager::Scale(Transform& t, Vector3 end, float d) {
+    return TransformTween(t, Property::LocalScale, end, d);
+}
+TweenHandle TweenManager::Scale(Transform& t, float uniform, float d) {
+    return TransformTween(t, Property::LocalScale, {uniform, uniform, uniform}, d);
+}
+TweenHandle TweenManager::Rotate(Transform& t, float degrees, float d) {
+    return TransformTween(t, Property::Rotation, {degrees, 0, 0}, d);
+}
+TweenHandle TweenManager::RotateLocal(Transform& t, float degrees, float d) {
+    return TransformTween(t, Property::LocalRotation, {degrees, 0, 0}, d);
+}
+
+TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> points,
+                               float duration, PathOptions options) {
+    const uint32_t i = Allocate(Kind::Path, duration);
+    Record& r = At(i);
+    r.usesObject = true;
+    r.object = ObjectRef(transform.object());
+    r.target = TweenTarget(transform);
+    r.path = options;
+    if (r.path.resolution < 1) r.path.resolution = 1;
+    r.points.assign(points.begin(), points.end());
+    if (r.points.size() < 2 && log_) log_->Warning("tween path needs at least 2 points");
+    BuildPath(r);
+    return Handle(i);
+}
+
+TweenSequence TweenManager::Sequence() {
+    const uint32_t i = Allocate(Kind::Sequence, 0);
+    return TweenSequence(this, i, At(i).generation);
+}
+
+TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> call,
+                                      bool ignoreTimeScale) {
+    const uint32_t i = Allocate(Kind::Delay, seconds);
+    Record& r = At(i);
+    r.action = std::move(call);
+    r.ignoreTimeScale = ignoreTimeScale;
+    return Handle(i);
+}
+
+// ---- sequences ----------------------------------------------------------------------------
+
+float TweenManager::FullDuration(const Record& r) const {
+    if (r.loops < 0) return std::numeric_limits<float>::infinity();
+    return r.delay + r.duration * static_cast<float>(r.loops);
+}
+
+void TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float start) {
+    Record& s = At(sequence);
+    Record& c = At(child);
+    if (sequence == child || c.parent != kNoTween) return;
+    for (uint32_t p = s.parent; p != kNoTween; p = At(p).parent)
+        if (p == child) return;  // a sequence cannot hold its own parent
+    if (c.loops < 0) {
+        if (log_) log_->Warning("endless tween in a sequence plays once");
+        c.loops = 1;
+    }
+    c.parent = sequence;
+    needsCompaction_ = true;  // leaves the top-level list
+    SequenceItem item;
+    item.tween = child;
+    item.start = start < 0 ? 0 : start;
+    item.duration = FullDuration(c);
+    s.items.push_back(std::move(item));
+    s.lastStart = item.start;
+    s.duration = std::max(s.duration, item.start + item.duration);
+    if (s.firstStepTarget.empty())
+        s.firstStepTarget = c.target.empty() ? c.firstStepTarget : c.target;
+}
+
+void TweenManager::AddCallbackToSequence(uint32_t sequence, float at, std::function<void()> fn) {
+    Record& s = At(sequence);
+    SequenceItem item;
+    item.start = at < 0 ? 0 : at;
+    item.callback = std::move(fn);
+    s.duration = std::max(s.duration, item.start);
+    s.items.push_back(std::move(item));
+}
+
+// Runs one sequence callback in place of the item, safe against the item list changing.
+bool TweenManager::RunItem(uint32_t sequence, size_t item) {
+    Record& s = At(sequence);
+    const uint32_t gen = s.generation;
+    if (!s.items[item].callback) return true;
+    std::function<void()> fn = std::move(s.items[item].callback);
+    s.items[item].callback = nullptr;
+    ++depth_;
+    fn();
+    --depth_;
+    if (!Alive(sequence, gen)) return false;
+    if (item < s.items.size() && !s.items[item].callback) s.items[item].callback = std::move(fn);
+    return true;
+}
+
+// Moves the timeline to `position`: steps between the old and the new position are rendered in
+// the direction of travel, callbacks crossed on the way run.
+void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbacks) {
+    Record& s = At(index);
+    const uint32_t gen = s.generation;
+    const float prev = s.position;
+    if (position == prev) return;
+    s.position = position;
+    const size_t n = s.items.size();
+    if (position > prev) {
+        for (size_t k = 0; k < n; ++k) {
+            const SequenceItem item = {s.items[k].tween, s.items[k].start, s.items[k].duration, {}};
+            if (item.tween == kNoTween) {
+                if (fireCallbacks && prev < item.start && item.start <= position &&
+                    !RunItem(index, k))
+                    return;
+                continue;
+            }
+            if (position < item.start) continue;
+            if (prev >= item.start + item.duration && At(item.tween).complete) continue;
+            GotoTime(item.tween, std::min(position - item.start, item.duration), true);
+            if (!Alive(index, gen)) return;
+        }
+    } else {
+        for (size_t k = n; k-- > 0;) {
+            const SequenceItem item = {s.items[k].tween, s.items[k].start, s.items[k].duration, {}};
+            if (item.tween == kNoTween) {
+                if (fireCallbacks && position < item.start && item.start <= prev &&
+                    !RunItem(index, k))
+                    return;
+                continue;
+            }
+            if (position >= item.start + item.duration) continue;
+            if (!At(item.tween).started) continue;
+            GotoTime(item.tween, std::max(position - item.start, 0.0f), true);
+            if (!Alive(index, gen)) return;
+        }
+    }
+}
+
+// Back to the start of the timeline before a restart loop, without running callbacks.
+void TweenManager::Rewind(uint32_t index) {
+    SequenceGoto(index, 0, false);
+    At(index).position = -1;
+}
+
+// ---- stepping -----------------------------------------------------------------------------
+
+void TweenManager::Step(FramePhase phase, Engine& engine) {
+    if (phase != FramePhase::Tweens) return;
+    Update(engine.time().deltaTime, engine.time().unscaledDeltaTime);
+}
+
+void TweenManager::Update(float gameSeconds, float realSeconds) {
+    ++depth_;
+    const size_t n = active_.size();  // tweens made during the step wait for the next one
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t i = active_[k];
+        const Record& r = At(i);
+        if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
+        Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
+    }
+    --depth_;
+    EndOfEntry();
+}
+
+bool TweenManager::TargetAlive(const Record& r) const {
+    return r.target.alive() && (!r.usesObject || static_cast<bool>(r.object));
+}
+
+void TweenManager::Advance(uint32_t index, float seconds) {
+    Record& r = At(index);
+    if (!TargetAlive(r)) {
+        Dispose(index, false);  // the target died: killed silently
+        return;
+    }
+    r.elapsed += seconds;
+    GotoTime(index, r.elapsed, false);
+}
+
+// Puts the tween at `time` since its play began (delay included) and runs its callbacks.
+void TweenManager::GotoTime(uint32_t index, float time, bool fromParent) {
+    Record& r = At(index);
+    const uint32_t gen = r.generation;
+    if (fromParent && !TargetAlive(r)) return;  // a step whose target died is skipped
+    r.elapsed = time;
+    float local = time - r.delay;
+    if (local < 0) {
+        if (!r.started) return;
+        local = 0;
+    }
+    if (!r.started) {
+        r.started = true;
+        CaptureStart(r);
+        if (!Run(index, &Record::onStart)) return;
+    }
+
+    const float d = r.duration;
+    bool finished;
+    int loop;
+    float p;
+    if (d <= 0) {
+        finished = r.loops >= 0;
+        loop = finished ? std::max(r.loops, 1) - 1 : 0;
+        p = 0;
+    } else if (r.loops >= 0 && local >= d * static_cast<float>(r.loops)) {
+        finished = true;
+        loop = std::max(r.loops, 1) - 1;
+        p = d;
+    } else {
+        finished = false;
+        loop = static_cast<int>(std::floor(local / d));
+        p = local - static_cast<float>(loop) * d;
+    }
+    const int completed = finished ? std::max(r.loops, 1) : loop;
+    const int before = r.completedLoops;
+
+    // A restarting sequence shows the end of each play it leaves, then rewinds.
+    if (r.kind == Kind::Sequence && completed > before) {
+        int crossing = before;
+        if (completed - before > kMaxLoopCrossingsPerStep) crossing = completed - 1;
+        for (; crossing < completed; ++crossing) {
+            Render(index, d, crossing);
+            if (!Alive(index, gen)) return;
+            const bool last = finished && crossing + 1 == completed;
+            if (r.loopType == LoopType::Restart && !last) {
+                Rewind(index);
+                if (!Alive(index, gen)) return;
+            }
+        }
+        if (!finished) Render(index, p, loop);
+    } else {
+        Render(index, p, loop);
+    }
+    if (!Alive(index, gen)) return;
+    r.completedLoops = completed;
+    if (!Run(index, &Record::onUpdate)) return;
+    for (int k = before; k < completed; ++k)
+        if (!Run(index, &Record::onStepComplete)) return;
+
+    if (!finished) {
+        r.complete = false;
+        return;
+    }
+    if (r.complete) return;
+    if (fromParent) {
+        r.complete = true;
+        if (r.kind == Kind::Delay && !Run(index, &Record::action)) return;
+        Run(index, &Record::onComplete);
+    } else {
+        Finish(index);
+    }
+}
+
+void TweenManager::Render(uint32_t index, float position, int loop) {
+    Record& r = At(index);
+    const float d = r.duration;
+    float pos = position;
+    if (r.loopType == LoopType::Yoyo && loop % 2 == 1) pos = d - pos;
+    const float t = d > 0 ? pos / d : (r.loopType == LoopType::Yoyo && loop % 2 == 1 ? 0.0f : 1.0f);
+    const Ease ease = r.ease == Ease::Default ? defaultEase_ : r.ease;
+    const float k = ease == Ease::Linear ? t : EvaluateEase(ease, t);
+    if (r.kind == Kind::Sequence) {
+        SequenceGoto(index, std::clamp(k, 0.0f, 1.0f) * d, true);
+    } else {
+        ++depth_;
+        Apply(r, k);
+        --depth_;
+    }
+}
+
+void TweenManager::CaptureStart(Record& r) {
+    if (r.fixedFrom) return;
+    ++depth_;
+    switch (r.kind) {
+        case Kind::Float:
+            r.from[0] = r.getFloat ? r.getFloat() : 0;
+            break;
+        case Kind::Int:
+            r.from[0] = r.getInt ? static_cast<float>(r.getInt()) : 0;
+            break;
+        case Kind::Vector: {
+            const Vector3 v = r.getVector ? r.getVector() : Vector3{};
+            r.from[0] = v.x;
+            r.from[1] = v.y;
+            r.from[2] = v.z;
+            break;
+        }
+        case Kind::Color: {
+            const Color c = r.getColor ? r.getColor() : Color{};
+            r.from[0] = c.r;
+            r.from[1] = c.g;
+            r.from[2] = c.b;
+            r.from[3] = c.a;
+            break;
+        }
+        case Kind::Transform: {
+            SceneObject* o = r.object.get();
+            if (!o) break;
+            const Transform& t = o->transform();
+            Vector3 v;
+            switch (r.property) {
+                case Property::Position:
+                    v = t.position();
+                    break;
+                case Property::LocalPosition:
+                case Property::LocalX:
+                case Property::LocalY:
+                    v = t.localPosition();
+                    if (r.property == Property::LocalY) v.x = v.y;
+                    break;
+                case Property::LocalScale:
+                    v = t.localScale();
+                    break;
+                case Property::Rotation:
+                    v.x = t.rotation();
+                    break;
+                case Property::LocalRotation:
+                    v.x = t.localRotation();
+                    break;
+                case Property::None:
+                    break;
+            }
+            r.from[0] = v.x;
+            r.from[1] = v.y;
+            r.from[2] = v.z;
+            break;
+        }
+        case Kind::Path:
+        case Kind::Delay:
+        case Kind::Sequence:
+            break;
+    }
+    --depth_;
+}
+
+void TweenManager::Apply(Record& r, float k) {
+    switch (r.kind) {
+        case Kind::Float:
+            if (r.setFloat) r.setFloat(Lerp(r.from[0], r.to[0], k));
+            break;
+        case Kind::Int:
+            if (r.setInt) r.setInt(static_cast<int>(std::nearbyint(Lerp(r.from[0], r.to[0], k))));
+            break;
+        case Kind::Vector:
+            if (r.setVector)
+                r.setVector({Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
+                             Lerp(r.from[2], r.to[2], k)});
+            break;
+        case Kind::Color:
+            if (r.setColor)
+                r.setColor({Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
+                            Lerp(r.from[2], r.to[2], k), Lerp(r.from[3], r.to[3], k)});
+            break;
+        case Kind::Transform: {
+            SceneObject* o = r.object.get();
+            if (!o) break;
+            Transform& t = o->transform();
+            const Vector3 v{Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
+                            Lerp(r.from[2], r.to[2], k)};
+            switch (r.property) {
+                case Property::Position:
+                    t.SetPosition(v);
+                    break;
+                case Property::LocalPosition:
+                    t.SetLocalPosition(v);
+                    break;
+                case Property::LocalX: {
+                    Vector3 lp = t.localPosition();
+                    lp.x = v.x;
+                    t.SetLocalPosition(lp);
+                    break;
+                }
+                case Property::LocalY: {
+                    Vector3 lp = t.localPosition();
+                    lp.y = v.x;
+                    t.SetLocalPosition(lp);
+                    break;
+                }
+                case Property::LocalScale:
+                    t.SetLocalScale(v);
+                    break;
+                case Property::Rotation:
+                    t.SetRotation(v.x);
+                    break;
+                case Property::LocalRotation:
+                    t.SetLocalRotation(v.x);
+                    break;
+                case Property::None:
+                    break;
+            }
+            break;
+        }
+        case Kind::Path: {
+            SceneObject* o = r.object.get();
+            if (!o || r.points.empty()) break;
+            o->transform().SetPosition(PathPoint(r, k));
+            break;
+        }
+        case Kind::Delay:
+        case Kind::Sequence:
+            break;
+    }
+}
+
+// ---- paths --------------------------------------------------------------------------------
+
+// Samples the curve `resolution` times per span and keeps the running arc length, so that
+// progress along the tween is progress along the curve's length (even speed).
+void TweenManager::BuildPath(Record& r) {
+    r.lengths.clear();
+    const size_t n = r.points.size();
+    if (n < 2) return;
+    const int res = r.path.resolution;
+    const size_t spans = n - 1;
+    r.lengths.reserve(spans * static_cast<size_t>(res) + 1);
+    r.lengths.push_back(0);
+    Vector3 prev = r.points[0];
+    float total = 0;
+    for (size_t s = 0; s < spans; ++s) {
+        const Vector3 p0 = s == 0 ? r.points[0] * 2 - r.points[1] : r.points[s - 1];
+        const Vector3 p3 = s + 2 < n ? r.points[s + 2] : r.points[n - 1] * 2 - r.points[n - 2];
+        for (int j = 1; j <= res; ++j) {
+            const float t = static_cast<float>(j) / static_cast<float>(res);
+            const Vector3 p = CatmullRom(p0, r.points[s], r.points[s + 1], p3, t);
+            total += Vector3::Distance(prev, p);
+            r.lengths.push_back(total);
+            prev = p;
+        }
+    }
+}
+
+Vector3 TweenManager::PathPoint(const Record& r, float k) const {
+    const size_t n = r.points.size();
+    if (n < 2 || r.lengths.size() < 2) return r.points[0];
+    k = std::clamp(k, 0.0f, 1.0f);
+    const float total = r.lengths.back();
+    const int res = r.path.resolution;
+    float u;  // curve parameter: span index plus the fraction within it
+    if (total <= 0) {
+        u = k * static_cast<float>(n - 1);
+    } else {
+        const float s = k * total;
+        const auto it = std::upper_bound(r.lengths.begin(), r.lengths.end(), s);
+        size_t j = it == r.lengths.begin() ? 0 : static_cast<size_t>(it - r.lengths.begin()) - 1;
+        if (j >= r.lengths.size() - 1) j = r.lengths.size() - 2;
+        const float seg = r.lengths[j + 1] - r.lengths[j];
+        const float f = seg > 0 ? (s - r.lengths[j]) / seg : 0;
+        u = (static_cast<float>(j) + f) / static_cast<float>(res);
+    }
+    size_t span = static_cast<size_t>(u);
+    if (span >= n - 1) span = n - 2;
+    const float t = std::clamp(u - static_cast<float>(span), 0.0f, 1.0f);
+    const Vector3 p0 = span == 0 ? r.points[0] * 2 - r.points[1] : r.points[span - 1];
+    const Vector3 p3 = span + 2 < n ? r.points[span + 2] : r.points[n - 1] * 2 - r.points[n - 2];
+    Vector3 p = CatmullRom(p0, r.points[span], r.points[span + 1], p3, t);
+    if (r.path.mode == PathMode::Flat) p.z = r.points[0].z;
+    return p;
+}
+
+// ---- ends ---------------------------------------------------------------------------------
+
+bool TweenManager::Run(uint32_t index, std::function<void()> Record::*callback) {
+    Record& r = At(index);
+    if (!(r.*callback)) return true;
+    const uint32_t gen = r.generation;
+    // Moved out while it runs: the callback may replace itself or kill its own tween.
+    std::function<void()> fn = std::move(r.*callback);
+    r.*callback = nullptr;
+    ++depth_;
+    fn();
+    --depth_;
+    if (!Alive(index, gen)) return false;
+    if (!(r.*callback)) r.*callback = std::move(fn);
+    return true;
+}
+
+void TweenManager::Finish(uint32_t index) {
+    Record& r = At(index);
+    const uint32_t gen = r.generation;
+    r.complete = true;
+    if (r.kind == Kind::Delay && !Run(index, &Record::action)) return;
+    if (!Run(index, &Record::onComplete)) return;
+    if (Alive(index, gen) && r.autoKill) Dispose(index, true);
+}
+
+// Jumps to the end: the last play's end, or the end of the current play of an endless tween.
+void TweenManager::JumpToEnd(uint32_t index) {
+    Record& r = At(index);
+    const uint32_t gen = r.generation;
+    if (r.loops >= 0) {
+        GotoTime(index, std::max(FullDuration(r), r.elapsed), r.parent != kNoTween);
+        return;
+    }
+    if (!r.started) {
+        r.started = true;
+        CaptureStart(r);
+        if (!Run(index, &Record::onStart)) return;
+    }
+    Render(index, r.duration, r.completedLoops);
+    if (!Alive(index, gen)) return;
+    Run(index, &Record::onUpdate);
+}
+
+void TweenManager::KillRecord(uint32_t index, bool complete, bool silent) {
+    Record& r = At(index);
+    if (!r.alive) return;
+    const uint32_t gen = r.generation;
+    if (complete && !r.complete) {
+        const bool autoKill = r.autoKill;
+        r.autoKill = false;  // the kill below disposes it either way
+        JumpToEnd(index);
+        if (!Alive(index, gen)) return;
+        r.autoKill = autoKill;
+        if (!r.complete) {
+            r.complete = true;
+            if (r.kind == Kind::Delay && !Run(index, &Record::action)) return;
+            if (!Run(index, &Record::onComplete)) return;
+        }
+    }
+    Dispose(index, !silent);
+}
+
+// Marks the tween dead (handles go stale at once) and runs its kill callback, then disposes
+// the steps of a sequence. The record is recycled later, at depth 0.
+void TweenManager::Dispose(uint32_t index, bool runKillCallback) {
+    Record& r = At(index);
+    if (!r.alive) return;
+    r.alive = false;
+    ++r.generation;
+    needsCompaction_ = true;
+    if (runKillCallback && r.onKill) {
+        std::function<void()> fn = std::move(r.onKill);
+        r.onKill = nullptr;
+        ++depth_;
+        fn();
+        --depth_;
+    }
+    for (size_t k = 0; k < r.items.size(); ++k)
+        if (r.items[k].tween != kNoTween) Dispose(r.items[k].tween, runKillCallback);
+}
+
+bool TweenManager::MatchesTarget(const Record& r, const TweenTarget& target) const {
+    if (target.empty()) return false;
+    if (r.target == target) return true;
+    return r.kind == Kind::Sequence && r.target.empty() && r.firstStepTarget == target;
+}
+
+template <class Pred>
+int TweenManager::KillWhere(Pred pred, bool complete) {
+    int killed = 0;
+    ++depth_;
+    const size_t n = active_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t i = active_[k];
+        const Record& r = At(i);
+        if (!r.alive || r.parent != kNoTween || !pred(r)) continue;
+        KillRecord(i, complete, false);
+        ++killed;
+    }
+    --depth_;
+    EndOfEntry();
+    return killed;
+}
+
+int TweenManager::KillAll(bool complete) {
+    return KillWhere([](const Record&) { return true; }, complete);
+}
+
+int TweenManager::KillByTarget(const TweenTarget& target, bool complete) {
+    return KillWhere([&](const Record& r) { return MatchesTarget(r, target); }, complete);
+}
+
+int TweenManager::KillById(std::string_view id, bool complete) {
+    return KillWhere([&](const Record& r) { return r.hasId && r.id == id; }, complete);
+}
+
+int TweenManager::KillById(int id, bool complete) {
+    return KillWhere([&](const Record& r) { return r.hasIntId && r.intId == id; }, complete);
+}
+
+bool TweenManager::IsTweening(const TweenTarget& target) const {
+    for (uint32_t i : active_) {
+        const Record& r = At(i);
+        if (r.alive && r.parent == kNoTween && !r.complete && MatchesTarget(r, target)) return true;
+    }
+    return false;
+}
+
+bool TweenManager::IsTweeningId(std::string_view id) const {
+    for (uint32_t i : active_) {
+        const Record& r = At(i);
+        if (r.alive && r.parent == kNoTween && !r.complete && r.hasId && r.id == id) return true;
+    }
+    return false;
+}
+
+int TweenManager::activeCount() const {
+    int n = 0;
+    for (uint32_t i : active_) {
+        const Record& r = At(i);
+        if (r.alive && r.parent == kNoTween) ++n;
+    }
+    return n;
+}
+
+}  // namespace devour

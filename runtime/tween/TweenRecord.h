@@ -1,0 +1,98 @@
+#pragma once
+// Internal to the tween library: the pooled record behind every TweenHandle. Game code uses
+// TweenManager.h only.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/Ref.h"
+#include "runtime/tween/TweenManager.h"
+
+namespace devour {
+
+enum class TweenManager::Kind : uint8_t {
+    Float,
+    Int,
+    Vector,
+    Color,
+    Transform,
+    Path,
+    Delay,
+    Sequence
+};
+
+enum class TweenManager::Property : uint8_t {
+    None,
+    Position,
+    LocalPosition,
+    LocalX,
+    LocalY,
+    LocalScale,
+    Rotation,
+    LocalRotation,
+};
+
+inline constexpr uint32_t kNoTween = 0xffffffffu;
+
+struct TweenManager::SequenceItem {
+    uint32_t tween = kNoTween;  // kNoTween: a callback
+    float start = 0;
+    float duration = 0;
+    std::function<void()> callback;
+};
+
+struct TweenManager::Record {
+    uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
+    bool alive = false;
+    bool pooled = false;  // in the free list
+    bool playing = false;
+    bool started = false;
+    bool complete = false;
+    bool autoKill = true;
+    bool ignoreTimeScale = false;
+    bool hasId = false;
+    bool hasIntId = false;
+    bool fixedFrom = false;
+    bool usesObject = false;  // transform and path tweens: `object` must live
+    Kind kind = Kind::Delay;
+    Property property = Property::None;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::Default;
+    int loops = 1;
+    int completedLoops = 0;
+    int intId = 0;
+    float duration = 0;  // one play; for a sequence, the length of its timeline
+    float delay = 0;
+    float elapsed = 0;  // since play began, delay included
+    uint32_t parent = kNoTween;
+    std::string id;
+    TweenTarget target;
+    TweenTarget firstStepTarget;  // a sequence without a target answers to this one
+    ObjectRef object;
+    float from[4] = {};
+    float to[4] = {};
+
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<int()> getInt;
+    std::function<void(int)> setInt;
+    std::function<Vector3()> getVector;
+    std::function<void(Vector3)> setVector;
+    std::function<Color()> getColor;
+    std::function<void(Color)> setColor;
+
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::function<void()> action;  // a delayed call's function
+
+    // Path tweens (capacity kept when the record is recycled).
+    std::vector<Vector3> points;
+    std::vector<float> lengths;  // arc length at every sample
+    PathOptions path;
+
+    // Sequences.
+    std::vector<SequenceItem> items;
+    float lastStart = 0;
+    float position = -1;  // where the timeline was last rendered; -1 = before the start
+};
+
+}  // namespace devour
