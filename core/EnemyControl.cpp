@@ -1,0 +1,97 @@
+#include "core/EnemyControl.h"
+
+#include "core/MatchServices.h"
+#include "core/MonsterData.h"
+#include "core/PlayerControl.h"
+#include "effects/EffectControl.h"
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/Text.h"
+#include "runtime/render/TextMesh.h"
+#if __has_include("runtime/skeleton/SkeletonAnimation.h")
+#include "runtime/skeleton/SkeletonAnimation.h"
+#define DEVOUR_HAS_SKELETON 1
+#endif
+
+namespace devour {
+
+void EnemyControl::OnCreated() {
+    SceneObject& o = object();
+    if (!levelLabel_)
+        if (SceneObject* t = o.Find("LevelText/Canvas/Text"))
+            levelLabel_ = t->GetComponent<TextMesh>();
+#ifdef DEVOUR_HAS_SKELETON
+    if (SceneObject* a = o.Find("Anim")) animator_ = a->GetComponent<SkeletonAnimation>();
+#endif
+    SceneObject* ring = o.Find("Guangquan");
+    if (ring) ring->SetActive(false);
+    if (SceneObject* bar = o.Find("HP_Bar")) bar->SetActive(false);
+    if (SceneObject* shadow = o.Find("shadow")) shadow->SetActive(true);
+    guangquanEffect_ = ring;
+    heightRef_ = o.Find("HeightRef");
+    pumpking = o.Find("icon-Pumpkin-1");
+}
+
+void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {
+    isMoving = false;
+    level = newLevel;
+    if (withPumpkin) {
+        if (pumpking) pumpking->SetActive(true);
+        isPumpking = true;
+    }
+    direction = spawnFromLeft ? 1 : -1;
+    const float s = transform().localScale().x;
+    transform().SetLocalScale({1.1f * s, 1.1f * s, 1});
+#ifdef DEVOUR_HAS_SKELETON
+    if (animator_) {
+        Transform& at = animator_->transform();
+        const Vector3 as = at.localScale();
+        at.SetLocalScale({as.x * static_cast<float>(direction), as.y, as.z});
+        animator_->Play(PlayerControl::kWalkAnimation, 0);
+    }
+#endif
+    targetPosX = -transform().position().x;
+    if (levelLabel_) levelLabel_->text = Format("LV {0}", level);
+    experience = MonsterData::GetMonsterExp(level - 1);
+    Random& rnd = engine().random();
+    moveSpeed *= rnd.Range(0.5f, 1.5f);
+    Invoke("StartMoving", rnd.Range(0.0f, 1.5f), [this] { StartMoving(); });
+}
+
+void EnemyControl::OnFrame() {
+    Move(engine().time().deltaTime);
+}
+
+void EnemyControl::Move(float deltaTime) {
+    if (!isMoving) return;
+    const Vector3 p = transform().position();
+    const float x = p.x + moveSpeed * static_cast<float>(direction) * deltaTime;
+    transform().SetPosition({x, p.y, p.z});
+    if ((targetPosX < 0 && x < targetPosX) || (targetPosX > 0 && x > targetPosX))
+        object().Destroy();
+}
+
+void EnemyControl::Hurt(bool real) {
+    if (isHurt_) return;
+    isHurt_ = true;
+    const Vector3 w = transform().position();
+    const Vector3 h = heightRef_ ? heightRef_->transform().localPosition() : Vector3::Zero();
+    const Vector3 at{w.x + h.x, w.y + h.y, 90};
+    ObjectRef effect = MatchServices::SpawnEffect(engine());
+    if (effect) {
+        effect->SetParent(object().parent(), false);
+        effect->transform().SetPosition(at);
+        const Vector3 ring =
+            guangquanEffect_ ? guangquanEffect_->transform().localScale() : Vector3::One();
+        effect->transform().SetLocalScale(ring * 2);
+        if (auto* fx = effect->GetComponent<EffectControl>()) fx->PlayDieEffect();
+    }
+    if (real) object().Destroy();
+    isHurt_ = false;
+}
+
+void EnemyControl::OnDestroyed() {
+    CancelInvoke();
+}
+
+}  // namespace devour

@@ -1,0 +1,45 @@
+#pragma once
+// An enemy monster: its level and experience value, a straight walk across the screen from the
+// side it entered, removal past the mirror of its entry x, an optional pumpkin head that absorbs
+// one touch, and the hit effect when it is eaten or its pumpkin pops.
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
+
+namespace devour {
+
+class SkeletonAnimation;
+class TextMesh;
+
+class EnemyControl : public Component {
+  public:
+    int level = 0;
+    int experience = 0;
+    int direction = 1;
+    float moveSpeed = 0.4f;
+    float targetPosX = 0;
+    bool isMoving = false;
+    bool isPumpking = false;
+    bool isCheckingEnter = false;
+    ObjectRef pumpking;
+
+    void Init(int level, bool spawnFromLeft, bool isPumpking);
+    void Hurt(bool real);
+    void StartMoving() { isMoving = true; }
+    void Move(float deltaTime);
+
+    Ref<SkeletonAnimation> animator() const { return animator_; }
+
+  protected:
+    void OnCreated() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+  private:
+    bool isHurt_ = false;
+    Ref<TextMesh> levelLabel_;
+    Ref<SkeletonAnimation> animator_;
+    ObjectRef guangquanEffect_;
+    ObjectRef heightRef_;
+};
+
+}  // namespace devour

@@ -1,0 +1,67 @@
+#include "effects/NodeAlpha.h"
+
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/TextMesh.h"
+#include "runtime/tween/TweenManager.h"
+
+namespace devour {
+
+void NodeAlpha::OnCreated() {
+    CollectAlphaTargets();
+}
+
+template <class T>
+void NodeAlpha::Collect(Kind kind) {
+    std::vector<T*> found;
+    object().GetComponentsInChildren(found);
+    for (T* c : found) alphaTargets_.push_back({ComponentRef(c), kind});
+}
+
+void NodeAlpha::CollectAlphaTargets() {
+    Collect<SpriteRenderer>(Kind::Sprite);
+    Collect<TextMesh>(Kind::WorldText);
+}
+
+Color* NodeAlpha::ColorOf(const Target& t) {
+    Component* c = t.ref.get();
+    if (!c) return nullptr;
+    switch (t.kind) {
+        case Kind::Sprite:
+            return &static_cast<SpriteRenderer*>(c)->color;
+        case Kind::WorldText:
+            return &static_cast<TextMesh*>(c)->color;
+        case Kind::UiLabel:
+        case Kind::UiImage:
+        case Kind::Skeleton:
+            break;
+    }
+    return nullptr;
+}
+
+float NodeAlpha::alpha() const {
+    for (const Target& t : alphaTargets_)
+        if (Color* c = ColorOf(t)) return c->a;
+    return 1;
+}
+
+void NodeAlpha::SetAlpha(float value) {
+    for (const Target& t : alphaTargets_)
+        if (Color* c = ColorOf(t)) c->a = value;
+}
+
+TweenHandle NodeAlpha::DOFade(float endValue, float duration) {
+    Ref<NodeAlpha> self(this);
+    // The start is read once, when the tween starts playing (in a sequence: when it is reached).
+    return engine()
+        .Use<TweenManager>()
+        .To([self] { return self ? self->alpha() : 1.0f; },
+            [self](float v) {
+                if (self) self->SetAlpha(v);
+            },
+            endValue, duration)
+        .SetTarget(*this);
+}
+
+}  // namespace devour
