@@ -1,10 +1,13 @@
 #include "tools/art/ArtGenerator.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "tools/AssetNames.h"
+#include "tools/art/BackgroundArt.h"
 #include "tools/art/ContactSheet.h"
 #include "tools/art/ItemArt.h"
 #include "tools/art/MonsterArt.h"
@@ -34,17 +37,29 @@ bool ArtGenerator::run(const std::string& outDir) {
     ItemArt::addSprites(sprites);
     std::vector<Skeleton> others = ItemArt::skeletons();
     UiArt::addSprites(sprites);
+    BackgroundArt::addSprites(sprites);
 
+    // The contact sheet is drawn while the atlases are written.
+    bool sheetOk = true;
+    std::thread sheet([&] {
+        sheetOk = ContactSheet::write((fs::path(outDir) / "contact_sheet.png").string(), sprites,
+                                      monsters, others);
+    });
+    if (std::getenv("DEVOUR_ART_METRICS") != nullptr) {
+        for (const Skeleton& m : monsters) {
+            const auto b = m.bounds(sprites);
+            std::printf("%s x %.3f..%.3f y %.3f..%.3f\n", m.name.c_str(), b[0], b[2], b[1], b[3]);
+        }
+    }
     bool ok = sprites.writeAtlases((fs::path(outDir) / "atlas").string());
+    sheet.join();
+    ok = ok && sheetOk;
     for (const Skeleton& s : monsters) {
         ok = s.write((fs::path(outDir) / "skeleton" / (s.name + ".json")).string()) && ok;
     }
     for (const Skeleton& s : others) {
         ok = s.write((fs::path(outDir) / "skeleton" / (s.name + ".json")).string()) && ok;
     }
-    ok = ContactSheet::write((fs::path(outDir) / "contact_sheet.png").string(), sprites, monsters,
-                             others) &&
-         ok;
     return ok;
 }
 

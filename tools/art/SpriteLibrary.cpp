@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "tools/art/PngWriter.h"
 
@@ -126,8 +127,22 @@ std::vector<std::string> SpriteLibrary::atlases() const {
 }
 
 bool SpriteLibrary::writeAtlases(const std::string& atlasDir) const {
+    // Atlases are independent: each one is packed, compressed and written on its own thread.
+    // The bytes of every file depend only on its sprites, so the output stays deterministic.
+    std::vector<std::thread> workers;
+    std::vector<char> results(atlasOrder_.size(), 1);
+    for (size_t i = 0; i < atlasOrder_.size(); ++i) {
+        workers.emplace_back([this, &atlasDir, &results, i] {
+            results[i] = writeAtlas(atlasDir, atlasOrder_[i]) ? 1 : 0;
+        });
+    }
+    for (std::thread& t : workers) t.join();
+    return std::all_of(results.begin(), results.end(), [](char r) { return r != 0; });
+}
+
+bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& atlas) const {
     bool ok = true;
-    for (const std::string& atlas : atlasOrder_) {
+    {
         std::vector<const Sprite*> list;
         long area = 0;
         int widest = 0;

@@ -46,6 +46,8 @@ class SpriteLibrary {
     bool writeAtlases(const std::string& atlasDir) const;
 
   private:
+    bool writeAtlas(const std::string& atlasDir, const std::string& atlas) const;
+
     std::vector<Sprite> sprites_;
     std::map<std::string, size_t> index_;
     std::vector<std::string> atlasOrder_;
