@@ -1,0 +1,68 @@
+#pragma once
+// What the renderer needs from a graphics device: textures from PNG files or pixels, text
+// rendered to a texture, and batches of textured, tinted triangles.
+//
+// Coordinates given to DrawTriangles are output pixels inside the game's viewport, y down from
+// its top-left corner; the backend places the viewport (letterboxing) itself. Texture 0 means
+// "no texture": plain colour.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/Vector3.h"
+
+namespace devour {
+
+// Same layout as SDL_Vertex, so a backend can hand batches over without copying.
+struct RenderVertex {
+    float x = 0, y = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0, v = 0;
+};
+
+struct TextureInfo {
+    int id = 0;  // 0: none (failed)
+    int width = 0;
+    int height = 0;
+};
+
+struct TextStyle {
+    int pixelSize = 32;
+    bool bold = false;
+    int wrapWidth = 0;    // pixels; 0: one line per newline
+    float alignX = 0.5f;  // 0 left, 0.5 centre, 1 right (lines of a wrapped text)
+};
+
+struct ViewportRect {
+    int x = 0, y = 0, width = 0, height = 0;  // output pixels, y down
+};
+
+class RenderBackend {
+  public:
+    virtual ~RenderBackend() = default;
+
+    // The area the game draws into (letterboxed), in output pixels.
+    virtual ViewportRect viewport() const = 0;
+
+    // Loads a PNG (straight alpha). id 0 when it cannot be read; the backend says why in `error`.
+    virtual TextureInfo LoadTexture(const std::string& path, std::string& error) = 0;
+    // A texture from 8-bit RGBA pixels, rows top first.
+    virtual TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // White text on a transparent texture (tinted by the vertices when drawn). id 0 for an
+    // empty text or when no font is available.
+    virtual TextureInfo RenderText(std::string_view utf8, const TextStyle& style) = 0;
+    virtual void DestroyTexture(int id) = 0;
+
+    // Starts a frame: bars outside the viewport black, the viewport `clear`.
+    virtual void BeginFrame(Color clear) = 0;
+    // One draw call: triangles of `indices` into `vertices`, textured with `texture` (0: none).
+    virtual void DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    // Ends the frame (presents it on screen).
+    virtual void EndFrame() = 0;
+
+    // True once after the device lost its textures (the renderer then reloads every texture).
+    virtual bool TakeTexturesLost() { return false; }
+};
+
+}  // namespace devour

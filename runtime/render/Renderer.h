@@ -1,0 +1,65 @@
+#pragma once
+// Draws the frame: the world through the main camera, then every canvas above it.
+//
+// World drawables (sprites, skeletal models, world labels, particles, trails, world canvases)
+// are ordered by sortingOrder, then depth (larger z farther, drawn first), then scene order; a
+// SortingGroup makes its whole subtree one entry. Quads are batched by texture into as few
+// draw calls as the order allows. Atlas pages load on first use; a sprite the atlases lack is
+// drawn as a magenta and black checker of its size, logged once. Label texts are rendered
+// once and cached while they stay in use.
+//
+// Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
+// headless games attach none and pay nothing.
+#include <cstdint>
+#include <memory>
+
+#include "runtime/EngineSystem.h"
+#include "runtime/Transform.h"
+#include "runtime/Vector3.h"
+#include "runtime/render/RenderBackend.h"
+
+namespace devour {
+
+class Engine;
+class Camera;
+class SceneObject;
+struct SpriteInfo;
+struct UIGraphicEntry;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+    int textTextures = 0;  // label texts in the cache
+};
+
+class Renderer : public EngineSystem {
+  public:
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+
+    // Not owned; detach (null) before the backend goes away.
+    void SetBackend(RenderBackend* backend);
+    RenderBackend* backend() const { return backend_; }
+
+    void Step(FramePhase phase, Engine& engine) override;
+    // Draws one frame now (Step does this in the Draw phase).
+    void DrawFrame();
+    const RenderStats& lastFrame() const { return stats_; }
+
+    // Drops every texture, so the next frame reloads them (after a device reset).
+    void ReloadTextures();
+
+    // Label texts unused for this many frames are freed.
+    int textCacheFrames = 120;
+
+    struct DrawItem;  // one world entry to sort (defined in Renderer.cpp)
+    struct Impl;
+
+  private:
+    Engine& engine_;
+    RenderBackend* backend_ = nullptr;
+    RenderStats stats_;
+    std::unique_ptr<Impl> impl_;  // the batching state, kept out of this header
+};
+
+}  // namespace devour

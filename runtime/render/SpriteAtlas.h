@@ -1,0 +1,65 @@
+#pragma once
+// Every sprite of the asset folder's atlases, by resource name ("Monster/1", "UI/hud/bar").
+//
+// Reads `<assets>/atlas/*.json` (see docs/asset-formats.md). Only the index is read here, so
+// headless games know sprite sizes; the renderer loads the PNG pages when it draws.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/EngineSystem.h"
+#include "runtime/Vector3.h"
+
+namespace devour {
+
+class Log;
+
+struct SpriteInfo {
+    std::string name;
+    int page = 0;                    // index into pages()
+    int x = 0, y = 0, w = 0, h = 0;  // pixels in the page, y down from the top
+    float pivotX = 0.5f, pivotY = 0.5f;
+    float pixelsPerUnit = 100;
+    int border[4] = {0, 0, 0, 0};  // left, bottom, right, top (nine-slice UI images)
+    // World size at scale 1.
+    Vector2 worldSize() const { return {w / pixelsPerUnit, h / pixelsPerUnit}; }
+};
+
+struct AtlasPage {
+    std::string imagePath;  // full path of the PNG
+    std::string jsonPath;
+};
+
+class SpriteAtlas : public EngineSystem {
+  public:
+    // Loads every atlas/*.json of `assetDir`, adding to what is loaded. Bad files are logged and
+    // skipped. Returns the number of sprites added.
+    int LoadFolder(const std::string& assetDir, Log& log);
+    // Loads one atlas index. False (and a log line) when unreadable.
+    bool LoadIndex(const std::string& jsonPath, Log& log);
+    // Adds a sprite by hand (tests, generated textures).
+    int AddPage(AtlasPage page);
+    void AddSprite(SpriteInfo info);
+
+    // The sprite called `name`, or null.
+    const SpriteInfo* Find(std::string_view name) const;
+    const std::vector<AtlasPage>& pages() const { return pages_; }
+    int spriteCount() const { return static_cast<int>(sprites_.size()); }
+    // Bumped whenever sprites are added, so cached lookups know to look again.
+    uint32_t version() const { return version_; }
+    const std::string& assetDir() const { return assetDir_; }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<AtlasPage> pages_;
+    std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>> sprites_;
+    uint32_t version_ = 1;
+    std::string assetDir_;
+};
+
+}  // namespace devour

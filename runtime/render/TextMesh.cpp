@@ -1,0 +1,1 @@
+#include "runtime/render/TextMesh.h"

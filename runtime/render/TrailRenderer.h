@@ -1,0 +1,61 @@
+#pragma once
+// A ribbon left behind by its moving object: points are recorded after each frame and fade out
+// over `time` seconds. The points sit in a fixed ring (no allocation while running).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/Vector3.h"
+#include "runtime/render/SpriteResolver.h"
+
+namespace devour {
+
+struct TrailPoint {
+    Vector3 position;
+    double birth = 0;  // game time when recorded
+};
+
+class TrailRenderer : public Component {
+  public:
+    explicit TrailRenderer(int capacity = 96);
+
+    bool emitting = true;
+    float time = 0.5f;        // seconds a point lives
+    float startWidth = 0.3f;  // world units at the head
+    float endWidth = 0.0f;    // at the tail
+    float minVertexDistance = 0.05f;
+    Color startColor = Color::White();
+    Color endColor{1, 1, 1, 0};
+    int sortingOrder = 0;
+
+    void SetWidth(float width) { startWidth = width; }
+    void SetColor(Color c) {
+        startColor = c;
+        endColor = {c.r, c.g, c.b, 0};
+    }
+    const std::string& sprite() const { return sprite_.name(); }
+    void SetSprite(std::string_view name) { sprite_.Set(name); }
+    const SpriteResolver& spriteResolver() const { return sprite_; }
+
+    // Removes every recorded point.
+    void Clear();
+    int pointCount() const { return count_; }
+    // Point i, 0 the oldest.
+    const TrailPoint& point(int i) const;
+    // Game time now, as the trail ages its points.
+    double now() const;
+
+  protected:
+    void OnEnabled() override;
+    void OnAfterFrame() override;
+
+  private:
+    void Push(Vector3 p);
+    std::vector<TrailPoint> ring_;
+    int head_ = 0;  // index of the oldest
+    int count_ = 0;
+    SpriteResolver sprite_;
+};
+
+}  // namespace devour

@@ -1,0 +1,69 @@
+#include "runtime/ui/Canvas.h"
+
+#include <cmath>
+
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/render/Screen.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/UIEventSystem.h"
+
+namespace devour {
+
+namespace {
+void LayoutTree(SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) rt->UpdateLayout();
+    for (int i = 0; i < o.childCount(); ++i) LayoutTree(*o.GetChild(i));
+}
+}  // namespace
+
+RectTransform& Canvas::rectTransform() {
+    if (RectTransform* rt = object().GetComponent<RectTransform>()) return *rt;
+    return object().AddComponent<RectTransform>();
+}
+
+void Canvas::OnCreated() {
+    rectTransform();
+}
+
+void Canvas::OnEnabled() {
+    engine().Use<UIEventSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDisabled() {
+    if (auto* ui = engine().FindSystem<UIEventSystem>()) ui->RemoveCanvas(*this);
+}
+
+void Canvas::UpdateLayout() {
+    RectTransform& rt = rectTransform();
+    if (renderMode == CanvasRenderMode::ScreenSpaceOverlay && !rt.parentRect()) {
+        const Screen& screen = engine().Use<Screen>();
+        const float w = static_cast<float>(screen.width());
+        const float h = static_cast<float>(screen.height());
+        const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080.0f;
+        const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1920.0f;
+        const float m = matchWidthOrHeight < 0   ? 0
+                        : matchWidthOrHeight > 1 ? 1
+                                                 : matchWidthOrHeight;
+        scaleFactor_ = std::exp2(std::log2(w / rw) * (1 - m) + std::log2(h / rh) * m);
+        Transform& t = object().transform();
+        const SceneObject* parent = object().parent();
+        const Vector3 ps = parent ? parent->transform().lossyScale() : Vector3::One();
+        t.SetLocalRotation(0);
+        t.SetLocalScale({ps.x != 0 ? scaleFactor_ / ps.x : scaleFactor_,
+                         ps.y != 0 ? scaleFactor_ / ps.y : scaleFactor_, 1});
+        // The canvas's own rectangle is the screen in reference pixels, centred on it.
+        if (rt.anchorMin() != Vector2{0.5f, 0.5f} || rt.anchorMax() != Vector2{0.5f, 0.5f})
+            rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        if (rt.pivot() != Vector2{0.5f, 0.5f}) rt.SetPivot({0.5f, 0.5f});
+        rt.SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+        t.SetPosition({w * 0.5f, h * 0.5f, 0});
+        rt.UpdateLayout();
+    } else {
+        scaleFactor_ = 1.0f;
+    }
+    for (int i = 0; i < object().childCount(); ++i) LayoutTree(*object().GetChild(i));
+}
+
+}  // namespace devour

@@ -1,0 +1,126 @@
+#include "runtime/ui/RectTransform.h"
+
+#include "runtime/SceneObject.h"
+#include "runtime/Transform.h"
+
+namespace devour {
+
+namespace {
+Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+}  // namespace
+
+const RectTransform* RectTransform::parentRect() const {
+    SceneObject* p = object().parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Vector2 RectTransform::size() const {
+    const RectTransform* p = parentRect();
+    const Vector2 ps = p ? p->size() : Vector2{};
+    return {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+}
+
+Rect RectTransform::rect() const {
+    const Vector2 s = size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const RectTransform* p = parentRect();
+    if (!p) return {};
+    const Rect pr = p->rect();
+    const Vector2 amin{pr.x + anchorMin_.x * pr.width, pr.y + anchorMin_.y * pr.height};
+    const Vector2 amax{pr.x + anchorMax_.x * pr.width, pr.y + anchorMax_.y * pr.height};
+    return Lerp2(amin, amax, pivot_);
+}
+
+void RectTransform::PullFromTransform() const {
+    if (!hasWritten_) return;
+    const Vector3 lp = object().transform().localPosition();
+    if (lp.x == written_.x && lp.y == written_.y) return;
+    anchored_ = lp.xy() - AnchorReference();
+    written_ = lp.xy();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    PullFromTransform();
+    return anchored_;
+}
+
+void RectTransform::UpdateLayout() {
+    PullFromTransform();
+    const Vector2 lp = AnchorReference() + anchored_;
+    Transform& t = object().transform();
+    t.SetLocalPosition({lp.x, lp.y, t.localPosition().z});
+    written_ = lp;
+    hasWritten_ = true;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    PullFromTransform();
+    anchorMin_ = v;
+    UpdateLayout();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    PullFromTransform();
+    anchorMax_ = v;
+    UpdateLayout();
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    PullFromTransform();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    UpdateLayout();
+}
+void RectTransform::SetPivot(Vector2 v) {
+    PullFromTransform();
+    pivot_ = v;
+    UpdateLayout();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    PullFromTransform();
+    anchored_ = v;
+    UpdateLayout();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    PullFromTransform();
+    sizeDelta_ = v;
+    UpdateLayout();
+}
+
+void RectTransform::Place(Vector2 anchor, Vector2 anchoredPos, Vector2 sizeValue, Vector2 pivotAt) {
+    anchorMin_ = anchorMax_ = anchor;
+    pivot_ = pivotAt;
+    sizeDelta_ = sizeValue;
+    anchored_ = anchoredPos;
+    hasWritten_ = false;
+    UpdateLayout();
+}
+
+void RectTransform::Stretch(float inset) {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    pivot_ = {0.5f, 0.5f};
+    sizeDelta_ = {-2 * inset, -2 * inset};
+    anchored_ = {0, 0};
+    hasWritten_ = false;
+    UpdateLayout();
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = rect();
+    const Affine m = object().transform().LocalToWorld();
+    return {m.Apply({r.x, r.y, 0}), m.Apply({r.x, r.y + r.height, 0}),
+            m.Apply({r.x + r.width, r.y + r.height, 0}), m.Apply({r.x + r.width, r.y, 0})};
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 world) const {
+    const Affine inv = object().transform().LocalToWorld().Inverse();
+    const Vector3 local = inv.Apply({world.x, world.y, 0});
+    return rect().Contains(local.xy());
+}
+
+}  // namespace devour

@@ -1,0 +1,82 @@
+#pragma once
+// The UI pass: lays out every canvas and turns touches into pointer events.
+//
+// Runs in FramePhase::Input, after the touches of the frame are known. For every touch it finds
+// the topmost raycast target under it (canvases by sortingOrder, within a canvas the last drawn
+// first) and sends down / up / click / exit / begin drag / drag / end drag to the nearest
+// PointerHandler at or above that target that takes the event. Touches still reach the game
+// through engine.input() whether or not a widget lies under them; IsPointerOverUI tells game
+// code whether one does.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/EngineSystem.h"
+#include "runtime/Input.h"
+#include "runtime/Ref.h"
+#include "runtime/Vector3.h"
+#include "runtime/ui/PointerEvents.h"
+
+namespace devour {
+
+class Canvas;
+class Graphic;
+class SceneObject;
+
+// One graphic of a canvas in drawing order, with what its ancestors make of it.
+struct UIGraphicEntry {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    float alpha = 1;             // product of the canvas groups above
+    bool blocksRaycasts = true;  // no group above lets the pointer through
+};
+
+class UIEventSystem : public EngineSystem {
+  public:
+    explicit UIEventSystem(Engine& engine);
+
+    void Step(FramePhase phase, Engine& engine) override;
+    void ForgetComponent(const Component& component) override;
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(const Canvas& canvas);
+    // Enabled canvases, lowest sortingOrder first (ties: in the order they were enabled).
+    const std::vector<Canvas*>& SortedCanvases();
+
+    // Lays out every canvas (also run by the renderer before it draws).
+    void UpdateLayout();
+    // Every active graphic of every canvas, in drawing order. `out` is cleared first.
+    void CollectGraphics(std::vector<UIGraphicEntry>& out);
+
+    // The topmost raycast target at a screen point, or null.
+    SceneObject* RaycastTop(Vector2 screenPosition);
+    // Whether a raycast target lies under the touch with this finger id (as of this frame's
+    // UI pass), or under the point.
+    bool IsPointerOverUI(int fingerId = 0) const;
+    bool IsPointOverUI(Vector2 screenPosition);
+
+    // Pixels a press must travel before it becomes a drag.
+    float dragThreshold = 10.0f;
+
+  private:
+    struct PointerState {
+        bool active = false;
+        bool overUI = false;
+        PointerEventData data;
+    };
+    void ProcessTouch(const Touch& touch);
+    void Press(PointerState& s, SceneObject* hit);
+    void Release(PointerState& s, SceneObject* hit, bool cancelled);
+    void Move(PointerState& s, SceneObject* hit);
+    void UpdateHover(PointerState& s, SceneObject* hit);
+    PointerState* StateFor(int fingerId, bool create);
+
+    Engine& engine_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> sorted_;
+    std::vector<UIGraphicEntry> graphics_;
+    std::array<PointerState, Input::kMaxTouches> pointers_{};
+    bool canvasesDirty_ = true;
+};
+
+}  // namespace devour
