@@ -98,6 +98,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     r.parent = kNoTween;
     r.lastStart = 0;
     r.position = -1;
+    if (kind == Kind::Sequence) r.ease = Ease::Linear;  // a timeline plays evenly unless told
     active_.push_back(index);
     return index;
 }
@@ -666,7 +667,8 @@ void TweenManager::BuildPath(Record& r) {
 Vector3 TweenManager::PathPoint(const Record& r, float k) const {
     const size_t n = r.points.size();
     if (n < 2 || r.lengths.size() < 2) return r.points[0];
-    k = std::clamp(k, 0.0f, 1.0f);
+    if (k <= 0) return r.points[0];
+    if (k >= 1) return r.points[n - 1];
     const float total = r.lengths.back();
     const int res = r.path.resolution;
     float u;  // curve parameter: span index plus the fraction within it
