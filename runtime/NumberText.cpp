@@ -60,7 +60,7 @@ std::string NumberText::General7(float value) {
     std::snprintf(sci, sizeof sci, "%.6E", static_cast<double>(value));
     const char* e = std::strchr(sci, 'E');
     const int exponent = std::atoi(e + 1);
-    if (exponent >= -5 && exponent < 7) {
+    if (exponent >= -4 && exponent < 7) {
         char fixed[64];
         std::snprintf(fixed, sizeof fixed, "%.*f", 6 - exponent, static_cast<double>(value));
         return StripFractionZeros(fixed);

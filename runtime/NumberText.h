@@ -14,7 +14,7 @@ namespace devour {
 class NumberText {
   public:
     // General form with at most 7 significant digits: fixed notation for decimal exponents
-    // -5..6, otherwise d.ddddddE+XX; trailing zeros dropped. "NaN", "Infinity", "-Infinity".
+    // -4..6, otherwise d.ddddddE+XX; trailing zeros dropped. "NaN", "Infinity", "-Infinity".
     static std::string General7(float value);
     // Decimal int: surrounding white space and one leading sign allowed; overflow fails.
     static std::optional<int32_t> ParseInt32(std::string_view text);
