@@ -530,9 +530,9 @@ void hud(SpriteLibrary& sprites) {
         sprites.add(A, "UI/hud/btn_glow", glow);
     }
     {
-        auto f = cv(170, 210);
-        fingerIcon(f->cr(), 56, 18, 200);
-        sprites.add(A, "UI/hud/finger", f, 0.33, 0.91);
+        auto f = cv(230, 240);
+        fingerIcon(f->cr(), 60, 18, 200);
+        sprites.add(A, "UI/hud/finger", f, 60.0 / 230, (240.0 - 18) / 240);
         auto ring = cv(260, 260);
         cairo_t* cr = ring->cr();
         for (int i = 0; i < 3; ++i) {
