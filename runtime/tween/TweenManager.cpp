@@ -8,7 +8,13 @@
 #include "runtime/Log.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Transform.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/tween/TweenRecord.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Graphic.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 
 namespace devour {
 
@@ -86,6 +92,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     r.hasIntId = false;
     r.fixedFrom = false;
     r.usesObject = false;
+    r.usesComponent = false;
     r.kind = kind;
     r.property = Property::None;
     r.loopType = LoopType::Restart;
@@ -113,6 +120,7 @@ void TweenManager::Compact() {
         r.target = {};
         r.firstStepTarget = {};
         r.object = {};
+        r.component = {};
         r.getFloat = nullptr;
         r.setFloat = nullptr;
         r.getInt = nullptr;
@@ -247,6 +255,136 @@ TweenHandle TweenManager::Rotate(Transform& t, float degrees, float d) {
 }
 TweenHandle TweenManager::RotateLocal(Transform& t, float degrees, float d) {
     return TransformTween(t, Property::LocalRotation, {degrees, 0, 0}, d);
+}
+
+TweenHandle TweenManager::ComponentTween(Component& component, Property property, const float* end,
+                                         int count, float duration) {
+    const uint32_t i = Allocate(Kind::Component, duration);
+    Record& r = At(i);
+    r.property = property;
+    r.usesComponent = true;
+    r.component = ComponentRef(&component);
+    r.target = TweenTarget(component);
+    for (int k = 0; k < count; ++k) r.to[k] = end[k];
+    return Handle(i);
+}
+
+TweenHandle TweenManager::Fade(Graphic& g, float alpha, float d) {
+    return ComponentTween(g, Property::GraphicAlpha, &alpha, 1, d);
+}
+TweenHandle TweenManager::Fade(CanvasGroup& g, float alpha, float d) {
+    return ComponentTween(g, Property::GroupAlpha, &alpha, 1, d);
+}
+TweenHandle TweenManager::Fade(SpriteRenderer& s, float alpha, float d) {
+    return ComponentTween(s, Property::SpriteAlpha, &alpha, 1, d);
+}
+TweenHandle TweenManager::ColorTo(Graphic& g, Color c, float d) {
+    const float v[4] = {c.r, c.g, c.b, c.a};
+    return ComponentTween(g, Property::GraphicColor, v, 4, d);
+}
+TweenHandle TweenManager::ColorTo(SpriteRenderer& s, Color c, float d) {
+    const float v[4] = {c.r, c.g, c.b, c.a};
+    return ComponentTween(s, Property::SpriteColor, v, 4, d);
+}
+TweenHandle TweenManager::AnchorPos(RectTransform& rect, Vector2 p, float d) {
+    const float v[2] = {p.x, p.y};
+    return ComponentTween(rect, Property::AnchoredPosition, v, 2, d);
+}
+TweenHandle TweenManager::AnchorPosX(RectTransform& rect, float x, float d) {
+    return ComponentTween(rect, Property::AnchoredX, &x, 1, d);
+}
+TweenHandle TweenManager::AnchorPosY(RectTransform& rect, float y, float d) {
+    return ComponentTween(rect, Property::AnchoredY, &y, 1, d);
+}
+TweenHandle TweenManager::Fill(Image& image, float amount, float d) {
+    return ComponentTween(image, Property::FillAmount, &amount, 1, d);
+}
+TweenHandle TweenManager::OrthoSize(Camera& camera, float size, float d) {
+    return ComponentTween(camera, Property::OrthoSize, &size, 1, d);
+}
+
+// The component's property as up to four floats; the property names the component's type.
+void TweenManager::ReadComponent(Record& r, float* out) const {
+    Component* c = r.component.get();
+    if (!c) return;
+    switch (r.property) {
+        case Property::GraphicAlpha:
+            out[0] = static_cast<Graphic*>(c)->color.a;
+            break;
+        case Property::GraphicColor: {
+            const Color col = static_cast<Graphic*>(c)->color;
+            out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = col.a;
+            break;
+        }
+        case Property::GroupAlpha:
+            out[0] = static_cast<CanvasGroup*>(c)->alpha;
+            break;
+        case Property::SpriteAlpha:
+            out[0] = static_cast<SpriteRenderer*>(c)->color.a;
+            break;
+        case Property::SpriteColor: {
+            const Color col = static_cast<SpriteRenderer*>(c)->color;
+            out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = col.a;
+            break;
+        }
+        case Property::AnchoredPosition:
+        case Property::AnchoredX:
+        case Property::AnchoredY: {
+            const Vector2 p = static_cast<RectTransform*>(c)->anchoredPosition();
+            out[0] = r.property == Property::AnchoredY ? p.y : p.x;
+            out[1] = p.y;
+            break;
+        }
+        case Property::FillAmount:
+            out[0] = static_cast<Image*>(c)->fillAmount;
+            break;
+        case Property::OrthoSize:
+            out[0] = static_cast<Camera*>(c)->orthographicSize;
+            break;
+        default:
+            break;
+    }
+}
+
+void TweenManager::WriteComponent(Record& r, const float* v) {
+    Component* c = r.component.get();
+    if (!c) return;
+    switch (r.property) {
+        case Property::GraphicAlpha:
+            static_cast<Graphic*>(c)->color.a = v[0];
+            break;
+        case Property::GraphicColor:
+            static_cast<Graphic*>(c)->color = {v[0], v[1], v[2], v[3]};
+            break;
+        case Property::GroupAlpha:
+            static_cast<CanvasGroup*>(c)->alpha = v[0];
+            break;
+        case Property::SpriteAlpha:
+            static_cast<SpriteRenderer*>(c)->color.a = v[0];
+            break;
+        case Property::SpriteColor:
+            static_cast<SpriteRenderer*>(c)->color = {v[0], v[1], v[2], v[3]};
+            break;
+        case Property::AnchoredPosition:
+            static_cast<RectTransform*>(c)->SetAnchoredPosition({v[0], v[1]});
+            break;
+        case Property::AnchoredX:
+        case Property::AnchoredY: {
+            auto* rect = static_cast<RectTransform*>(c);
+            Vector2 p = rect->anchoredPosition();
+            (r.property == Property::AnchoredX ? p.x : p.y) = v[0];
+            rect->SetAnchoredPosition(p);
+            break;
+        }
+        case Property::FillAmount:
+            static_cast<Image*>(c)->fillAmount = v[0];
+            break;
+        case Property::OrthoSize:
+            static_cast<Camera*>(c)->orthographicSize = v[0];
+            break;
+        default:
+            break;
+    }
 }
 
 TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> points,
@@ -399,7 +537,8 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
 }
 
 bool TweenManager::TargetAlive(const Record& r) const {
-    return r.target.alive() && (!r.usesObject || static_cast<bool>(r.object));
+    return r.target.alive() && (!r.usesObject || static_cast<bool>(r.object)) &&
+           (!r.usesComponent || static_cast<bool>(r.component));
 }
 
 void TweenManager::Advance(uint32_t index, float seconds) {
@@ -552,7 +691,7 @@ void TweenManager::CaptureStart(Record& r) {
                 case Property::LocalRotation:
                     v.x = t.localRotation();
                     break;
-                case Property::None:
+                default:
                     break;
             }
             r.from[0] = v.x;
@@ -560,6 +699,9 @@ void TweenManager::CaptureStart(Record& r) {
             r.from[2] = v.z;
             break;
         }
+        case Kind::Component:
+            ReadComponent(r, r.from);
+            break;
         case Kind::Path:
         case Kind::Delay:
         case Kind::Sequence:
@@ -620,9 +762,15 @@ void TweenManager::Apply(Record& r, float k) {
                 case Property::LocalRotation:
                     t.SetLocalRotation(v.x);
                     break;
-                case Property::None:
+                default:
                     break;
             }
+            break;
+        }
+        case Kind::Component: {
+            float v[4];
+            for (int i = 0; i < 4; ++i) v[i] = Lerp(r.from[i], r.to[i], k);
+            WriteComponent(r, v);
             break;
         }
         case Kind::Path: {

@@ -40,8 +40,14 @@
 
 namespace devour {
 
+class Camera;
+class CanvasGroup;
 class Engine;
+class Graphic;
+class Image;
 class Log;
+class RectTransform;
+class SpriteRenderer;
 class Transform;
 
 enum class PathMode : uint8_t {
@@ -100,6 +106,18 @@ class TweenManager : public EngineSystem {
     TweenHandle Path(Transform& transform, std::span<const Vector3> points, float duration,
                      PathOptions options = {});
 
+    // Widget and renderer tweens; their target is the component. Fades change alpha only.
+    TweenHandle Fade(Graphic& graphic, float alpha, float duration);  // images, labels
+    TweenHandle Fade(CanvasGroup& group, float alpha, float duration);
+    TweenHandle Fade(SpriteRenderer& sprite, float alpha, float duration);
+    TweenHandle ColorTo(Graphic& graphic, Color color, float duration);
+    TweenHandle ColorTo(SpriteRenderer& sprite, Color color, float duration);
+    TweenHandle AnchorPos(RectTransform& rect, Vector2 position, float duration);
+    TweenHandle AnchorPosX(RectTransform& rect, float x, float duration);
+    TweenHandle AnchorPosY(RectTransform& rect, float y, float duration);
+    TweenHandle Fill(Image& image, float amount, float duration);  // fillAmount
+    TweenHandle OrthoSize(Camera& camera, float size, float duration);
+
     TweenSequence Sequence();
     // Runs `call` after `seconds` (game time unless ignoreTimeScale). Killed like any tween.
     TweenHandle DelayedCall(float seconds, std::function<void()> call,
@@ -127,6 +145,10 @@ class TweenManager : public EngineSystem {
     TweenHandle Handle(uint32_t index) const;
     TweenHandle TransformTween(Transform& transform, Property property, Vector3 end,
                                float duration);
+    TweenHandle ComponentTween(Component& component, Property property, const float* end, int count,
+                               float duration);
+    void ReadComponent(Record& r, float* out) const;
+    void WriteComponent(Record& r, const float* value);
     Record* Resolve(uint32_t index, uint32_t generation) const;
     Record& At(uint32_t index) const { return *records_[index]; }
 

@@ -16,6 +16,7 @@ enum class TweenManager::Kind : uint8_t {
     Vector,
     Color,
     Transform,
+    Component,
     Path,
     Delay,
     Sequence
@@ -30,6 +31,16 @@ enum class TweenManager::Property : uint8_t {
     LocalScale,
     Rotation,
     LocalRotation,
+    GraphicAlpha,
+    GraphicColor,
+    GroupAlpha,
+    SpriteAlpha,
+    SpriteColor,
+    AnchoredPosition,
+    AnchoredX,
+    AnchoredY,
+    FillAmount,
+    OrthoSize,
 };
 
 inline constexpr uint32_t kNoTween = 0xffffffffu;
@@ -53,7 +64,8 @@ struct TweenManager::Record {
     bool hasId = false;
     bool hasIntId = false;
     bool fixedFrom = false;
-    bool usesObject = false;  // transform and path tweens: `object` must live
+    bool usesObject = false;     // transform and path tweens: `object` must live
+    bool usesComponent = false;  // widget tweens: `component` must live
     Kind kind = Kind::Delay;
     Property property = Property::None;
     LoopType loopType = LoopType::Restart;
@@ -69,6 +81,7 @@ struct TweenManager::Record {
     TweenTarget target;
     TweenTarget firstStepTarget;  // a sequence without a target answers to this one
     ObjectRef object;
+    ComponentRef component;
     float from[4] = {};
     float to[4] = {};
 

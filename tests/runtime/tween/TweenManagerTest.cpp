@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "runtime/Engine.h"
+#include "runtime/render/Camera.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 
 using namespace devour;
 
@@ -69,6 +73,35 @@ TEST_F(TweenManagerTest, TypedAndTransformTweensReachTheirTargets) {
     EXPECT_EQ(obj.transform().localPosition(), (Vector3{4, 1, 5}));
     EXPECT_EQ(obj.transform().localScale(), (Vector3{2, 2, 2}));
     EXPECT_FLOAT_EQ(obj.transform().localRotation(), 90);
+}
+
+TEST_F(TweenManagerTest, WidgetTweensChangeOnlyTheirPropertyAndDieWithTheWidget) {
+    SceneObject& ui = engine.scene().CreateObject("Hud");
+    auto& rect = ui.AddComponent<RectTransform>();
+    auto& image = ui.AddComponent<Image>();
+    auto& group = ui.AddComponent<CanvasGroup>();
+    auto& camera = ui.AddComponent<Camera>();
+    image.color = {0.5f, 0.25f, 1, 0};
+    rect.SetAnchoredPosition({10, 20});
+    image.fillAmount = 0;
+    tweens.Fade(image, 1, 0.5f).SetEase(Ease::Linear);
+    tweens.Fade(group, 0.5f, 0.5f).SetEase(Ease::Linear);
+    tweens.AnchorPosY(rect, 420, 0.5f).SetEase(Ease::Linear);
+    tweens.Fill(image, 0.75f, 0.5f);
+    tweens.OrthoSize(camera, 10, 0.5f);
+    Run(0.25f);
+    EXPECT_EQ(image.color, (Color{0.5f, 0.25f, 1, 0.5f}));
+    EXPECT_FLOAT_EQ(group.alpha, 0.75f);
+    EXPECT_EQ(rect.anchoredPosition(), (Vector2{10, 220}));
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(image.fillAmount, 0.75f);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 10);
+
+    TweenHandle fade = tweens.ColorTo(image, Color{0, 0, 0, 1}, 1);
+    image.Destroy();
+    Run(0.125f);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_EQ(tweens.activeCount(), 0);
 }
 
 struct OrderCase {
