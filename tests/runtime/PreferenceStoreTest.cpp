@@ -150,7 +150,7 @@ TEST_F(PreferenceStoreTest, SaveIntoAMissingFolderFailsWithAnError) {
 // left, so the counter may only grow.
 TEST_F(PreferenceStoreTest, KilledSaverAlwaysLeavesTheOldOrTheNewFile) {
     std::mt19937 rng(1234);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
+    std::uniform_int_distribution<int> delayMicros(0, 10000);  // a synced save takes a few ms
     int last = 0;
     int advanced = 0;
     for (int round = 0; round < 200; ++round) {
