@@ -1,0 +1,132 @@
+#pragma once
+// A skeletal model on a scene object: plays the named animations of its skeleton data and
+// produces, for the drawing layer, one sprite per visible slot with its world transform and
+// colour.
+//
+//   auto& anim = obj.AddComponent<SkeletonAnimation>("monster_1");  // loaded when created
+//   int id = anim.AddListener([](std::string_view type) { if (type == "complete") ...; });
+//   anim.Play("BOSS_走路", 0);  // 0 = forever; omitted = the animation's own play count
+//   anim.Play("", 1);           // the default (first) animation, once
+//
+// Events: "start" when Play begins an animation (raised inside Play), "loopComplete" at the end
+// of every play that is followed by another, "complete" once after the last of N plays (never
+// for a play of 0 = forever). Listeners may add or remove listeners and call Play or Stop; a
+// listener added during a dispatch is first called by the next one.
+//
+// Time: game time (deltaTime) times `timeScale`, so models freeze at time scale 0. Stop()
+// holds the current pose.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/Transform.h"
+#include "runtime/Vector3.h"
+#include "runtime/skeleton/SkeletonData.h"
+
+namespace devour {
+
+// One sprite to draw, in draw order (back first).
+struct SlotDraw {
+    std::string_view sprite;  // valid while the model's skeleton data lives
+    Affine world;             // sprite space (the bone's) to world
+    Color color;              // slot colour x slot tint x model tint
+};
+
+class SkeletonAnimation : public Component {
+  public:
+    static constexpr int kDefaultPlays = -1;
+
+    SkeletonAnimation() = default;
+    explicit SkeletonAnimation(std::string skeletonName) : skeletonName_(std::move(skeletonName)) {}
+
+    // Replaces the skeleton (from the library by name, or given), back in the setup pose.
+    void SetSkeleton(std::string_view skeletonName);
+    void SetSkeleton(std::shared_ptr<const SkeletonData> data);
+    const std::string& skeletonName() const { return skeletonName_; }
+    const SkeletonData* data() const { return data_.get(); }
+
+    // Plays `name` from its start `times` times (0 = forever, kDefaultPlays = the data's own
+    // count). An empty name plays the default (first) animation. An unknown name logs a warning
+    // and changes nothing.
+    void Play(std::string_view name, int times = kDefaultPlays);
+    // Stops advancing; the pose stays.
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    const std::string& lastAnimationName() const { return lastAnimationName_; }
+    // Seconds into the current play, and plays finished.
+    float currentTime() const { return playTime_; }
+    int completedPlays() const { return completedPlays_; }
+
+    float timeScale = 1;
+
+    // Tints the whole model (multiplies every slot's colour).
+    void SetColor(Color tint) { color_ = tint; }
+    Color color() const { return color_; }
+
+    int slotCount() const { return static_cast<int>(slotDisplay_.size()); }
+    std::string_view slotName(int slot) const;
+    // The sprite the slot shows now ("" = nothing).
+    std::string_view slotDisplay(int slot) const;
+    // The slot's animated colour (before tints).
+    Color slotColor(int slot) const;
+    // A per-slot tint on top of the animation's colour.
+    void SetSlotTint(int slot, Color tint);
+    Color slotTint(int slot) const;
+    // World transform of a bone in the current pose (identity when out of range).
+    Affine boneWorld(int bone) const;
+
+    // Appends the visible slots in draw order. Allocates nothing when `out` has room.
+    void CollectDraws(std::vector<SlotDraw>& out) const;
+
+    // Listeners of "start", "loopComplete" and "complete"; ids start at 1.
+    int AddListener(std::function<void(std::string_view eventType)> listener);
+    void RemoveListener(int id);
+
+    // Moves the animation on by `seconds` of animation time (what OnFrame does each frame).
+    void Advance(float seconds);
+
+  protected:
+    void OnCreated() override;
+    void OnFrame() override;
+
+  private:
+    void EnsureLoaded();
+    void ResetPose();
+    void Pose(float time);
+    void Raise(std::string_view eventType);
+
+    struct BoneLocal {
+        float x, y, rotation, scaleX, scaleY;
+    };
+    struct Listener {
+        int id = 0;
+        std::function<void(std::string_view)> call;
+    };
+
+    std::string skeletonName_;
+    std::shared_ptr<const SkeletonData> data_;
+    const SkeletonAnimationData* animation_ = nullptr;
+    std::string lastAnimationName_;
+    int plays_ = 0;  // 0 = forever
+    int completedPlays_ = 0;
+    float playTime_ = 0;
+    bool playing_ = false;
+    bool loaded_ = false;
+    uint32_t playSerial_ = 0;  // bumped by Play and Stop, so a loop notices a listener's call
+    Color color_ = Color::White();
+
+    std::vector<BoneLocal> boneLocal_;
+    std::vector<Affine> boneWorld_;
+    std::vector<const std::string*> slotDisplay_;  // null = nothing shown
+    std::vector<Color> slotColor_;
+    std::vector<Color> slotTint_;
+
+    std::vector<Listener> listeners_;
+    int nextListenerId_ = 1;
+    int dispatching_ = 0;
+};
+
+}  // namespace devour

@@ -1,0 +1,39 @@
+#pragma once
+// Skeleton files by name, each parsed once: `<assets>/skeleton/<name>.json`.
+//
+//   auto data = engine.Use<SkeletonLibrary>().Get("monster_1");  // never null
+//
+// The asset folder is the one set here, else the sprite atlas's folder, else "assets". A file
+// that is missing or unreadable logs a warning and gives an empty skeleton (cached too, so the
+// warning comes once).
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/EngineSystem.h"
+#include "runtime/skeleton/SkeletonData.h"
+
+namespace devour {
+
+class Engine;
+
+class SkeletonLibrary : public EngineSystem {
+  public:
+    explicit SkeletonLibrary(Engine& engine) : engine_(&engine) {}
+
+    void SetAssetFolder(std::string folder) { folder_ = std::move(folder); }
+    std::string assetFolder() const;
+
+    std::shared_ptr<const SkeletonData> Get(std::string_view name);
+    // Puts a skeleton in the cache under `name` (tests, generated data).
+    void Add(std::string_view name, SkeletonData data);
+    void Clear() { cache_.clear(); }
+
+  private:
+    Engine* engine_;  // the owner; systems live as long as their engine
+    std::string folder_;
+    std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> cache_;
+};
+
+}  // namespace devour
