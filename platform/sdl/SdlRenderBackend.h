@@ -1,0 +1,72 @@
+#pragma once
+// The renderer backend on an SDL_Renderer (accelerated in the window, software on a surface).
+//
+// Batches go to SDL_RenderGeometry; PNGs load through SDL2_image, text through SDL2_ttf. The
+// game's viewport is the largest 9:16 area centred in the output (letterboxing); call
+// UpdateViewport when the output size changes. After SDL reports a render reset, every texture
+// is dropped and TakeTexturesLost tells the renderer to load them again.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlFonts.h"
+#include "runtime/render/RenderBackend.h"
+
+namespace devour {
+
+class Log;
+
+class SdlRenderBackend : public RenderBackend {
+  public:
+    // `renderer` is not owned and must outlive this backend.
+    SdlRenderBackend(SDL_Renderer* renderer, Log& log);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    // Re-reads the output size and fits the 9:16 viewport into it (aspect: width / height).
+    void UpdateViewport(float aspect = 9.0f / 16.0f);
+    ViewportRect viewport() const override { return viewport_; }
+    int outputWidth() const { return outputW_; }
+    int outputHeight() const { return outputH_; }
+
+    TextureInfo LoadTexture(const std::string& path, std::string& error) override;
+    TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) override;
+    TextureInfo RenderText(std::string_view utf8, const TextStyle& style) override;
+    void DestroyTexture(int id) override;
+    void BeginFrame(Color clear) override;
+    void DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void EndFrame() override;
+    bool TakeTexturesLost() override;
+
+    // The device lost its textures (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET).
+    void OnRenderReset();
+    // Present at EndFrame (the window) or leave the frame in the target (surfaces, captures).
+    void SetPresent(bool present) { present_ = present; }
+    // Makes the next EndFrame copy the whole output into a surface for SaveCapture.
+    void CaptureNextFrame() { captureNext_ = true; }
+    // Writes the last captured frame as a PNG. False (and a log line) on failure.
+    bool SaveCapture(const std::string& path);
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    int liveTextures() const;
+
+  private:
+    int Register(SDL_Texture* texture);
+    SDL_Texture* Find(int id) const;
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    SdlFonts fonts_;
+    std::vector<SDL_Texture*> textures_;  // id - 1 -> texture (null: free slot)
+    std::vector<int> free_;
+    ViewportRect viewport_;
+    int outputW_ = 0, outputH_ = 0;
+    bool lost_ = false;
+    bool present_ = true;
+    bool captureNext_ = false;
+    SDL_Surface* capture_ = nullptr;
+};
+
+}  // namespace devour

@@ -1,0 +1,212 @@
+// Drawing into a software surface (no display needed): where sprites land, which one is in
+// front, that labels and fills show.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/SdlSurfaceTarget.h"
+#include "runtime/Engine.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/SpriteAtlas.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/TextMesh.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
+#include "runtime/ui/RectTransform.h"
+
+using namespace devour;
+
+namespace {
+
+const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kBackground{0, 0.5f, 0, 1};
+
+bool Near(Color a, Color b, float tol = 0.05f) {
+    return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+}
+
+// A 64x32 atlas page: "Test/red" on the left half, "Test/blue" on the right; 32 pixels per
+// unit, so each sprite is one world unit square.
+std::filesystem::path WriteTestAtlas() {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("devour_render_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "atlas");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_Rect right{32, 0, 32, 32};
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    IMG_SavePNG(s, (dir / "atlas" / "test.png").c_str());
+    SDL_FreeSurface(s);
+    std::ofstream(dir / "atlas" / "test.json") << R"({"image": "test.png", "pixelsPerUnit": 32,
+      "sprites": {"Test/red": {"x": 0, "y": 0, "w": 32, "h": 32, "pivotX": 0.5, "pivotY": 0.5},
+                  "Test/blue": {"x": 32, "y": 0, "w": 32, "h": 32, "pivotX": 0.5, "pivotY": 0.5}}})";
+    return dir;
+}
+
+class RenderSurface : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine.log().SetEcho(false);
+        engine.log().SetCapture(true);
+        dir = WriteTestAtlas();
+        ASSERT_EQ(engine.Use<SpriteAtlas>().LoadFolder(dir.string(), engine.log()), 2);
+        SceneObject& camObj = engine.scene().CreateObject("Main Camera");
+        camObj.SetTag("MainCamera");
+        camObj.transform().SetPosition({0, 0, -10});
+        cam = &camObj.AddComponent<Camera>();
+        cam->orthographicSize = 5;
+        cam->backgroundColor = kBackground;
+        ASSERT_TRUE(target.ok());
+        target.Attach(engine);
+    }
+    void TearDown() override {
+        target.Detach();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    SpriteRenderer& Sprite(const char* name, Vector3 at, int order = 0) {
+        SceneObject& o = engine.scene().CreateObject(name);
+        o.transform().SetPosition(at);
+        auto& sr = o.AddComponent<SpriteRenderer>(name);
+        sr.sortingOrder = order;
+        return sr;
+    }
+    Color At(Vector3 world) {
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        return target.ScreenPixel(p.x, p.y);
+    }
+    SceneObject& MakeCanvas() {
+        SceneObject& c = engine.scene().CreateObject("Canvas");
+        c.AddComponent<Canvas>();
+        return c;
+    }
+
+    Engine engine;
+    std::filesystem::path dir;
+    SdlSurfaceTarget target{270, 480, engine.log()};
+    Camera* cam = nullptr;
+};
+
+TEST_F(RenderSurface, SpriteLandsWhereTheCameraMapsIt) {
+    Sprite("Test/red", {1, 2, 0});
+    engine.Frame(1 / 60.0f);
+    // 480 pixels show 10 units: the unit sprite covers 48 pixels around its screen point.
+    const Vector3 p = cam->WorldToScreenPoint({1, 2, 0});
+    EXPECT_FLOAT_EQ(p.x, 135 + 48);
+    EXPECT_FLOAT_EQ(p.y, 240 + 96);
+    EXPECT_TRUE(Near(target.ScreenPixel(p.x, p.y), kRed));
+    EXPECT_TRUE(Near(target.ScreenPixel(p.x + 20, p.y - 20), kRed));
+    EXPECT_TRUE(Near(target.ScreenPixel(p.x + 30, p.y), kBackground));
+    EXPECT_TRUE(Near(At({0, 0, 0}), kBackground));
+    // Moving the camera moves the sprite the other way on screen.
+    cam->transform().SetPosition({1, 2, -10});
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(Near(target.ScreenPixel(135, 240), kRed));
+}
+
+struct OrderCase {
+    const char* what;
+    float redY, blueY;  // the lower monster is in front: z = y * 0.01
+    int redOrder, blueOrder;
+    bool redFirstInScene;
+    Color front;
+};
+
+class DrawOrder : public RenderSurface, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(DrawOrder, FrontMostWins) {
+    const OrderCase& c = GetParam();
+    auto make = [&](bool red) {
+        const float y = red ? c.redY : c.blueY;
+        Sprite(red ? "Test/red" : "Test/blue", {0, y, y * 0.01f}, red ? c.redOrder : c.blueOrder);
+    };
+    make(c.redFirstInScene);
+    make(!c.redFirstInScene);
+    engine.Frame(1 / 60.0f);
+    // The overlap of the two unit squares.
+    const float mid = (c.redY + c.blueY) / 2;
+    EXPECT_TRUE(Near(At({0, mid, 0}), c.front)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, DrawOrder,
+    ::testing::Values(
+        OrderCase{"lower blue in front, created last", 0.3f, 0.0f, 0, 0, true, kBlue},
+        OrderCase{"lower blue in front, created first", 0.3f, 0.0f, 0, 0, false, kBlue},
+        OrderCase{"lower red in front", -0.3f, 0.0f, 0, 0, true, kRed},
+        OrderCase{"sorting order beats depth", 0.3f, 0.0f, 1, 0, true, kRed},
+        OrderCase{"equal depth: scene order", 0.0f, 0.0f, 0, 0, true, kBlue},
+        OrderCase{"equal depth: scene order, reversed", 0.0f, 0.0f, 0, 0, false, kRed}));
+
+TEST_F(RenderSurface, LabelRendersItsText) {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& lo = engine.scene().CreateObject("Title", &canvas);
+    auto& rt = lo.AddComponent<RectTransform>();
+    rt.Place({0.5f, 0.5f}, {0, 0}, {800, 200});
+    auto& label = lo.AddComponent<Label>();
+    label.fontSize = 120;
+    label.color = {1, 1, 1, 1};
+    auto countChanged = [&] {
+        int changed = 0;
+        for (int y = 215; y < 265; ++y)
+            for (int x = 35; x < 235; ++x)
+                if (!Near(target.ScreenPixel(static_cast<float>(x), static_cast<float>(y)),
+                          kBackground, 0.2f))
+                    ++changed;
+        return changed;
+    };
+    label.text = "";
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(countChanged(), 0);
+    label.text = "Score 123";
+    engine.Frame(1 / 60.0f);
+    EXPECT_GT(countChanged(), 200);
+    label.text = "分数";  // the Chinese-capable font draws it
+    engine.Frame(1 / 60.0f);
+    EXPECT_GT(countChanged(), 200);
+}
+
+TEST_F(RenderSurface, HalfFilledImageCoversHalfItsWidth) {
+    SceneObject& canvas = MakeCanvas();
+    SceneObject& io = engine.scene().CreateObject("Bar", &canvas);
+    io.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {800, 200});
+    auto& img = io.AddComponent<Image>();
+    img.color = kRed;
+    img.fillHorizontal = true;
+    img.fillAmount = 0.5f;
+    engine.Frame(1 / 60.0f);
+    // 800 reference pixels at a quarter scale: 200 screen pixels from x = 35 to 235.
+    EXPECT_TRUE(Near(target.ScreenPixel(40, 240), kRed));
+    EXPECT_TRUE(Near(target.ScreenPixel(130, 240), kRed));
+    EXPECT_TRUE(Near(target.ScreenPixel(140, 240), kBackground));
+    EXPECT_TRUE(Near(target.ScreenPixel(230, 240), kBackground));
+    img.fillOrigin = 1;
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(Near(target.ScreenPixel(40, 240), kBackground));
+    EXPECT_TRUE(Near(target.ScreenPixel(230, 240), kRed));
+}
+
+TEST_F(RenderSurface, MissingSpriteDrawsACheckerAndLogsOnce) {
+    auto& sr = Sprite("Monster/none", {0, 0, 0});
+    sr.fallbackSize = {2, 2};
+    engine.Frame(1 / 60.0f);
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(engine.log().CountOf("missing sprite \"Monster/none\": drawn as a checker"), 1);
+    // Magenta and black cells across its 2x2 units (96 pixels), nothing beyond.
+    int magenta = 0, black = 0;
+    for (int dx = -44; dx <= 44; dx += 4) {
+        const Color c = At({dx / 48.0f, 0.3f, 0});
+        magenta += Near(c, {1, 0, 1, 1}, 0.1f);
+        black += Near(c, {0, 0, 0, 1}, 0.1f);
+    }
+    EXPECT_GT(magenta, 3);
+    EXPECT_GT(black, 3);
+    EXPECT_TRUE(Near(At({1.2f, 0, 0}), kBackground));
+}
+
+}  // namespace
