@@ -1,9 +1,69 @@
 #include "scene/GameScene.h"
 
+#include <string_view>
+
+#include "core/DevouringController.h"
+#include "core/GameManager.h"
+#include "core/PlayerControl.h"
+#include "runtime/SceneObject.h"
+#include "runtime/render/Camera.h"
+#include "scene/ArenaStart.h"
+#include "scene/HudTemplate.h"
+#include "scene/ItemTemplates.h"
+#include "scene/MonsterTemplate.h"
+
 namespace devour {
 
-bool BuildGameScene(Engine& engine, const GameSceneDesc& /*desc*/) {
-    engine.scene().CreateObject("Game");
+namespace {
+
+// Half the view height before the first match; the match zooms out from it by level.
+constexpr float kCameraOrthoSize = 3.84f;
+
+SceneObject& BuildCameraRig(Scene& scene) {
+    SceneObject& rig = scene.CreateObject("CameraRig");
+    SceneObject& cam = scene.CreateObject("Main Camera", &rig);
+    cam.SetTag("MainCamera");
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().orthographicSize = kCameraOrthoSize;
+    return cam;
+}
+
+DevouringController& BuildDirector(Scene& scene) {
+    SceneObject& root = scene.CreateObject("DevouringController");
+    auto& director = root.AddComponent<DevouringController>();
+    director.monstersPrefabs = MonsterTemplates();
+    director.applePrefab = AppleTemplate();
+    SceneObject& playerObj = scene.CreateObject("Player", &root);
+    auto& player = playerObj.AddComponent<PlayerControl>();
+    player.trailRenderPrefab = TrailTemplate();
+    director.player = player;
+    return director;
+}
+
+}  // namespace
+
+bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
+    const std::string_view start = desc.start ? desc.start : "";
+    if (!start.empty() && start != "arena" && start != "match" && start != "home") {
+        engine.log().Error("unknown start screen \"" + std::string(start) +
+                           "\": use home, match or arena");
+        return false;
+    }
+    Scene& scene = engine.scene();
+    SceneObject& cam = BuildCameraRig(scene);
+    SceneObject& game = scene.CreateObject("GameManager");
+    auto& gm = game.AddComponent<GameManager>();
+    gm.mainCamera = cam.parent();
+    BuildDirector(scene);
+    // The effect pool's row "EffectControl" uses this template.
+    (void)EffectTemplate;
+
+    // Until the panel manager exists every start opens the HUD; only "home" waits on the home
+    // state.
+    if (start != "home") {
+        scene.Instantiate(HudTemplate());
+        if (start != "match") game.AddComponent<ArenaStart>();
+    }
     return true;
 }
 

@@ -1,0 +1,19 @@
+#include "scene/ArenaStart.h"
+
+#include "core/DevouringController.h"
+#include "core/GameManager.h"
+#include "ui/GamePanel.h"
+
+namespace devour {
+
+void ArenaStart::OnFirstFrame() {
+    DevouringController* director = DevouringController::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (!director || !gm) return;
+    gm->State = GameState::Playing;
+    director->Reset();
+    if (GamePanel* hud = GamePanel::Instance()) hud->IsGuideShowing = false;
+    director->InitGame();
+}
+
+}  // namespace devour

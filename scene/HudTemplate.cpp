@@ -1,0 +1,143 @@
+#include "scene/HudTemplate.h"
+
+#include <string>
+
+#include "runtime/SceneObject.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
+#include "runtime/ui/RectTransform.h"
+#include "ui/GamePanel.h"
+
+namespace devour {
+
+namespace {
+
+// Anchors are fractions of the screen; positions and sizes reference pixels (1080x1920).
+SceneObject& Widget(Scene& scene, SceneObject& parent, const std::string& name, Vector2 anchor,
+                    Vector2 pos, Vector2 size) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<RectTransform>().Place(anchor, pos, size);
+    return o;
+}
+
+Image& AddImage(SceneObject& o, std::string_view sprite, Color color = Color::White()) {
+    auto& img = o.AddComponent<Image>(sprite);
+    img.color = color;
+    return img;
+}
+
+Label& AddLabel(SceneObject& o, std::string text, int fontSize) {
+    auto& label = o.AddComponent<Label>(std::move(text));
+    label.fontSize = fontSize;
+    return label;
+}
+
+SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
+    SceneObject& root = scene.CreateObject("GamePanel", parent);
+    root.AddComponent<Canvas>().sortingOrder = 10;
+
+    SceneObject& hurt = scene.CreateObject("hurtBg", &root);
+    hurt.AddComponent<RectTransform>().Stretch();
+    Image& hurtImg = AddImage(hurt, "UI/hud/hurt_overlay", {1, 1, 1, 0});
+    hurtImg.raycastTarget = false;
+
+    SceneObject& warning = scene.CreateObject("troublemakerWarming", &root);
+    warning.AddComponent<RectTransform>().Stretch();
+    Image& warnImg = AddImage(warning, "UI/event/trouble_overlay", {1, 1, 1, 0});
+    warnImg.raycastTarget = false;
+
+    SceneObject& combo = Widget(scene, root, "combo", {0.5f, 0.72f}, {0, 0}, {420, 160});
+    combo.transform().SetLocalScale({0.35f, 0.35f, 1});
+    AddImage(combo, "UI/hud/combo_box");
+    Label& comboCount = AddLabel(
+        Widget(scene, combo, "comboCountLabel", {0.5f, 0.5f}, {0, 0}, {400, 140}), "X0", 96);
+
+    SceneObject& tryBox = Widget(scene, root, "try", {0.5f, 0.8f}, {0, 0}, {360, 120});
+    Label& tryLabel =
+        AddLabel(Widget(scene, tryBox, "tryLabel", {0.5f, 0.5f}, {0, 40}, {360, 60}), "TRY", 40);
+    Label& tryCountdown =
+        AddLabel(Widget(scene, tryBox, "tryCountdownLabel", {0.5f, 0.5f}, {0, -20}, {360, 60}),
+                 "00:20s", 48);
+
+    SceneObject& appleBox = Widget(scene, root, "appleBox", {0, 1}, {180, -200}, {260, 100});
+    AddImage(appleBox, "UI/hud/apple_box");
+    SceneObject& appleIcon = Widget(scene, appleBox, "apple", {0, 0.5f}, {50, 0}, {80, 80});
+    AddImage(appleIcon, "UI/hud/apple_icon");
+    Label& appleLabel =
+        AddLabel(Widget(scene, appleBox, "appleLabel", {0.5f, 0.5f}, {30, 0}, {160, 80}), "0", 48);
+
+    SceneObject& countdownBox = Widget(scene, root, "countdown", {1, 1}, {-180, -200}, {240, 100});
+    AddImage(countdownBox, "UI/hud/countdown_box");
+    Label& countdown = AddLabel(
+        Widget(scene, countdownBox, "countdownLabel", {0.5f, 0.5f}, {0, 0}, {220, 80}), "", 48);
+
+    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0.55f}, {0, 0}, {640, 420});
+    AddImage(ask, "UI/event/ask_box");
+    AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {0, 40}, {400, 120}), "10", 80);
+    SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 90}, {300, 110});
+    AddImage(give, "UI/event/ask_button");
+    give.AddComponent<Button>();
+
+    SceneObject& clearImage = Widget(scene, root, "clearImage", {0, 0}, {140, 260}, {180, 180});
+    AddImage(clearImage, "UI/hud/btn_clear");
+    clearImage.AddComponent<Button>();
+    AddImage(Widget(scene, clearImage, "BG", {0.5f, 0.5f}, {0, 0}, {200, 200}), "UI/hud/btn_glow");
+    SceneObject& tryImage = Widget(scene, root, "TryImage", {1, 0}, {-140, 260}, {180, 180});
+    AddImage(tryImage, "UI/hud/btn_try");
+    tryImage.AddComponent<Button>();
+    AddImage(Widget(scene, tryImage, "BG", {0.5f, 0.5f}, {0, 0}, {200, 200}), "UI/hud/btn_glow");
+
+    SceneObject& bossCome = Widget(scene, root, "bossCome", {0.5f, 0.6f}, {0, 0}, {900, 300});
+    AddImage(bossCome, "UI/event/boss_banner");
+    SceneObject& bossEffect =
+        Widget(scene, root, "bossComeEffect", {0.5f, 0.6f}, {0, 0}, {1080, 400});
+    AddImage(bossEffect, "UI/event/boss_glow");
+    SceneObject& clearEffect =
+        Widget(scene, root, "clearEffect", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    SceneObject& pumpkin = Widget(scene, root, "pumpkingImg", {0.5f, 1}, {0, -420}, {200, 200});
+    AddImage(pumpkin, "UI/event/pumpkin_mode");
+
+    SceneObject& trouble = scene.CreateObject("trouble", &root);
+    trouble.AddComponent<RectTransform>().Stretch();
+    for (int i = 1; i <= 4; ++i) {
+        SceneObject& tomato = Widget(
+            scene, trouble, "tomato_" + std::to_string(i),
+            {0.2f + 0.2f * static_cast<float>(i - 1), 0.3f + 0.12f * static_cast<float>(i % 3)},
+            {0, 0}, {360, 360});
+        AddImage(tomato, "UI/event/tomato_" + std::to_string(i)).raycastTarget = false;
+        tomato.AddComponent<CanvasGroup>();
+        tomato.SetActive(false);
+    }
+
+    auto& panel = root.AddComponent<GamePanel>();
+    panel.comboCountLabel = comboCount;
+    panel.tryLabel = tryLabel;
+    panel.tryCountdownLabel = tryCountdown;
+    panel.appleLabel = appleLabel;
+    panel.countdownLabel = countdown;
+    panel.hurtBg = hurtImg;
+    panel.troublemakerWarming = warnImg;
+    panel.apple = appleIcon.GetComponent<RectTransform>();
+    panel.combo = combo;
+    panel.bossCome = bossCome;
+    panel.bossComeEffect = bossEffect;
+    panel.clearEffect = clearEffect;
+    panel.pumpkingImg = pumpkin;
+    panel.ask = ask;
+    panel.clearImage = clearImage;
+    panel.TryImage = tryImage;
+    panel.trouble = trouble;
+    return root;
+}
+
+}  // namespace
+
+Template HudTemplate() {
+    return
+        [](Scene& scene, SceneObject* parent) -> SceneObject& { return BuildHud(scene, parent); };
+}
+
+}  // namespace devour
