@@ -1,0 +1,208 @@
+// Pointer events from touches: the topmost widget that takes an event gets it, groups and
+// buttons gate it, and raw touches still reach the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Engine.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/PointerEvents.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/UIEventSystem.h"
+
+using namespace devour;
+
+namespace {
+
+// Writes "<object>:<event>" for every event it gets.
+class Recorder : public PointerHandler {
+  public:
+    Recorder(std::vector<std::string>& log, uint32_t events) : PointerHandler(events), log_(log) {}
+    void OnPointerDown(const PointerEventData& e) override { Note("down", e); }
+    void OnPointerUp(const PointerEventData& e) override { Note("up", e); }
+    void OnPointerClick(const PointerEventData& e) override { Note("click", e); }
+    void OnPointerEnter(const PointerEventData& e) override { Note("enter", e); }
+    void OnPointerExit(const PointerEventData& e) override { Note("exit", e); }
+    void OnBeginDrag(const PointerEventData& e) override { Note("begindrag", e); }
+    void OnDrag(const PointerEventData& e) override { Note("drag", e); }
+    void OnEndDrag(const PointerEventData& e) override { Note("enddrag", e); }
+
+  private:
+    void Note(const char* what, const PointerEventData& e) {
+        const SceneObject* under = e.pointerCurrentRaycast.get();
+        log_.push_back(object().name() + ":" + what + "@" + (under ? under->name() : "-"));
+    }
+    std::vector<std::string>& log_;
+};
+
+constexpr uint32_t kAll = kPointerDown | kPointerUp | kPointerClick | kPointerEnter | kPointerExit |
+                          kBeginDrag | kDrag | kEndDrag;
+
+class PointerEvents : public ::testing::Test {
+  protected:
+    PointerEvents() {
+        engine.log().SetEcho(false);
+        canvas = &engine.scene().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    // A widget of `size` reference pixels centred at `at` (reference pixels from the centre);
+    // the headless screen is the 1080x1920 reference itself.
+    SceneObject& Widget(const char* name, Vector2 at, Vector2 size, SceneObject* parent = nullptr) {
+        SceneObject& o = engine.scene().CreateObject(name, parent ? parent : canvas);
+        o.AddComponent<RectTransform>().Place({0.5f, 0.5f}, at, size);
+        o.AddComponent<Image>();
+        return o;
+    }
+    static Vector2 Screen(Vector2 fromCentre) { return {540 + fromCentre.x, 960 + fromCentre.y}; }
+    void Tap(Vector2 at) {
+        engine.input().Press(0, Screen(at));
+        engine.Frame(1 / 60.0f);
+        engine.input().Release(0, Screen(at));
+        engine.Frame(1 / 60.0f);
+        engine.Frame(1 / 60.0f);
+    }
+
+    Engine engine;
+    SceneObject* canvas = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(PointerEvents, TapGoesToTheTopmostWidgetInOrder) {
+    SceneObject& back = Widget("Back", {0, 0}, {400, 400});
+    back.AddComponent<Recorder>(log, kAll);
+    SceneObject& front = Widget("Front", {100, 0}, {200, 200});
+    front.AddComponent<Recorder>(log, kAll);
+    Tap({150, 0});  // over both: Front is drawn last, so it is on top
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Front:enter@Front", "Front:down@Front", "Front:up@Front",
+                                        "Front:click@Front", "Front:exit@Front"}));
+    log.clear();
+    Tap({-150, 0});  // only Back
+    EXPECT_EQ(log, (std::vector<std::string>{"Back:enter@Back", "Back:down@Back", "Back:up@Back",
+                                             "Back:click@Back", "Back:exit@Back"}));
+    log.clear();
+    Tap({400, 400});  // nothing there
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PointerEvents, EventsBubbleToTheNearestTakerAndSkipNonTargets) {
+    SceneObject& button = Widget("Button", {0, 0}, {400, 200});
+    button.AddComponent<Recorder>(log, kPointerDown | kPointerUp | kPointerClick);
+    SceneObject& icon = Widget("Icon", {0, 0}, {100, 100}, &button);  // takes nothing itself
+    SceneObject& glow = Widget("Glow", {0, 0}, {600, 600});           // over everything...
+    glow.GetComponent<Image>()->raycastTarget = false;                // ...but lets taps through
+    (void)icon;
+    Tap({0, 0});
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"Button:down@Icon", "Button:up@Icon", "Button:click@Icon"}));
+}
+
+TEST_F(PointerEvents, ReleaseElsewhereSendsUpButNoClick) {
+    SceneObject& a = Widget("A", {-200, 0}, {200, 200});
+    a.AddComponent<Recorder>(log, kPointerDown | kPointerUp | kPointerClick | kPointerExit);
+    Widget("B", {200, 0}, {200, 200});
+    engine.input().Press(0, Screen({-200, 0}));
+    engine.Frame(1 / 60.0f);
+    engine.input().MoveTo(0, Screen({200, 0}));
+    engine.Frame(1 / 60.0f);
+    engine.input().Release(0, Screen({200, 0}));
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:down@A", "A:exit@B", "A:up@B"}));
+}
+
+TEST_F(PointerEvents, DragStartsPastTheThresholdAndEndsOnRelease) {
+    SceneObject& pad = Widget("Pad", {0, 0}, {800, 800});
+    pad.AddComponent<Recorder>(log, kPointerDown | kPointerUp | kDrag | kEndDrag | kBeginDrag);
+    engine.input().Press(0, Screen({0, 0}));
+    engine.Frame(1 / 60.0f);
+    engine.input().MoveTo(0, Screen({4, 0}));  // under the threshold
+    engine.Frame(1 / 60.0f);
+    engine.input().MoveTo(0, Screen({40, 0}));
+    engine.Frame(1 / 60.0f);
+    engine.input().MoveTo(0, Screen({80, 0}));
+    engine.Frame(1 / 60.0f);
+    engine.input().Release(0, Screen({80, 0}));
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Pad:down@Pad", "Pad:begindrag@Pad", "Pad:drag@Pad",
+                                             "Pad:drag@Pad", "Pad:up@Pad", "Pad:enddrag@Pad"}));
+}
+
+TEST_F(PointerEvents, ButtonClicksOnlyWhileInteractable) {
+    SceneObject& o = Widget("Start", {0, 0}, {300, 150});
+    auto& button = o.AddComponent<Button>();
+    int clicks = 0;
+    const int id = button.AddClickListener([&] { ++clicks; });
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+
+    button.SetInteractable(false);
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    // It looks disabled: the image is tinted grey.
+    const Color tint = o.GetComponent<Image>()->tint;
+    EXPECT_LT(tint.r, 0.8f);
+    EXPECT_FLOAT_EQ(tint.r, tint.g);
+
+    button.SetInteractable(true);
+    auto& group = canvas->AddComponent<CanvasGroup>();
+    group.interactable = false;  // a locked group above disables it too
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    group.interactable = true;
+    button.RemoveListener(id);
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerEvents, GroupThatDoesNotBlockLetsThePointerThrough) {
+    SceneObject& under = Widget("Under", {0, 0}, {400, 400});
+    under.AddComponent<Recorder>(log, kPointerClick);
+    SceneObject& overlay = engine.scene().CreateObject("Overlay", canvas);
+    overlay.AddComponent<RectTransform>().Stretch();
+    auto& group = overlay.AddComponent<CanvasGroup>();
+    SceneObject& cover = Widget("Cover", {0, 0}, {1000, 1000}, &overlay);
+    cover.AddComponent<Recorder>(log, kPointerClick);
+    Tap({0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"Cover:click@Cover"}));
+    log.clear();
+    group.blocksRaycasts = false;
+    Tap({0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"Under:click@Under"}));
+}
+
+TEST_F(PointerEvents, TouchesReachTheGameAndTellWhetherAWidgetIsUnder) {
+    Widget("Panel", {0, 600}, {400, 200});
+    auto& ui = engine.Use<UIEventSystem>();
+    engine.input().Press(0, Screen({0, 600}));
+    engine.input().Press(1, Screen({0, -600}));
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(engine.input().touchCount(), 2);
+    EXPECT_TRUE(ui.IsPointerOverUI(0));
+    EXPECT_FALSE(ui.IsPointerOverUI(1));
+    EXPECT_TRUE(ui.IsPointOverUI(Screen({150, 650})));
+    EXPECT_FALSE(ui.IsPointOverUI(Screen({250, 600})));
+}
+
+TEST_F(PointerEvents, InactiveAndDestroyedWidgetsTakeNothing) {
+    SceneObject& a = Widget("A", {0, 0}, {200, 200});
+    a.AddComponent<Recorder>(log, kPointerClick);
+    a.SetActive(false);
+    Tap({0, 0});
+    EXPECT_TRUE(log.empty());
+    a.SetActive(true);
+    // A handler that destroys its widget on press: the rest of the tap goes nowhere, no crash.
+    class Destroyer : public PointerHandler {
+      public:
+        Destroyer() : PointerHandler(kPointerDown | kPointerUp | kPointerClick) {}
+        void OnPointerDown(const PointerEventData&) override { object().Destroy(); }
+    };
+    a.AddComponent<Destroyer>();
+    Tap({0, 0});
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace

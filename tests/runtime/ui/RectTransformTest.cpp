@@ -1,0 +1,86 @@
+// Rectangles on a canvas: anchors, pivot, size and the screen corners they give.
+#include <gtest/gtest.h>
+
+#include "runtime/Engine.h"
+#include "runtime/render/Screen.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
+
+using namespace devour;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+TEST(RectTransform, CornersFollowAnchorsPivotAndCanvasScale) {
+    Engine engine;
+    engine.Use<Screen>().SetSize(540, 960);  // half the reference resolution
+    SceneObject& canvasObj = engine.scene().CreateObject("Canvas");
+    auto& canvas = canvasObj.AddComponent<Canvas>();
+    SceneObject& o = engine.scene().CreateObject("Bar", &canvasObj);
+    auto& rt = o.AddComponent<RectTransform>();
+    // Anchored at the top-left corner, pivot top-left, 40 right and 60 down, 200x100.
+    rt.Place({0, 1}, {40, -60}, {200, 100}, {0, 1});
+    canvas.UpdateLayout();
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 0.5f);
+    auto c = rt.GetWorldCorners();
+    ExpectNear(c[0], {20, 960 - 30 - 50});  // bottom-left
+    ExpectNear(c[2], {120, 960 - 30});      // top-right
+
+    // Stretched between anchors: the size follows the parent.
+    SceneObject& fill = engine.scene().CreateObject("Fill", &canvasObj);
+    auto& f = fill.AddComponent<RectTransform>();
+    f.SetAnchors({0, 0}, {1, 0.5f});
+    f.SetSizeDelta({-100, 0});
+    canvas.UpdateLayout();
+    EXPECT_FLOAT_EQ(f.size().x, 980);
+    EXPECT_FLOAT_EQ(f.size().y, 960);
+    c = f.GetWorldCorners();
+    ExpectNear(c[0], {25, 0});
+    ExpectNear(c[2], {515, 480});
+
+    // A new screen size re-lays the tree out.
+    engine.Use<Screen>().SetSize(1080, 1920);
+    canvas.UpdateLayout();
+    c = rt.GetWorldCorners();
+    ExpectNear(c[0], {40, 1920 - 60 - 100});
+}
+
+TEST(RectTransform, MovingTheTransformMovesTheAnchoredPosition) {
+    Engine engine;
+    SceneObject& canvasObj = engine.scene().CreateObject("Canvas");
+    auto& canvas = canvasObj.AddComponent<Canvas>();
+    SceneObject& o = engine.scene().CreateObject("Hand", &canvasObj);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.Place({0.5f, 0}, {0, 100}, {50, 50});
+    canvas.UpdateLayout();
+    EXPECT_NEAR(o.transform().position().y, 100, 1e-3f);
+    o.transform().SetPosition({540 + 30, 400, 0});  // a position tween in screen pixels
+    EXPECT_NEAR(rt.anchoredPosition().x, 30, 1e-3f);
+    EXPECT_NEAR(rt.anchoredPosition().y, 400, 1e-3f);
+    canvas.UpdateLayout();  // the next layout keeps it there
+    EXPECT_NEAR(o.transform().position().x, 570, 1e-3f);
+    rt.SetAnchoredPosition({0, 0});
+    EXPECT_NEAR(o.transform().position().x, 540, 1e-3f);
+    EXPECT_NEAR(o.transform().position().y, 0, 1e-3f);
+}
+
+TEST(RectTransform, RotatedAndScaledRectanglesContainPointsExactly) {
+    Engine engine;
+    SceneObject& canvasObj = engine.scene().CreateObject("Canvas");
+    canvasObj.AddComponent<Canvas>().UpdateLayout();
+    SceneObject& o = engine.scene().CreateObject("Wheel", &canvasObj);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.Place({0.5f, 0.5f}, {0, 0}, {400, 100});
+    o.transform().SetLocalRotation(90);
+    EXPECT_TRUE(rt.ContainsWorldPoint({540, 960 + 190}));
+    EXPECT_FALSE(rt.ContainsWorldPoint({540 + 190, 960}));
+    o.transform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_FALSE(rt.ContainsWorldPoint({540, 960 + 190}));
+    EXPECT_TRUE(rt.ContainsWorldPoint({540, 960 + 90}));
+}
+
+}  // namespace
