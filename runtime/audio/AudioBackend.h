@@ -17,7 +17,7 @@ struct AudioClipData {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
 
     // Loads one clip file (16-bit PCM WAV). A file that cannot be read gives id -1; the backend
