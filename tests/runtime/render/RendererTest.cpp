@@ -1,0 +1,262 @@
+// The renderer's decisions without a device: what it batches, in which order, and the camera
+// and collider maths the game relies on.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "runtime/Engine.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/ParticleEmitter.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Screen.h"
+#include "runtime/render/SortingGroup.h"
+#include "runtime/render/SpriteAtlas.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/TrailRenderer.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Label.h"
+#include "runtime/ui/RectTransform.h"
+
+using namespace devour;
+
+namespace {
+
+// Records every draw call; textures are numbered, text textures remembered by their text.
+class RecordingBackend : public RenderBackend {
+  public:
+    struct Call {
+        int texture;
+        int quads;
+        float firstX, firstY;  // first vertex
+    };
+    ViewportRect viewport() const override { return {0, 0, 1080, 1920}; }
+    TextureInfo LoadTexture(const std::string&, std::string&) override {
+        ++loads;
+        return {next++, 256, 256};
+    }
+    TextureInfo CreateTexture(int w, int h, const uint8_t*) override { return {next++, w, h}; }
+    TextureInfo RenderText(std::string_view text, const TextStyle&) override {
+        ++textRenders;
+        const int id = next++;
+        texts[id] = std::string(text);
+        return {id, static_cast<int>(text.size()) * 10, 20};
+    }
+    void DestroyTexture(int id) override {
+        ++destroyed;
+        texts.erase(id);
+    }
+    void BeginFrame(Color) override { calls.clear(); }
+    void DrawTriangles(int texture, const RenderVertex* v, int, const int*,
+                       int indexCount) override {
+        calls.push_back({texture, indexCount / 6, v[0].x, v[0].y});
+    }
+    void EndFrame() override {}
+
+    std::vector<Call> calls;
+    std::map<int, std::string> texts;
+    int next = 1, loads = 0, textRenders = 0, destroyed = 0;
+};
+
+class RendererFixture : public ::testing::Test {
+  protected:
+    RendererFixture() {
+        engine.log().SetEcho(false);
+        engine.log().SetCapture(true);
+        auto& atlas = engine.Use<SpriteAtlas>();
+        const int page0 = atlas.AddPage({"a.png", "a.json"});
+        const int page1 = atlas.AddPage({"b.png", "b.json"});
+        atlas.AddSprite({"A/1", page0, 0, 0, 100, 100, 0.5f, 0.5f, 100, {}});
+        atlas.AddSprite({"A/2", page0, 100, 0, 100, 100, 0.5f, 0.5f, 100, {}});
+        atlas.AddSprite({"B/1", page1, 0, 0, 50, 200, 0.5f, 0.0f, 100, {}});
+        SceneObject& c = engine.scene().CreateObject("Main Camera");
+        c.SetTag("MainCamera");
+        c.transform().SetPosition({0, 0, -10});
+        cam = &c.AddComponent<Camera>();
+        cam->orthographicSize = 9.6f;  // 100 pixels per unit on the 1080x1920 screen
+        engine.Use<Renderer>().SetBackend(&backend);
+    }
+    ~RendererFixture() override { engine.Use<Renderer>().SetBackend(nullptr); }
+    SceneObject& Sprite(const char* sprite, Vector3 at, int order = 0,
+                        SceneObject* parent = nullptr) {
+        SceneObject& o = engine.scene().CreateObject(sprite, parent);
+        o.transform().SetPosition(at);
+        o.AddComponent<SpriteRenderer>(sprite).sortingOrder = order;
+        return o;
+    }
+    Engine engine;
+    RecordingBackend backend;
+    Camera* cam = nullptr;
+};
+
+TEST_F(RendererFixture, SpritesOfOnePageShareOneDrawCall) {
+    for (int i = 0; i < 100; ++i) Sprite(i % 2 ? "A/1" : "A/2", {i * 0.01f, 0, 0});
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].quads, 100);
+    EXPECT_EQ(engine.Use<Renderer>().lastFrame().drawCalls, 1);
+    EXPECT_EQ(backend.loads, 1);  // the page loads once and stays
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.loads, 1);
+}
+
+TEST_F(RendererFixture, OrderBreaksBatchesOnlyWhereItMust) {
+    // Depth puts B/1 between two A sprites: three calls; with B/1 in front of both: two.
+    Sprite("A/1", {0, 0, 1});
+    SceneObject& b = Sprite("B/1", {0, 0, 0.5f});
+    Sprite("A/2", {0, 0, 0});
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 3u);
+    EXPECT_EQ(backend.calls[0].texture, backend.calls[2].texture);
+    b.GetComponent<SpriteRenderer>()->sortingOrder = 5;
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 2u);
+    EXPECT_EQ(backend.calls[0].quads, 2);
+}
+
+TEST_F(RendererFixture, SortingGroupKeepsAModelTogether) {
+    // Two models; each has a body in front of a shadow. The lower model is in front as a
+    // whole, even though its shadow is farther than the other model's body.
+    auto model = [&](const char* name, float y) {
+        SceneObject& root = engine.scene().CreateObject(name);
+        root.transform().SetPosition({0, y, y * 0.01f});
+        root.AddComponent<SortingGroup>();
+        Sprite("B/1", {0, y, 5}, 0, &root);   // shadow, far behind in z
+        Sprite("A/1", {0, y, -5}, 1, &root);  // body
+    };
+    model("Upper", 1.0f);
+    model("Lower", 0.0f);
+    engine.Frame(1 / 60.0f);
+    // Upper shadow, upper body, lower shadow, lower body: four calls alternating textures.
+    ASSERT_EQ(backend.calls.size(), 4u);
+    EXPECT_LT(backend.calls[0].firstY, backend.calls[2].firstY);  // upper first (smaller y down)
+}
+
+TEST_F(RendererFixture, LabelTextsAreRenderedOnceAndFreedWhenUnused) {
+    SceneObject& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& lo = engine.scene().CreateObject("Score", &canvas);
+    lo.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {400, 100});
+    auto& label = lo.AddComponent<Label>("12");
+    for (int i = 0; i < 10; ++i) engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.textRenders, 1);
+    label.text = "13";
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.textRenders, 2);
+    auto& r = engine.Use<Renderer>();
+    r.textCacheFrames = 5;
+    for (int i = 0; i < 40; ++i) engine.Frame(1 / 60.0f);
+    EXPECT_EQ(r.lastFrame().textTextures, 1);  // "12" is gone, "13" stays
+    EXPECT_GE(backend.destroyed, 1);
+    ASSERT_EQ(backend.texts.size(), 1u);
+    EXPECT_EQ(backend.texts.begin()->second, "13");
+}
+
+TEST_F(RendererFixture, UiDrawsAfterTheWorld) {
+    SceneObject& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& lo = engine.scene().CreateObject("Title", &canvas);
+    lo.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {400, 100});
+    lo.AddComponent<Label>("Go");
+    Sprite("A/1", {0, 0, 0}, 1000);  // however high its order, a sprite stays under the UI
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 2u);
+    EXPECT_EQ(backend.texts.count(backend.calls[1].texture), 1u);
+}
+
+TEST(Camera, ScreenAndWorldPointsRoundTrip) {
+    Engine engine;
+    engine.Use<Screen>().SetSize(540, 960);
+    SceneObject& o = engine.scene().CreateObject("Main Camera");
+    o.SetTag("MainCamera");
+    o.transform().SetPosition({1, 2, -10});
+    auto& cam = o.AddComponent<Camera>();
+    cam.orthographicSize = 4;
+    EXPECT_EQ(Camera::Main(engine), &cam);
+    // Top-right corner of the screen: 4 * 9/16 = 2.25 right and 4 up from the camera.
+    const Vector3 tr = cam.ScreenToWorldPoint({540, 960, 0});
+    EXPECT_FLOAT_EQ(tr.x, 1 + 2.25f);
+    EXPECT_FLOAT_EQ(tr.y, 2 + 4);
+    EXPECT_FLOAT_EQ(tr.z, -10);
+    const Vector3 s = cam.WorldToScreenPoint({0, 0, 0});
+    const Vector3 back = cam.ScreenToWorldPoint(s);
+    EXPECT_NEAR(back.x, 0, 1e-5f);
+    EXPECT_NEAR(back.y, 0, 1e-5f);
+    EXPECT_NEAR(s.z, 10, 1e-5f);
+    const Vector3 v = cam.WorldToViewportPoint({1, 2, 0});
+    EXPECT_FLOAT_EQ(v.x, 0.5f);
+    EXPECT_FLOAT_EQ(v.y, 0.5f);
+    cam.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(engine), nullptr);
+    cam.SetEnabled(true);
+    o.SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(engine), nullptr);
+}
+
+TEST(BoxCollider2D, BoundsFollowPositionAndLossyScale) {
+    Engine engine;
+    SceneObject& parent = engine.scene().CreateObject("Player");
+    parent.transform().SetLocalScale({2, 2, 1});
+    SceneObject& o = engine.scene().CreateObject("Model", &parent);
+    o.transform().SetLocalPosition({1, 0, 0});
+    o.transform().SetLocalScale({-1, 0.5f, 1});  // faces left
+    auto& box = o.AddComponent<BoxCollider2D>(Vector2{1, 2}, Vector2{0.5f, 0});
+    const Bounds b = box.Bounds();
+    EXPECT_FLOAT_EQ(b.center.x, 2 - 1);  // offset mirrored with the model
+    EXPECT_FLOAT_EQ(b.extents.x, 1);
+    EXPECT_FLOAT_EQ(b.extents.y, 1);
+    Bounds other{{2.9f, 0, 0}, {1, 1, 0}};
+    EXPECT_TRUE(b.Intersects(other));
+    other.center.x = 3.1f;
+    EXPECT_FALSE(b.Intersects(other));
+}
+
+TEST(ParticleEmitter, BurstIsCappedByCapacityAndParticlesDie) {
+    Engine engine;
+    SceneObject& o = engine.scene().CreateObject("Stars");
+    auto& fx = o.AddComponent<ParticleEmitter>(8);
+    fx.playOnAwake = false;
+    fx.loop = false;
+    fx.rate = 0;
+    fx.burstCount = 20;
+    fx.lifetime = 0.5f;
+    fx.duration = 0.5f;
+    fx.Play();
+    EXPECT_EQ(fx.particleCount(), 8);
+    engine.Frame(0.3f);
+    EXPECT_EQ(fx.particleCount(), 8);
+    EXPECT_TRUE(fx.isPlaying());
+    engine.Frame(0.3f);  // lives and the cycle are over: it stops by itself
+    EXPECT_EQ(fx.particleCount(), 0);
+    EXPECT_FALSE(fx.isPlaying());
+    fx.loop = true;
+    fx.rate = 100;
+    fx.Play();
+    for (int i = 0; i < 10; ++i) engine.Frame(0.1f);
+    EXPECT_EQ(fx.particleCount(), 8);  // a steady stream never outgrows the pool
+    fx.Stop();
+    engine.Frame(0.6f);
+    EXPECT_EQ(fx.particleCount(), 0);
+}
+
+TEST(TrailRenderer, PointsFadeAfterTheirTime) {
+    Engine engine;
+    SceneObject& o = engine.scene().CreateObject("Trail");
+    auto& trail = o.AddComponent<TrailRenderer>(16);
+    trail.time = 0.1f;
+    for (int i = 0; i < 5; ++i) {
+        o.transform().SetPosition({i * 1.0f, 0, 0});
+        engine.Frame(0.02f);
+    }
+    EXPECT_EQ(trail.pointCount(), 5);
+    trail.emitting = false;
+    for (int i = 0; i < 10; ++i) engine.Frame(0.02f);
+    EXPECT_EQ(trail.pointCount(), 0);
+    trail.emitting = true;
+    engine.Frame(0.02f);
+    trail.Clear();
+    EXPECT_EQ(trail.pointCount(), 0);
+}
+
+}  // namespace
