@@ -1,0 +1,52 @@
+#include "scene/panels/PanelWidgets.h"
+
+#include "runtime/SceneObject.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
+#include "runtime/ui/RectTransform.h"
+
+namespace devour::panels {
+
+SceneObject& Root(Scene& scene, SceneObject* parent, std::string name) {
+    SceneObject& root = scene.CreateObject(std::move(name), parent);
+    root.AddComponent<RectTransform>().Stretch();
+    return root;
+}
+
+SceneObject& Node(Scene& scene, SceneObject& parent, std::string name, Vector2 position,
+                  Vector2 size) {
+    SceneObject& node = scene.CreateObject(std::move(name), &parent);
+    node.AddComponent<RectTransform>().Place({0.5f, 0.5f}, position, size);
+    return node;
+}
+
+Image& Dim(Scene& scene, SceneObject& parent, float alpha) {
+    SceneObject& dim = scene.CreateObject("Dim", &parent);
+    dim.AddComponent<RectTransform>().Stretch();
+    Image& image = dim.AddComponent<Image>("UI/common/dim");
+    image.color = Color(0, 0, 0, alpha);
+    return image;
+}
+
+Image& AddImage(SceneObject& node, std::string_view sprite, bool sliced) {
+    Image& image = node.AddComponent<Image>(sprite);
+    image.sliced = sliced;
+    return image;
+}
+
+Label& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::string text,
+                Vector2 position, Vector2 size, int fontSize, Color color) {
+    SceneObject& node = Node(scene, parent, std::move(name), position, size);
+    Label& label = node.AddComponent<Label>(std::move(text));
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+Button& AddButton(SceneObject& node, std::string_view sprite, bool sliced) {
+    AddImage(node, sprite, sliced);
+    return node.AddComponent<Button>();
+}
+
+}  // namespace devour::panels

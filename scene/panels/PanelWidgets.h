@@ -1,0 +1,33 @@
+#pragma once
+// Small builders for the widget trees of the panel templates. Positions and sizes are reference
+// pixels of the 1080x1920 canvas, measured from the parent's centre unless an anchor says
+// otherwise.
+#include <string>
+#include <string_view>
+
+#include "runtime/Scene.h"
+#include "runtime/Vector3.h"
+
+namespace devour {
+
+class Image;
+class Label;
+class Button;
+
+namespace panels {
+
+// A panel root filling the whole canvas.
+SceneObject& Root(Scene& scene, SceneObject* parent, std::string name);
+// A rectangle of `size` whose centre sits at `position` from the parent's centre.
+SceneObject& Node(Scene& scene, SceneObject& parent, std::string name, Vector2 position,
+                  Vector2 size);
+// A full-canvas dimming layer that also keeps touches from reaching what lies below.
+Image& Dim(Scene& scene, SceneObject& parent, float alpha);
+Image& AddImage(SceneObject& node, std::string_view sprite, bool sliced = false);
+Label& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::string text,
+                Vector2 position, Vector2 size, int fontSize, Color color = Color::White());
+// An image with a button on it; the image is the button's graphic.
+Button& AddButton(SceneObject& node, std::string_view sprite, bool sliced = false);
+
+}  // namespace panels
+}  // namespace devour
