@@ -8,10 +8,7 @@
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/render/TextMesh.h"
-#if __has_include("runtime/skeleton/SkeletonAnimation.h")
 #include "runtime/skeleton/SkeletonAnimation.h"
-#define DEVOUR_HAS_SKELETON 1
-#endif
 
 namespace devour {
 
@@ -20,9 +17,7 @@ void EnemyControl::OnCreated() {
     if (!levelLabel_)
         if (SceneObject* t = o.Find("LevelText/Canvas/Text"))
             levelLabel_ = t->GetComponent<TextMesh>();
-#ifdef DEVOUR_HAS_SKELETON
     if (SceneObject* a = o.Find("Anim")) animator_ = a->GetComponent<SkeletonAnimation>();
-#endif
     SceneObject* ring = o.Find("Guangquan");
     if (ring) ring->SetActive(false);
     if (SceneObject* bar = o.Find("HP_Bar")) bar->SetActive(false);
@@ -42,14 +37,12 @@ void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {
     direction = spawnFromLeft ? 1 : -1;
     const float s = transform().localScale().x;
     transform().SetLocalScale({1.1f * s, 1.1f * s, 1});
-#ifdef DEVOUR_HAS_SKELETON
     if (animator_) {
         Transform& at = animator_->transform();
         const Vector3 as = at.localScale();
         at.SetLocalScale({as.x * static_cast<float>(direction), as.y, as.z});
         animator_->Play(PlayerControl::kWalkAnimation, 0);
     }
-#endif
     targetPosX = -transform().position().x;
     if (levelLabel_) levelLabel_->text = Format("LV {0}", level);
     experience = MonsterData::GetMonsterExp(level - 1);

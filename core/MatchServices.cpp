@@ -2,29 +2,44 @@
 
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
+#include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EventListener.h"
 #include "services/EventType.h"
+#include "services/ObjectPoolManager.h"
 
 namespace devour {
+
+namespace {
+const std::string kEffectTag = "EffectControl";
+}
 
 void MatchServices::PublishExp(Engine&, bool immediate, bool levelUp, Vector3 position) {
     EventListener::Dispatch<bool, bool, Vector3>(EventType::OnUpdateExp, immediate, levelUp,
                                                  position);
 }
 
-void MatchServices::PlaySound(Engine&, std::string_view, float) {}
+void MatchServices::PlaySound(Engine&, std::string_view clip, float volume) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayAudioEffect(clip, volume);
+}
 
-void MatchServices::StopBackgroundMusic(Engine&) {}
+void MatchServices::StopBackgroundMusic(Engine&) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->StopBGaudio();
+}
 
 void MatchServices::Haptic(Engine&, int) {
+    // The haptics helper plugs in here; until then the setting is read and nothing vibrates.
     if (!DataSaveKeys::IsVibrationEnabled()) return;
 }
 
 ObjectRef MatchServices::SpawnEffect(Engine&) {
-    return {};
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    return pools ? ObjectRef(pools->SpawnFromPool(kEffectTag)) : ObjectRef();
 }
 
-void MatchServices::ReturnEffect(Engine&, SceneObject&) {}
+void MatchServices::ReturnEffect(Engine&, SceneObject& effect) {
+    if (ObjectPoolManager* pools = ObjectPoolManager::Instance())
+        pools->ReturnToPool(kEffectTag, effect);
+}
 
 }  // namespace devour

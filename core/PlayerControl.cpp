@@ -20,10 +20,7 @@
 #include "runtime/render/Screen.h"
 #include "runtime/render/TextMesh.h"
 #include "runtime/render/TrailRenderer.h"
-#if __has_include("runtime/skeleton/SkeletonAnimation.h")
 #include "runtime/skeleton/SkeletonAnimation.h"
-#define DEVOUR_HAS_SKELETON 1
-#endif
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
@@ -193,11 +190,7 @@ void PlayerControl::Rebuild() {
     });
 
     SceneObject* anim = m.Find("Anim");
-#ifdef DEVOUR_HAS_SKELETON
     animator = anim ? anim->GetComponent<SkeletonAnimation>() : nullptr;
-#else
-    (void)anim;
-#endif
     SceneObject* text = m.Find("LevelText/Canvas/Text");
     levelLabel_ = text ? text->GetComponent<TextMesh>() : nullptr;
     if (SceneObject* shadow = m.Find("shadow")) shadow->SetActive(false);
@@ -208,11 +201,7 @@ void PlayerControl::Rebuild() {
     hpProgress_ = bar;
 
     const std::string& anim0 = isMoving ? kWalkAnimation : kIdleAnimation;
-#ifdef DEVOUR_HAS_SKELETON
     if (animator) animator->Play(anim0, 0);
-#else
-    (void)anim0;
-#endif
 
     StartCameraZoom(modelRef);
     UpdateAppleScale();
@@ -555,24 +544,16 @@ void PlayerControl::HandleInput() {
 }
 
 void PlayerControl::SetDirection(bool facingRight) {
-#ifdef DEVOUR_HAS_SKELETON
     if (!animator) return;
     Transform& tr = animator->transform();
     const Vector3 s = tr.localScale();
     tr.SetLocalScale({facingRight ? -std::fabs(s.x) : std::fabs(s.x), s.y, s.z});
-#else
-    (void)facingRight;
-#endif
 }
 
 void PlayerControl::SwitchAnim(const std::string& animName) {
-#ifdef DEVOUR_HAS_SKELETON
     if (!animator || isDead) return;
     if (animator->lastAnimationName() == animName) return;
     animator->Play(animName, 0);
-#else
-    (void)animName;
-#endif
 }
 
 // ---------------------------------------------------------------- camera and trail

@@ -4,7 +4,10 @@
 #include "runtime/SceneObject.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextMesh.h"
+#include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/tween/TweenManager.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
 
 namespace devour {
 
@@ -21,7 +24,10 @@ void NodeAlpha::Collect(Kind kind) {
 
 void NodeAlpha::CollectAlphaTargets() {
     Collect<SpriteRenderer>(Kind::Sprite);
+    Collect<Label>(Kind::UiLabel);
     Collect<TextMesh>(Kind::WorldText);
+    Collect<Image>(Kind::UiImage);
+    Collect<SkeletonAnimation>(Kind::Skeleton);
 }
 
 Color* NodeAlpha::ColorOf(const Target& t) {
@@ -33,22 +39,38 @@ Color* NodeAlpha::ColorOf(const Target& t) {
         case Kind::WorldText:
             return &static_cast<TextMesh*>(c)->color;
         case Kind::UiLabel:
+            return &static_cast<Label*>(c)->color;
         case Kind::UiImage:
+            return &static_cast<Image*>(c)->color;
         case Kind::Skeleton:
-            break;
+            break;  // its tint is read and written through its setter
     }
     return nullptr;
 }
 
 float NodeAlpha::alpha() const {
-    for (const Target& t : alphaTargets_)
+    for (const Target& t : alphaTargets_) {
+        if (t.kind == Kind::Skeleton) {
+            if (auto* s = static_cast<SkeletonAnimation*>(t.ref.get())) return s->color().a;
+            continue;
+        }
         if (Color* c = ColorOf(t)) return c->a;
+    }
     return 1;
 }
 
 void NodeAlpha::SetAlpha(float value) {
-    for (const Target& t : alphaTargets_)
+    for (const Target& t : alphaTargets_) {
+        if (t.kind == Kind::Skeleton) {
+            if (auto* s = static_cast<SkeletonAnimation*>(t.ref.get())) {
+                Color tint = s->color();
+                tint.a = value;
+                s->SetColor(tint);
+            }
+            continue;
+        }
         if (Color* c = ColorOf(t)) c->a = value;
+    }
 }
 
 TweenHandle NodeAlpha::DOFade(float endValue, float duration) {

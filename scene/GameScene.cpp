@@ -5,12 +5,16 @@
 #include "core/DevouringController.h"
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
+#include "effects/EffectControl.h"
 #include "runtime/SceneObject.h"
+#include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
 #include "scene/ArenaStart.h"
 #include "scene/HudTemplate.h"
 #include "scene/ItemTemplates.h"
 #include "scene/MonsterTemplate.h"
+#include "services/AudioManager.h"
+#include "services/ObjectPoolManager.h"
 
 namespace devour {
 
@@ -40,6 +44,21 @@ DevouringController& BuildDirector(Scene& scene) {
     return director;
 }
 
+void BuildServices(Scene& scene) {
+    SceneObject& audio = scene.CreateObject("AudioManager");
+    audio.AddComponent<AudioSource>().loop = true;  // music
+    audio.AddComponent<AudioSource>();              // effects
+    audio.AddComponent<AudioManager>();
+
+    // The rows are read when the manager wakes: set them while its object is still inactive.
+    SceneObject& pools = scene.CreateObject("ObjectPoolManager");
+    pools.SetActive(false);
+    auto& manager = pools.AddComponent<ObjectPoolManager>();
+    manager.pools = {
+        Pool{.tag = EffectControl::effectName, .prefab = EffectTemplate(), .initialSize = 8}};
+    pools.SetActive(true);
+}
+
 }  // namespace
 
 bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
@@ -55,8 +74,7 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     auto& gm = game.AddComponent<GameManager>();
     gm.mainCamera = cam.parent();
     BuildDirector(scene);
-    // The effect pool's row "EffectControl" uses this template.
-    (void)EffectTemplate;
+    BuildServices(scene);
 
     // Until the panel manager exists every start opens the HUD; only "home" waits on the home
     // state.

@@ -8,11 +8,8 @@
 #include "runtime/render/SortingGroup.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TrailRenderer.h"
-#include "tools/AssetNames.h"
-#if __has_include("runtime/skeleton/SkeletonAnimation.h")
 #include "runtime/skeleton/SkeletonAnimation.h"
-#define DEVOUR_HAS_SKELETON 1
-#endif
+#include "tools/AssetNames.h"
 
 namespace devour {
 
@@ -51,12 +48,7 @@ Template EffectTemplate() {
         root.AddComponent<SortingGroup>().sortingOrder = 10;
         SceneObject& anim = scene.CreateObject("Anim", &root);
         auto& fx = root.AddComponent<EffectControl>();
-#ifdef DEVOUR_HAS_SKELETON
         fx.effect = anim.AddComponent<SkeletonAnimation>(std::string(assets::kEffectSkeleton));
-#else
-        (void)anim;
-        (void)fx;
-#endif
         return root;
     };
 }

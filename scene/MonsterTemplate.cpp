@@ -7,11 +7,8 @@
 #include "runtime/render/SortingGroup.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextMesh.h"
-#include "tools/AssetNames.h"
-#if __has_include("runtime/skeleton/SkeletonAnimation.h")
 #include "runtime/skeleton/SkeletonAnimation.h"
-#define DEVOUR_HAS_SKELETON 1
-#endif
+#include "tools/AssetNames.h"
 
 namespace devour {
 
@@ -40,11 +37,7 @@ SceneObject& BuildMonster(Scene& scene, SceneObject* parent, int level) {
     Sprite(scene, root, "Guangquan", "Model/glow_ring", {0, 0, 0}, 0.9f * h, -1);
 
     SceneObject& anim = scene.CreateObject("Anim", &root);
-#ifdef DEVOUR_HAS_SKELETON
     anim.AddComponent<SkeletonAnimation>(std::string(assets::MonsterSkeletonName(level)));
-#else
-    (void)anim;
-#endif
 
     SceneObject& heightRef = scene.CreateObject("HeightRef", &root);
     heightRef.transform().SetLocalPosition({0, h, 0});
