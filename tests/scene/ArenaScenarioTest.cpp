@@ -1,0 +1,124 @@
+// A headless match on the real scene: the player is dragged by touch through a row of enemies,
+// eating the smaller ones and bumping into a bigger one.
+#include <gtest/gtest.h>
+
+#include "core/DevouringController.h"
+#include "core/EnemyControl.h"
+#include "core/GameManager.h"
+#include "core/MonsterData.h"
+#include "core/PlayerControl.h"
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/Text.h"
+#include "runtime/render/Camera.h"
+#include "scene/GameScene.h"
+#include "services/EventListener.h"
+#include "ui/GamePanel.h"
+
+namespace devour {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class ArenaScenarioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EventListener::Clear();
+        engine.log().SetCapture(true);
+        engine.log().SetEcho(false);
+        engine.random().Seed(11);
+        ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "arena"}));
+        Run(1.0f);
+    }
+    void TearDown() override { EventListener::Clear(); }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+    }
+    // The spawn loop's own enemies are cleared away so the path holds only ours.
+    void ClearArena() {
+        DevouringController& d = *DevouringController::Instance();
+        d.GameOverSet();
+        engine.Frame(kFrame);
+    }
+    ObjectRef Place(int level, Vector3 pos) {
+        DevouringController& d = *DevouringController::Instance();
+        SceneObject& e = engine.scene().Instantiate(
+            d.monstersPrefabs[static_cast<size_t>(level - 1)], &d.object(), false);
+        e.transform().SetPosition(pos);
+        e.SetActive(true);
+        auto& enemy = e.AddComponent<EnemyControl>();
+        enemy.Init(level, true, false);
+        enemy.CancelInvoke();  // they stand on the path
+        return e;
+    }
+    Engine engine;
+};
+
+TEST_F(ArenaScenarioTest, DragThroughSmallerAndBiggerEnemies) {
+    ASSERT_EQ(GameState::Playing, GameManager::Instance()->State);
+    ASSERT_FALSE(GamePanel::Instance()->IsGuideShowing);
+    ClearArena();
+    PlayerControl& player = *PlayerControl::Instance();
+    ASSERT_EQ(1, player.level);
+    ASSERT_EQ(Vector3::Zero(), player.transform().position());
+
+    // Five level-1 enemies on the way right, then a level-3 one.
+    std::vector<ObjectRef> small;
+    for (int i = 1; i <= 5; ++i)
+        small.push_back(Place(1, {0.3f * static_cast<float>(i), 0.2f, 0.2f}));
+    ObjectRef big = Place(3, {1.85f, 0.2f, 0.2f});
+
+    // Drag right 10 pixels a frame, with the finger well away from the monster.
+    Camera& cam = *Camera::Main(engine);
+    Input& input = engine.input();
+    input.Press(0, {200, 400});
+    engine.Frame(kFrame);
+    float x = 200;
+    while (player.transform().position().x < 1.9f && x < 1060) {
+        x += 10;
+        input.MoveTo(0, {x, 400});
+        engine.Frame(kFrame);
+    }
+    input.Release(0, {x, 400});
+    Run(0.5f);
+
+    for (const ObjectRef& e : small) EXPECT_FALSE(e);  // all five eaten
+    EXPECT_EQ(5, player.killNum);
+    EXPECT_EQ(5, player.experience);
+    EXPECT_EQ(2, player.level);  // 5 = the target of level 2
+    EXPECT_TRUE(big);
+    EXPECT_EQ(2, player.hp);
+    EXPECT_EQ(0, player.comboCounts);  // the hit ended the combo
+    EXPECT_GE(player.maxCombo, 1);
+    EXPECT_TRUE(engine.log().Contains("TrailRender: TrailRender (TrailRenderer)"));
+    // The level-2 zoom: 3.84 * 1.25 = 4.8 half-height.
+    EXPECT_NEAR(4.8f, cam.orthographicSize, 1e-4f);
+    const Vector3 corner = cam.ScreenToWorldPoint({1080, 1920, 0});
+    EXPECT_NEAR(2.7f, corner.x, 1e-4f);
+    EXPECT_TRUE(engine.log().Contains(Format("Update Camera: {0}, {1}", corner.x, corner.y)));
+    EXPECT_EQ("Monster_2", player.model()->name());
+}
+
+TEST_F(ArenaScenarioTest, SpawnLoopFillsTheArenaAndALossStopsIt) {
+    Run(10.0f);
+    DevouringController& d = *DevouringController::Instance();
+    int enemies = 0;
+    for (int i = 0; i < d.object().childCount(); ++i)
+        if (d.object().GetChild(i)->GetComponent<EnemyControl>()) ++enemies;
+    EXPECT_GT(enemies, 3);
+    PlayerControl& player = *PlayerControl::Instance();
+    player.invincibleTime = 0;
+    player.hp = 1;
+    player.isUp = false;
+    player.Hurt();
+    EXPECT_EQ(GameState::Finish, GameManager::Instance()->State);
+    Run(3.0f);
+    EXPECT_TRUE(d.spawnTag);
+    d.Reborn();
+    EXPECT_TRUE(engine.log().Contains("继续普通生成"));
+    EXPECT_FALSE(d.spawnTag);
+    EXPECT_EQ(GameState::Playing, GameManager::Instance()->State);
+}
+
+}  // namespace
+}  // namespace devour
