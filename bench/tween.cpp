@@ -1,0 +1,112 @@
+// Tween library: one frame with 2,000 running tweens of mixed kinds (value, transform, path and
+// steps of endless sequences), and a frame that also starts and finishes short tweens.
+// Prints nanoseconds per tween per frame and heap allocations per frame after warm-up (goal:
+// none).
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+#include "runtime/Engine.h"
+#include "runtime/tween/TweenManager.h"
+
+namespace {
+
+using namespace devour;
+
+constexpr int kValueTweens = 800;
+constexpr int kTransformTweens = 600;
+constexpr int kPathTweens = 400;
+constexpr int kSequences = 50;  // 4 steps each: 200 more tweens
+constexpr int kRunning = kValueTweens + kTransformTweens + kPathTweens + kSequences * 4;
+
+struct Scene2000 {
+    Engine engine;
+    TweenManager& tweens = engine.Use<TweenManager>();
+    std::vector<float> values = std::vector<float>(kValueTweens, 0.0f);
+
+    Scene2000() {
+        engine.log().SetEcho(false);
+        tweens.SetCapacity(2000, 50);
+        SceneObject& root = engine.scene().CreateObject("Root");
+        for (int i = 0; i < kValueTweens; ++i) {
+            float* v = &values[static_cast<size_t>(i)];
+            tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1, 0.5f + 0.001f * i)
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetEase(i % 2 ? Ease::OutQuad : Ease::InOutSine)
+                .OnUpdate([v] { *v += 0; });
+        }
+        for (int i = 0; i < kTransformTweens; ++i) {
+            Transform& t = engine.scene().CreateObject("T", &root).transform();
+            if (i % 3 == 0) tweens.Scale(t, 1.2f, 0.3f).SetLoops(-1, LoopType::Yoyo);
+            if (i % 3 == 1) tweens.MoveLocal(t, {1, 2, 0}, 0.7f).SetLoops(-1, LoopType::Yoyo);
+            if (i % 3 == 2) tweens.RotateLocal(t, 360, 1.1f).SetLoops(-1).SetEase(Ease::Linear);
+        }
+        for (int i = 0; i < kPathTweens; ++i) {
+            Transform& t = engine.scene().CreateObject("Star", &root).transform();
+            const Vector3 path[] = {{0, 0, 0}, {1.0f + 0.01f * i, 3, 0}, {4, 0, 0}};
+            tweens.Path(t, path, 0.8f, {.resolution = 10})
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetEase(Ease::OutQuad);
+        }
+        for (int i = 0; i < kSequences; ++i) {
+            Transform& t = engine.scene().CreateObject("Pulse", &root).transform();
+            tweens.Sequence()
+                .Append(tweens.Scale(t, 1.2f, 0.15f))
+                .Join(tweens.RotateLocal(t, 10, 0.15f))
+                .Append(tweens.Scale(t, 1, 0.15f))
+                .Append(tweens.MoveLocalY(t, 0.5f, 0.2f))
+                .AppendCallback([] {})
+                .SetLoops(-1, LoopType::Restart);
+        }
+        for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60);  // warm-up: every loop turned
+    }
+};
+
+template <class Fn>
+void Measure(benchmark::State& state, Scene2000& s, Fn perFrame) {
+    const long before = devour::bench::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        perFrame(s);
+        s.engine.Frame(1.0f / 60);
+        ++frames;
+    }
+    const double allocs = static_cast<double>(devour::bench::Allocations() - before);
+    state.counters["allocs_per_frame"] = allocs / static_cast<double>(frames);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(frames) * kRunning,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["tweens"] = s.tweens.activeCount();
+}
+
+void BM_FrameWith2000Tweens(benchmark::State& state) {
+    Scene2000 s;
+    Measure(state, s, [](Scene2000&) {});
+}
+BENCHMARK(BM_FrameWith2000Tweens)->Unit(benchmark::kMicrosecond);
+
+// As above, plus 10 short tweens and a delayed call made every frame (they finish and are
+// recycled): creation under capacity must not allocate either.
+void BM_FrameWith2000TweensAndChurn(benchmark::State& state) {
+    Scene2000 s;
+    s.tweens.SetCapacity(2200, 60);
+    float sink = 0;
+    auto churn = [&sink](Scene2000& sc) {
+        for (int i = 0; i < 10; ++i)
+            sc.tweens.Value(0, 1, 0.1f, [&sink](float v) { sink = v; })
+                .OnComplete([&sink] { sink += 1; })
+                .SetId("churn");
+        sc.tweens.DelayedCall(
+            0.05f, [&sink] { sink -= 1; }, true);
+    };
+    for (int i = 0; i < 30; ++i) {
+        churn(s);
+        s.engine.Frame(1.0f / 60);
+    }
+    Measure(state, s, churn);
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_FrameWith2000TweensAndChurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
