@@ -14,6 +14,12 @@
 // tween phase. Start values are read from the getter (or the transform) when the tween starts
 // playing, i.e. after its delay, or when its sequence reaches it.
 //
+// Eases: tweens use Ease::Default, the library default (OutQuad, see SetDefaultEase); a
+// sequence plays its own timeline linearly unless given an ease.
+//
+// Targets: a tween whose target (transform, component) has been destroyed is killed silently,
+// without callbacks, at its next step; a sequence step whose target died is skipped.
+//
 // Callback order: start, update, step complete, complete, then kill when the finished tween is
 // disposed (auto-kill, on by default). A tween killed early runs only its kill callback, or
 // complete then kill when killed with complete = true. Callbacks may create and kill tweens,

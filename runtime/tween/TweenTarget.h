@@ -9,6 +9,7 @@
 // Object, transform and component targets remember a generation-checked handle: a tween whose
 // target was destroyed is killed silently at its next step and never touches it. Two targets
 // are equal when they name the same thing in the same life (a recycled address never matches).
+// An object and its transform are different targets: transform tweens answer to the transform.
 #include <cstdint>
 
 #include "runtime/Ref.h"

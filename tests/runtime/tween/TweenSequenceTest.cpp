@@ -164,6 +164,38 @@ TEST_F(TweenSequenceTest, CompletingASequenceJumpsEveryStepToItsEnd) {
     EXPECT_EQ(log, (std::vector<std::string>{"step complete", "callback", "complete", "kill"}));
 }
 
+TEST_F(TweenSequenceTest, KillingEverythingFromInsideASequenceOrADelayedCallIsSafe) {
+    float a = 0, b = 0;
+    int kills = 0;
+    tweens.Sequence()
+        .Append(Linear(a, 1, 0.25f))
+        .AppendCallback([&] { tweens.KillAll(); })
+        .Append(Linear(b, 1, 0.25f))
+        .OnKill([&] { ++kills; });
+    TweenHandle pending = tweens.DelayedCall(1, [&] { ++kills; });
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(a, 1);
+    EXPECT_FLOAT_EQ(b, 0);  // the steps after the callback never ran
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(pending.IsActive());
+
+    int calls = 0;
+    tweens
+        .DelayedCall(0.25f,
+                     [&] {
+                         ++calls;
+                         tweens.KillAll(true);  // completes the others, and disposes this one once
+                     })
+        .OnKill([&] { ++kills; });
+    float c = 0;
+    Linear(c, 5, 10);
+    Run(0.5f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(kills, 2);
+    EXPECT_FLOAT_EQ(c, 5);
+    EXPECT_EQ(tweens.activeCount(), 0);
+}
+
 TEST_F(TweenSequenceTest, PrependedIntervalDelaysEverything) {
     float a = 0;
     int calls = 0;
