@@ -80,7 +80,7 @@ TEST_F(ArenaScenarioTest, DragThroughSmallerAndBiggerEnemies) {
         engine.Frame(kFrame);
     }
     input.Release(0, {x, 400});
-    Run(0.5f);
+    Run(1.0f);  // the lock clears, the big one is bumped into, the shake ends
 
     for (const ObjectRef& e : small) EXPECT_FALSE(e);  // all five eaten
     EXPECT_EQ(5, player.killNum);
