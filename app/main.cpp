@@ -7,7 +7,9 @@
 #include "app/AppOptions.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "runtime/Engine.h"
+#include "runtime/PreferenceStore.h"
 #include "scene/GameScene.h"
+#include "services/DataSaveManager.h"
 
 using namespace devour;
 
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 2;
     }
+    // Saves live in the data folder; the enciphered keys go through the same store.
+    engine.Use<PreferenceStore>().SetFolder(dataDir);
+    DataSaveManager::Bind(&engine.Use<PreferenceStore>());
 
     if (!o.headless) {
         std::fprintf(stderr,
