@@ -53,7 +53,7 @@ void AppleControl::AppleIdleAnimLoop(float scaleFactor) {
     tweens.Scale(transform(), originalScale_, 0.8f).OnComplete([self] {
         if (!self) return;
         AppleControl& a = *self;
-        if (a.scaleTween_.IsActive()) a.scaleTween_.Kill();
+        if (TweenHandle running = a.scaleTween_; running.IsActive()) running.Kill();
         a.engine().log().Info("Apple pulse loop");
         auto& tw = a.engine().Use<TweenManager>();
         a.scaleTween_ = tw.Sequence()
@@ -64,8 +64,8 @@ void AppleControl::AppleIdleAnimLoop(float scaleFactor) {
 }
 
 void AppleControl::StopIdleAnimLoop() {
-    if (scaleTween_.IsActive()) {
-        scaleTween_.Kill();
+    if (TweenHandle running = scaleTween_; running.IsActive()) {
+        running.Kill();
         transform().SetLocalScale(originalScale_);
         scaleTween_ = TweenHandle();
     }

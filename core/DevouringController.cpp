@@ -337,6 +337,7 @@ Routine DevouringController::ChongchaoSequence(float delay) {
     MatchServices::PlaySound(engine(), MusicNames::SOUND_BOSS_COME, kVolume);
     if (gamePanel) gamePanel->PlayBossComing();
     MatchServices::Haptic(engine(), MatchServices::kHeavyImpact);
+    engine().log().Info("Surge starts");
     isChongchao = true;
     StartSpawnSequence();
     Invoke("StopChongchaoBGM", 15, [this] { StopChongchaoBGM(); });
@@ -370,6 +371,7 @@ Routine DevouringController::TroublemakerSequence(float delay) {
         co_return;
     }
     ShowAskPanel();
+    engine().log().Info(Format("Troublemaker asks for {0} apples", needAppleNum));
     haveAppleNum = ReadAppleCounter();
     if (gamePanel) countdownText = gamePanel->countdownLabel;
     if (Button* give = gamePanel ? gamePanel->GiveButton() : nullptr)

@@ -109,7 +109,7 @@ void GamePanel::PlayBossComing() {
 }
 
 void GamePanel::PlayTroublemaker() {
-    if (warmingSequence_.IsActive()) warmingSequence_.Kill();
+    if (TweenSequence running = warmingSequence_; running.IsActive()) running.Kill();
     if (!troublemakerWarming) return;
     Ref<Image> w = troublemakerWarming;
     w->color.a = 1;
@@ -141,7 +141,8 @@ void GamePanel::PumpkingModeStop() {
 void GamePanel::ShowAskPanel() {
     if (isShowing || !ask) return;
     isShowing = true;
-    if (currentTweener_.IsActive()) currentTweener_.Kill();
+    // Kill a copy: the kill callback resets the member while the kill is still running.
+    if (TweenHandle running = currentTweener_; running.IsActive()) running.Kill();
     ask->SetActive(true);
     ask->transform().SetLocalScale(Vector3::Zero());
     Ref<GamePanel> self(this);
@@ -160,7 +161,8 @@ void GamePanel::ShowAskPanel() {
 void GamePanel::HideAskPanel() {
     if (!isShowing || !ask) return;
     isShowing = false;
-    if (currentTweener_.IsActive()) currentTweener_.Kill();
+    // Kill a copy: the kill callback resets the member while the kill is still running.
+    if (TweenHandle running = currentTweener_; running.IsActive()) running.Kill();
     Ref<GamePanel> self(this);
     currentTweener_ = engine()
                           .Use<TweenManager>()

@@ -1,0 +1,233 @@
+#include "core/DevouringController.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Label.h"
+#include "tests/core/MatchFixture.h"
+
+namespace devour {
+namespace {
+
+class DevouringControllerTest : public testing_support::MatchFixture {
+  protected:
+    // Opens a demand at once, as the troublemaker timer does when it expires.
+    void OpenDemand() {
+        director().ShowAskPanel();
+        director().haveAppleNum = std::stoi(hud().appleLabel->text);
+        director().countdownText = hud().countdownLabel;
+        director().StartCountdown(director().totalTime, [this] { director().IsIntoTrouble(); });
+    }
+    Button& Give() { return *hud().GiveButton(); }
+};
+
+TEST_F(DevouringControllerTest, SwitchUpTypePicksTheFirstThresholdAbove) {
+    struct Case {
+        int playerLevel, value, enemyLevel;
+    };
+    const Case cases[] = {{1, 0, 1},    {1, 74, 1},   {1, 75, 2}, {1, 99, 6}, {7, 99, 12},
+                          {12, 91, 11}, {12, 92, 12}, {12, 0, 1}, {5, 42, 5}};
+    for (const Case& c : cases) {
+        player().level = c.playerLevel;
+        EXPECT_EQ(c.enemyLevel, director().SwitchUpType(c.value) + 1)
+            << "player " << c.playerLevel << " value " << c.value;
+    }
+}
+
+TEST_F(DevouringControllerTest, SpawnIntervalByLevel) {
+    const float expected[12] = {2.5f, 2.5f, 2.4f, 2.4f, 2.3f, 2.2f,
+                                2.1f, 2.0f, 1.9f, 1.9f, 1.9f, 1.0f};
+    for (int level = 1; level <= 12; ++level) {
+        player().level = level;
+        EXPECT_NEAR(expected[level - 1], director().GetSpawnInterval(), 1e-5f) << level;
+    }
+}
+
+TEST_F(DevouringControllerTest, LanesCoverTheScreen) {
+    director().UpdateHeightList();
+    ASSERT_EQ(20u, director().heightList.size());
+    ASSERT_EQ(7u, director().heightList1.size());
+    EXPECT_FLOAT_EQ(1920 * 0.95f, director().height);
+    EXPECT_FLOAT_EQ(50, director().heightList[0]);
+    EXPECT_FLOAT_EQ(1824.0f * 19 / 20 + 50, director().heightList[19]);
+    EXPECT_FLOAT_EQ(80, director().heightList1[0]);
+}
+
+TEST_F(DevouringControllerTest, DemandGrowsWithTheLevel) {
+    struct Case {
+        int level;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "10"}, Case{3, "10"}, Case{5, "16"}, Case{9, "25"},
+                          Case{11, "30"}, Case{12, "35"}}) {
+        player().level = c.level;
+        director().ShowAskPanel();
+        EXPECT_EQ(c.text, hud().AskLabel()->text);
+        EXPECT_EQ(std::stoi(c.text), director().needAppleNum);
+        hud().HideAskPanel();
+    }
+}
+
+TEST_F(DevouringControllerTest, CountdownTextsRoundUp) {
+    OpenDemand();
+    EXPECT_EQ("15s", hud().countdownLabel->text);
+    Run(14.8f);
+    EXPECT_EQ("1s", hud().countdownLabel->text);
+    Run(0.3f);
+    EXPECT_EQ("0s", hud().countdownLabel->text);
+    EXPECT_FALSE(director().isCountdownRunning());
+}
+
+TEST_F(DevouringControllerTest, GivingTwentyApplesAtSixteenLeavesFour) {
+    player().level = 5;
+    hud().appleLabel->text = "20";
+    OpenDemand();
+    EXPECT_EQ(16, director().needAppleNum);
+    Run(1.0f);
+    ASSERT_TRUE(Give().interactable());
+    Give().Click();
+    EXPECT_EQ("4", hud().appleLabel->text);
+    EXPECT_TRUE(engine.log().Contains("不进入捣蛋鬼模式!!!!!!!!!!!"));
+    EXPECT_FALSE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+    EXPECT_FALSE(director().isCountdownRunning());
+    EXPECT_TRUE(director().isTroubleTimerRunning());
+    Run(16.0f);
+    EXPECT_FALSE(engine.log().Contains("惩罚1"));
+    EXPECT_EQ("4", hud().appleLabel->text);
+}
+
+TEST_F(DevouringControllerTest, ApplesCollectedDuringTheCountdownEnableGive) {
+    player().level = 5;
+    hud().appleLabel->text = "12";
+    OpenDemand();
+    Run(0.1f);
+    EXPECT_FALSE(Give().interactable());
+    hud().appleLabel->text = "16";
+    engine.Frame(kFrame);
+    EXPECT_TRUE(Give().interactable());
+}
+
+TEST_F(DevouringControllerTest, PunishmentByLevel) {
+    struct Case {
+        int level;
+        const char* log;
+        bool tomatoesAtOnce;
+        bool pumpkin;
+    };
+    for (const Case& c : {Case{5, "惩罚1", false, false}, Case{8, "惩罚2", false, true},
+                          Case{11, "惩罚3", true, true}}) {
+        SCOPED_TRACE(c.level);
+        director().Reset();
+        gm().State = GameState::Playing;
+        engine.log().ClearCaptured();
+        const int throwsBefore = hud().tomatoThrows();
+        player().level = c.level;
+        OpenDemand();
+        Run(15.1f);
+        EXPECT_TRUE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+        EXPECT_TRUE(engine.log().Contains(c.log));
+        EXPECT_EQ(c.tomatoesAtOnce ? 1 : 0, hud().tomatoThrows() - throwsBefore);
+        EXPECT_EQ(c.pumpkin, director().isPumpkingMode);
+        EXPECT_EQ(c.pumpkin, hud().pumpkingImg->activeSelf());
+        if (!c.pumpkin) {
+            // Tomatoes come 3 s later in real time, even while the game is paused.
+            engine.SetTimeScale(0);
+            Run(3.1f);
+            EXPECT_EQ(1, hud().tomatoThrows() - throwsBefore);
+            engine.SetTimeScale(1);
+        } else {
+            Run(15.1f);
+            EXPECT_FALSE(director().isPumpkingMode);
+            EXPECT_FALSE(hud().pumpkingImg->activeSelf());
+        }
+        EXPECT_TRUE(director().isTroubleTimerRunning());
+    }
+}
+
+TEST_F(DevouringControllerTest, FirstEventsComeOnTimeAndRepeat) {
+    director().InitGame();
+    player().invincibleTime = 1e6f;  // stays alive: only the timers are under test
+    double demandAt = -1, surgeAt = -1;
+    const double t0 = engine.time().time;
+    while (engine.time().time - t0 < 90 && (demandAt < 0 || surgeAt < 0)) {
+        engine.Frame(kFrame);
+        if (demandAt < 0 && hud().ask->activeSelf()) demandAt = engine.time().time - t0;
+        if (surgeAt < 0 && director().isChongchao) surgeAt = engine.time().time - t0;
+    }
+    EXPECT_GE(demandAt, 45);
+    EXPECT_LE(demandAt, 50.1);
+    EXPECT_GE(surgeAt, 75);
+    EXPECT_LE(surgeAt, 85.1);
+}
+
+TEST_F(DevouringControllerTest, LossWhileTheSpawnCallIsPendingSpawnsOnceMoreThenStops) {
+    director().InitGame();
+    Run(0.5f);
+    ASSERT_TRUE(director().IsInvoking("InitSpawn"));
+    const int before = EnemyCount();
+    director().ShowResult(false);
+    Run(3.0f);
+    EXPECT_GT(EnemyCount(), before);  // one more batch behind the result screen
+    EXPECT_TRUE(director().spawnTag);
+    EXPECT_FALSE(director().IsInvoking("InitSpawn"));
+    const int after = EnemyCount();
+    Run(3.0f);
+    EXPECT_LE(EnemyCount(), after);  // nothing new (some may walk off)
+
+    // The surge and troublemaker timers were still waiting: they carry on, no flags.
+    EXPECT_FALSE(director().chongchaoTag);
+    EXPECT_FALSE(director().troubleTag);
+    director().Reborn();
+    EXPECT_TRUE(engine.log().Contains("继续普通生成"));
+    EXPECT_FALSE(engine.log().Contains("继续冲超计时器"));
+    EXPECT_FALSE(engine.log().Contains("继续捣蛋鬼111111111111"));
+    EXPECT_TRUE(director().IsInvoking("InitSpawn"));
+    EXPECT_TRUE(director().isChongchaoTimerRunning());
+}
+
+TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
+    director().InitGame();
+    director().ShowResult(false);
+    Run(86.0f);
+    EXPECT_TRUE(director().chongchaoTag);
+    EXPECT_TRUE(director().troubleTag);
+    EXPECT_FALSE(hud().ask->activeSelf());
+    director().Reborn();
+    EXPECT_TRUE(engine.log().Contains("继续冲超计时器"));
+    EXPECT_TRUE(engine.log().Contains("继续捣蛋鬼111111111111"));
+    EXPECT_FALSE(director().chongchaoTag);
+    EXPECT_FALSE(director().troubleTag);
+    EXPECT_TRUE(director().isChongchaoTimerRunning());
+    EXPECT_TRUE(director().isTroubleTimerRunning());
+}
+
+TEST_F(DevouringControllerTest, MeteorClearEatsEveryEnemyAndLeavesApples) {
+    for (int i = 0; i < 4; ++i) PlaceEnemy(1 + i, {-1.5f + static_cast<float>(i), 3, 3});
+    ObjectRef apple(PlaceApple({1.5f, -3, -3}).object());
+    director().Clear();
+    Run(0.4f);
+    EXPECT_EQ(4, EnemyCount());
+    Run(0.2f);
+    EXPECT_EQ(0, EnemyCount());
+    EXPECT_EQ(4, player().killNum);
+    EXPECT_EQ(1 + 2 + 4 + 6, player().experience);
+    EXPECT_TRUE(apple);
+}
+
+TEST_F(DevouringControllerTest, GameOverSetRemovesEnemiesAndApplesButNotThePlayer) {
+    PlaceEnemy(2, {1, 3, 3});
+    PlaceApple({-1, 3, 3});
+    director().InitGame();
+    director().GameOverSet();
+    engine.Frame(kFrame);
+    EXPECT_EQ(0, EnemyCount());
+    EXPECT_FALSE(director().IsInvoking());
+    EXPECT_FALSE(director().isTroubleTimerRunning());
+    EXPECT_NE(nullptr, player().model());
+    director().ClearResource();
+    engine.Frame(kFrame);
+    EXPECT_EQ(nullptr, player().model());
+}
+
+}  // namespace
+}  // namespace devour
