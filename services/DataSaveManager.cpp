@@ -36,6 +36,7 @@ std::weak_ptr<PreferenceStore* const>& Binding() {
 
 std::string XorWithKey(std::string bytes) {
     const std::string& key = DataSaveManager::encryptionKey;
+    if (key.empty()) return bytes;  // only before static start-up has set the key
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
     return bytes;
