@@ -52,6 +52,7 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     for (size_t i = first; i < first + static_cast<size_t>(std::max(0, sequences)); ++i)
         records_[i]->items.reserve(8);
     free_.reserve(want);
+    dead_.reserve(want);
     for (size_t i = want; i-- > first;) {  // lowest index handed out first
         records_[i]->pooled = true;
         free_.push_back(static_cast<uint32_t>(i));
@@ -66,6 +67,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
         index = static_cast<uint32_t>(records_.size());
         records_.push_back(std::make_unique<Record>());
         free_.reserve(records_.size());
+        dead_.reserve(records_.size());
         active_.reserve(records_.size());
     } else {
         // Prefer a record that already holds room for what this kind needs.
@@ -113,8 +115,8 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
 // Recycles dead records. Only at depth 0: a dead record's callbacks may still be on the stack.
 void TweenManager::Compact() {
     needsCompaction_ = false;
-    for (size_t i = 0; i < records_.size(); ++i) {
-        Record& r = *records_[i];
+    for (uint32_t i : dead_) {
+        Record& r = At(i);
         if (r.alive || r.pooled) continue;
         r.id.clear();
         r.target = {};
@@ -134,8 +136,9 @@ void TweenManager::Compact() {
         r.lengths.clear();
         r.items.clear();
         r.pooled = true;
-        free_.push_back(static_cast<uint32_t>(i));
+        free_.push_back(i);
     }
+    dead_.clear();
     std::erase_if(active_, [this](uint32_t i) {
         const Record& r = At(i);
         return !r.alive || r.parent != kNoTween;
@@ -912,6 +915,7 @@ void TweenManager::Dispose(uint32_t index, bool runKillCallback) {
     r.alive = false;
     ++r.generation;
     needsCompaction_ = true;
+    dead_.push_back(index);
     if (runKillCallback && r.onKill) {
         std::function<void()> fn = std::move(r.onKill);
         r.onKill = nullptr;

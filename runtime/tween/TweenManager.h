@@ -187,6 +187,7 @@ class TweenManager : public EngineSystem {
 
     std::vector<std::unique_ptr<Record>> records_;  // stable addresses: callbacks run in place
     std::vector<uint32_t> free_;
+    std::vector<uint32_t> dead_;    // disposed, waiting to be recycled
     std::vector<uint32_t> active_;  // top-level tweens, in creation order
     Log* log_ = nullptr;            // the engine's, when made by the engine
     Ease defaultEase_ = kDefaultEase;
