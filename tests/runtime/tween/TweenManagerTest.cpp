@@ -98,6 +98,8 @@ TEST_F(TweenManagerTest, WidgetTweensChangeOnlyTheirPropertyAndDieWithTheWidget)
     EXPECT_FLOAT_EQ(camera.orthographicSize, 10);
 
     TweenHandle fade = tweens.ColorTo(image, Color{0, 0, 0, 1}, 1);
+    EXPECT_TRUE(tweens.IsTweening(Ref<Image>(image)));  // a handle names the same target
+    EXPECT_FALSE(tweens.IsTweening(group));
     image.Destroy();
     Run(0.125f);
     EXPECT_FALSE(fade.IsActive());
