@@ -106,32 +106,38 @@ TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
     return *this;
 }
 
+// Kill and Complete run callbacks that may overwrite this very handle (a field reset in a kill
+// callback), so they work on copies of its fields.
 void TweenHandle::Kill(bool complete) {
-    DEVOUR_TWEEN_RECORD_OR_RETURN();
-    if (r->parent != kNoTween) return;  // a step of a sequence dies with its sequence
-    ++manager_->depth_;
-    manager_->KillRecord(index_, complete, false);
-    --manager_->depth_;
-    manager_->EndOfEntry();
+    TweenManager* const manager = manager_;
+    const uint32_t index = index_;
+    auto* r = manager ? manager->Resolve(index, generation_) : nullptr;
+    if (!r || r->parent != kNoTween) return;  // a step of a sequence dies with its sequence
+    ++manager->depth_;
+    manager->KillRecord(index, complete, false);
+    --manager->depth_;
+    manager->EndOfEntry();
 }
 
 void TweenHandle::Complete() {
-    DEVOUR_TWEEN_RECORD_OR_RETURN();
-    if (r->parent != kNoTween || r->complete) return;
-    ++manager_->depth_;
+    TweenManager* const manager = manager_;
+    const uint32_t index = index_, generation = generation_;
+    auto* r = manager ? manager->Resolve(index, generation) : nullptr;
+    if (!r || r->parent != kNoTween || r->complete) return;
+    ++manager->depth_;
     if (r->autoKill) {
-        manager_->KillRecord(index_, true, false);
+        manager->KillRecord(index, true, false);
     } else {
-        manager_->JumpToEnd(index_);
-        if (manager_->Alive(index_, generation_) && !r->complete) {
+        manager->JumpToEnd(index);
+        if (manager->Alive(index, generation) && !r->complete) {
             r->complete = true;
             if (r->kind != TweenManager::Kind::Delay ||
-                manager_->Run(index_, &TweenManager::Record::action))
-                manager_->Run(index_, &TweenManager::Record::onComplete);
+                manager->Run(index, &TweenManager::Record::action))
+                manager->Run(index, &TweenManager::Record::onComplete);
         }
     }
-    --manager_->depth_;
-    manager_->EndOfEntry();
+    --manager->depth_;
+    manager->EndOfEntry();
 }
 
 void TweenHandle::Pause() {

@@ -354,6 +354,27 @@ TEST_F(TweenManagerTest, ATweenWhoseTargetDiedIsKilledSilently) {
     EXPECT_EQ(kills, 0);
 }
 
+TEST_F(TweenManagerTest, KillingThroughAHandleThatItsOwnKillCallbackResets) {
+    float value = 0;
+    TweenHandle current;
+    int kills = 0;
+    for (bool complete : {false, true}) {
+        current = FloatTween(value, 1, 1).OnKill([&] {
+            ++kills;
+            current = TweenHandle();  // the kill callback clears the field being killed through
+        });
+        engine.Frame(0.0625f);
+        if (complete) {
+            current.Complete();
+        } else {
+            current.Kill();
+        }
+        EXPECT_FALSE(current.IsActive());
+    }
+    EXPECT_EQ(kills, 2);
+    EXPECT_FLOAT_EQ(value, 1);
+}
+
 TEST_F(TweenManagerTest, AStaleHandleNeverReachesTheTweenThatReusedItsRecord) {
     float a = 0, b = 0;
     TweenHandle old = FloatTween(a, 1, 1);
