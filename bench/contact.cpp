@@ -72,3 +72,5 @@ void BM_ContactCheck300Enemies50Apples(benchmark::State& state) {
 BENCHMARK(BM_ContactCheck300Enemies50Apples);
 
 }  // namespace
+
+BENCHMARK_MAIN();

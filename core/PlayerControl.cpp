@@ -336,11 +336,12 @@ void PlayerControl::CheckEnemyContacts() {
         if (auto* e = parent->GetChild(i)->GetComponent<EnemyControl>()) enemyScratch_.push_back(e);
 
     auto& tweens = engine().Use<TweenManager>();
+    const Bounds mine = box->Bounds();
     for (const Ref<EnemyControl>& ref : enemyScratch_) {
         EnemyControl* enemy = ref.get();
         if (!enemy || !enemy->isActiveAndEnabled() || enemy->isCheckingEnter) continue;
         auto* other = enemy->object().GetComponent<BoxCollider2D>();
-        if (!other || !Overlaps(box->Bounds(), other->Bounds())) continue;
+        if (!other || !Overlaps(mine, other->Bounds())) continue;
         enemy->isCheckingEnter = true;
         if (enemy->level > level) {
             Hurt();
@@ -383,11 +384,12 @@ void PlayerControl::CheckAppleContacts() {
     appleScratch_.clear();
     for (int i = 0; i < parent->childCount(); ++i)
         if (auto* a = parent->GetChild(i)->GetComponent<AppleControl>()) appleScratch_.push_back(a);
+    const Bounds mine = box->Bounds();
     for (const Ref<AppleControl>& ref : appleScratch_) {
         AppleControl* apple = ref.get();
         if (!apple || !apple->CanBeEaten()) continue;
         auto* other = apple->object().GetComponent<BoxCollider2D>();
-        if (!other || !Overlaps(box->Bounds(), other->Bounds())) continue;
+        if (!other || !Overlaps(mine, other->Bounds())) continue;
         Eat(*apple, false);
         AddCombo();
     }
