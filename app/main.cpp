@@ -8,12 +8,37 @@
 #include "platform/headless/HeadlessLoop.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/audio/AudioSystem.h"
+#include "runtime/render/SpriteAtlas.h"
+#include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
 #include "services/DataSaveManager.h"
+#if DEVOUR_HAVE_SDL
+#include "platform/sdl/SdlApp.h"
+#endif
 
 using namespace devour;
 
 namespace {
+
+// <folder of the executable>/../assets: the build's asset folder beside app/.
+std::string DefaultAssetDir(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return (exe.parent_path().parent_path() / "assets").string();
+}
+
+// Points every asset user (sprites, skeletons, sounds) at the asset folder.
+void UseAssets(Engine& engine, const std::string& assetDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assetDir, ec))
+        engine.log().Warning("asset folder not found: " + assetDir + " (see --assets)");
+    const int sprites = engine.Use<SpriteAtlas>().LoadFolder(assetDir, engine.log());
+    engine.Use<SkeletonLibrary>().SetAssetFolder(assetDir);
+    engine.Use<AudioSystem>().SetAssetFolder(assetDir);
+    engine.log().Info("assets: " + assetDir + " (" + std::to_string(sprites) + " sprites)");
+}
 
 int RunHeadless(Engine& engine, const AppOptions& o) {
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
@@ -21,12 +46,35 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     const long frames = loop.Run();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine.NotifyAppQuit();
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
-    return 0;
+    int status = 0;
+    if (!o.screenshot.empty()) {
+#if DEVOUR_HAVE_SDL
+        // No window: the last frame is drawn once into a software surface.
+        if (!SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight))
+            status = 1;
+#else
+        engine.log().Error("--screenshot needs the SDL backend; this build has none");
+        status = 1;
+#endif
+    }
+    engine.NotifyAppQuit();
+    return status;
 }
+
+#if DEVOUR_HAVE_SDL
+int RunWindow(Engine& engine, const AppOptions& o) {
+    UseSdlAudio(engine);
+    if (!BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()})) return 1;
+    // Runs the quit steps when the window closes or the time is up.
+    return RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
+                                           .windowHeight = o.windowHeight,
+                                           .seconds = o.seconds.value_or(0),
+                                           .screenshot = o.screenshot});
+}
+#endif
 
 }  // namespace
 
@@ -55,11 +103,15 @@ int main(int argc, char** argv) {
     engine.Use<PreferenceStore>().SetFolder(dataDir);
     DataSaveManager::Bind(&engine.Use<PreferenceStore>());
 
+    UseAssets(engine, o.assetDir.empty() ? DefaultAssetDir(argv[0]) : o.assetDir);
+
     if (!o.headless) {
-        std::fprintf(stderr,
-                     "devour: the window is not built yet; run with --headless for now "
-                     "(the game loop runs without a window)\n");
+#if DEVOUR_HAVE_SDL
+        return RunWindow(engine, o);
+#else
+        std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;
+#endif
     }
     if (!BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()})) return 1;
     return RunHeadless(engine, o);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -18,6 +19,12 @@ static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), fonts_(log) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
+        maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    else if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        maxTexture_ = 16384;  // the software renderer has no limit of its own
     UpdateViewport();
 }
 
@@ -82,6 +89,30 @@ TextureInfo SdlRenderBackend::LoadTexture(const std::string& path, std::string& 
         return {};
     }
     return {Register(t), w, h};
+}
+
+bool SdlRenderBackend::LoadImagePixels(const std::string& path, int& width, int& height,
+                                       std::vector<uint8_t>& rgba, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    width = s->w;
+    height = s->h;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+        SDL_memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
+                   static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                   static_cast<size_t>(width) * 4);
+    SDL_FreeSurface(s);
+    return true;
 }
 
 TextureInfo SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba) {

@@ -35,6 +35,9 @@ class SdlRenderBackend : public RenderBackend {
     TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) override;
     TextureInfo RenderText(std::string_view utf8, const TextStyle& style) override;
     void DestroyTexture(int id) override;
+    bool LoadImagePixels(const std::string& path, int& width, int& height,
+                         std::vector<uint8_t>& rgba, std::string& error) override;
+    int maxTextureSize() const override { return maxTexture_; }
     void BeginFrame(Color clear) override;
     void DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
@@ -63,6 +66,7 @@ class SdlRenderBackend : public RenderBackend {
     std::vector<int> free_;
     ViewportRect viewport_;
     int outputW_ = 0, outputH_ = 0;
+    int maxTexture_ = 4096;
     bool lost_ = false;
     bool present_ = true;
     bool captureNext_ = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/Vector3.h"
 
@@ -52,6 +53,14 @@ class RenderBackend {
     // empty text or when no font is available.
     virtual TextureInfo RenderText(std::string_view utf8, const TextStyle& style) = 0;
     virtual void DestroyTexture(int id) = 0;
+    // Decodes a PNG into 8-bit RGBA pixels (rows top first) without making a texture, so the
+    // renderer can pack several atlas pages into one sheet. False when unsupported or unreadable.
+    virtual bool LoadImagePixels(const std::string& /*path*/, int& /*width*/, int& /*height*/,
+                                 std::vector<uint8_t>& /*rgba*/, std::string& /*error*/) {
+        return false;
+    }
+    // The largest texture side the device takes.
+    virtual int maxTextureSize() const { return 4096; }
 
     // Starts a frame: bars outside the viewport black, the viewport `clear`.
     virtual void BeginFrame(Color clear) = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextMesh.h"
 #include "runtime/render/TrailRenderer.h"
+#include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
@@ -28,7 +30,7 @@
 namespace devour {
 
 struct Renderer::DrawItem {
-    enum class Kind : uint8_t { Sprite, Text, Particles, Trail, WorldCanvas };
+    enum class Kind : uint8_t { Sprite, Skeleton, Text, Particles, Trail, WorldCanvas };
     Kind kind = Kind::Sprite;
     // The unit it sorts with: its own key, or that of the sorting group around it.
     int groupOrder = 0;
@@ -76,8 +78,9 @@ struct Renderer::Impl {
     std::vector<RenderVertex> vertices;
     std::vector<int> indices;
     int batchTexture = -1;
-    std::vector<TextureInfo> pages;
-    std::vector<uint8_t> pageTried;
+    std::vector<Renderer::PagePlace> places;  // by atlas page
+    std::vector<int> ownedTextures;           // the sheets
+
     TextureInfo checker;
     struct TextEntry {
         TextureInfo texture;
@@ -85,7 +88,12 @@ struct Renderer::Impl {
     };
     std::unordered_map<std::string, TextEntry> texts;
     std::string key;
-    std::unordered_set<std::string> missingLogged;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> missingLogged;
+    std::vector<SlotDraw> slots;
     std::vector<UIGraphicEntry> ui;
     uint64_t frame = 0;
     uint32_t seq = 0;
@@ -100,6 +108,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine), impl_(std::make_unique<Imp
     impl_->indices.reserve(24576);
     impl_->ui.reserve(512);
     impl_->key.reserve(256);
+    impl_->slots.reserve(64);
 }
 
 Renderer::~Renderer() {
@@ -110,23 +119,22 @@ void Renderer::SetBackend(RenderBackend* backend) {
     if (backend_ == backend) return;
     if (backend_) {
         // Free what the old device holds while it still exists.
-        for (const TextureInfo& t : impl_->pages)
-            if (t.id) backend_->DestroyTexture(t.id);
+        for (int id : impl_->ownedTextures) backend_->DestroyTexture(id);
         for (const auto& [k, e] : impl_->texts)
             if (e.texture.id) backend_->DestroyTexture(e.texture.id);
         if (impl_->checker.id) backend_->DestroyTexture(impl_->checker.id);
     }
     backend_ = backend;
-    impl_->pages.clear();
-    impl_->pageTried.clear();
+    impl_->places.clear();
+    impl_->ownedTextures.clear();
     impl_->texts.clear();
     impl_->checker = {};
 }
 
 void Renderer::ReloadTextures() {
     // The device dropped them already: forget the ids, reload on demand.
-    impl_->pages.clear();
-    impl_->pageTried.clear();
+    impl_->places.clear();
+    impl_->ownedTextures.clear();
     impl_->texts.clear();
     impl_->checker = {};
 }
@@ -202,38 +210,113 @@ int CheckerTexture(Frame& f) {
     return f.s.checker.id;
 }
 
-void LogMissing(Frame& f, const std::string& name) {
-    if (f.s.missingLogged.insert(name).second)
-        f.engine.log().Warning("missing sprite \"" + name + "\": drawn as a checker");
+void LogMissing(Frame& f, std::string_view name) {
+    if (f.s.missingLogged.find(name) != f.s.missingLogged.end()) return;
+    f.s.missingLogged.emplace(name);
+    f.engine.log().Warning("missing sprite \"" + std::string(name) + "\": drawn as a checker");
 }
 
-const TextureInfo* PageTexture(Frame& f, int page) {
+// Atlas pages are packed into a few large sheets on first use, so sprites of different
+// pages (every monster has its own) still share draw calls.
+void PackPages(Frame& f) {
     auto& s = f.s;
-    if (page < 0 || !f.atlas || page >= static_cast<int>(f.atlas->pages().size())) return nullptr;
-    if (static_cast<int>(s.pages.size()) <= page) {
-        s.pages.resize(static_cast<size_t>(page) + 1);
-        s.pageTried.resize(static_cast<size_t>(page) + 1, 0);
-    }
-    const size_t i = static_cast<size_t>(page);
-    if (!s.pageTried[i]) {
-        s.pageTried[i] = 1;
+    const auto& pages = f.atlas->pages();
+    const size_t first = s.places.size();
+    if (first >= pages.size()) return;
+    s.places.resize(pages.size());
+    const int sheetSize = std::min(f.backend.maxTextureSize(), 4096);
+    constexpr int kPad = 2;
+    struct Loaded {
+        size_t page;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::vector<Loaded> packable;
+    for (size_t i = first; i < pages.size(); ++i) {
+        Loaded l;
+        l.page = i;
         std::string error;
-        s.pages[i] = f.backend.LoadTexture(f.atlas->pages()[i].imagePath, error);
-        if (!s.pages[i].id)
-            f.engine.log().Error("cannot load atlas page " + f.atlas->pages()[i].imagePath + ": " +
-                                 error);
+        if (!f.backend.LoadImagePixels(pages[i].imagePath, l.w, l.h, l.rgba, error)) {
+            // No pixel access: the page becomes a texture of its own.
+            const TextureInfo t = f.backend.LoadTexture(pages[i].imagePath, error);
+            if (!t.id)
+                f.engine.log().Error("cannot load atlas page " + pages[i].imagePath + ": " + error);
+            else
+                s.ownedTextures.push_back(t.id);
+            s.places[i] = {t.id, t.width, t.height, 0, 0};
+            continue;
+        }
+        if (l.w + kPad > sheetSize || l.h + kPad > sheetSize) {
+            const TextureInfo t = f.backend.CreateTexture(l.w, l.h, l.rgba.data());
+            if (!t.id)
+                f.engine.log().Error("atlas page too large: " + pages[i].imagePath);
+            else
+                s.ownedTextures.push_back(t.id);
+            s.places[i] = {t.id, l.w, l.h, 0, 0};
+            continue;
+        }
+        packable.push_back(std::move(l));
     }
-    return s.pages[i].id ? &s.pages[i] : nullptr;
+    std::sort(packable.begin(), packable.end(),
+              [](const Loaded& a, const Loaded& b) { return a.h > b.h; });
+    // Shelf packing: rows of pages, tallest first; a full sheet starts the next one.
+    size_t next = 0;
+    while (next < packable.size()) {
+        int x = 0, y = 0, shelf = 0;
+        std::vector<std::pair<size_t, std::pair<int, int>>> placed;
+        for (; next < packable.size(); ++next) {
+            const Loaded& l = packable[next];
+            if (x + l.w + kPad > sheetSize) {
+                x = 0;
+                y += shelf;
+                shelf = 0;
+            }
+            if (y + l.h + kPad > sheetSize) break;
+            placed.push_back({next, {x, y}});
+            x += l.w + kPad;
+            shelf = std::max(shelf, l.h + kPad);
+        }
+        const int usedH = y + shelf;
+        std::vector<uint8_t> sheet(static_cast<size_t>(sheetSize) * static_cast<size_t>(usedH) * 4,
+                                   0);
+        for (const auto& [index, at] : placed) {
+            const Loaded& l = packable[index];
+            for (int row = 0; row < l.h; ++row)
+                std::copy_n(l.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(l.w) * 4,
+                            static_cast<size_t>(l.w) * 4,
+                            sheet.data() + (static_cast<size_t>(at.second + row) *
+                                                static_cast<size_t>(sheetSize) +
+                                            static_cast<size_t>(at.first)) *
+                                               4);
+        }
+        const TextureInfo t = f.backend.CreateTexture(sheetSize, usedH, sheet.data());
+        if (t.id)
+            s.ownedTextures.push_back(t.id);
+        else
+            f.engine.log().Error("cannot create an atlas sheet");
+        for (const auto& [index, at] : placed)
+            s.places[packable[index].page] = {t.id, sheetSize, usedH, at.first, at.second};
+    }
+}
+
+const Renderer::PagePlace* PageTexture(Frame& f, int page) {
+    if (page < 0 || !f.atlas || page >= static_cast<int>(f.atlas->pages().size())) return nullptr;
+    if (static_cast<size_t>(page) >= f.s.places.size()) PackPages(f);
+    const Renderer::PagePlace& p = f.s.places[static_cast<size_t>(page)];
+    return p.texture ? &p : nullptr;
 }
 
 // Texture and UVs of a named sprite; false when it must be drawn as the missing checker.
 bool SpriteTexture(Frame& f, const SpriteInfo* info, int& texture, UvRect& uv) {
     if (!info) return false;
-    const TextureInfo* page = PageTexture(f, info->page);
+    const Renderer::PagePlace* page = PageTexture(f, info->page);
     if (!page) return false;
-    texture = page->id;
-    const float pw = static_cast<float>(page->width), ph = static_cast<float>(page->height);
-    uv = {info->x / pw, info->y / ph, (info->x + info->w) / pw, (info->y + info->h) / ph};
+    texture = page->texture;
+    const float pw = static_cast<float>(page->sheetW), ph = static_cast<float>(page->sheetH);
+    const float x = static_cast<float>(page->x + info->x),
+                y = static_cast<float>(page->y + info->y);
+    uv = {x / pw, y / ph, (x + static_cast<float>(info->w)) / pw,
+          (y + static_cast<float>(info->h)) / ph};
     return true;
 }
 
@@ -316,6 +399,8 @@ void Collect(Frame& f, SceneObject& o, const GroupKey* group) {
         }
         if (auto* sr = dynamic_cast<SpriteRenderer*>(c))
             add(DrawItem::Kind::Sprite, c, sr->sortingOrder);
+        else if (dynamic_cast<SkeletonAnimation*>(c))
+            add(DrawItem::Kind::Skeleton, c, 0);
         else if (auto* tm = dynamic_cast<TextMesh*>(c))
             add(DrawItem::Kind::Text, c, tm->sortingOrder);
         else if (auto* pe = dynamic_cast<ParticleEmitter*>(c))
@@ -353,6 +438,29 @@ void DrawSprite(Frame& f, SpriteRenderer& sr) {
         y1 = -y1;
     }
     Quad(f, texture, m, x0, y0, x1, y1, uv, sr.color);
+}
+
+void DrawSkeleton(Frame& f, const SkeletonAnimation& model) {
+    auto& slots = f.s.slots;
+    slots.clear();
+    model.CollectDraws(slots);
+    for (const SlotDraw& slot : slots) {
+        if (slot.sprite.empty()) continue;
+        const Affine m = f.s.worldToOut * slot.world;
+        const SpriteInfo* info = f.atlas ? f.atlas->Find(slot.sprite) : nullptr;
+        int texture = 0;
+        UvRect uv;
+        if (!SpriteTexture(f, info, texture, uv)) {
+            LogMissing(f, slot.sprite);
+            const Vector2 size = info ? info->worldSize() : Vector2{0.3f, 0.3f};
+            Quad(f, CheckerTexture(f), m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, {},
+                 slot.color);
+            continue;
+        }
+        const Vector2 size = info->worldSize();
+        const float x0 = -info->pivotX * size.x, y0 = -info->pivotY * size.y;
+        Quad(f, texture, m, x0, y0, x0 + size.x, y0 + size.y, uv, slot.color);
+    }
 }
 
 void DrawTextMesh(Frame& f, TextMesh& tm) {
@@ -595,6 +703,9 @@ void Renderer::DrawFrame() {
             switch (item.kind) {
                 case DrawItem::Kind::Sprite:
                     DrawSprite(f, *static_cast<SpriteRenderer*>(item.component));
+                    break;
+                case DrawItem::Kind::Skeleton:
+                    DrawSkeleton(f, *static_cast<SkeletonAnimation*>(item.component));
                     break;
                 case DrawItem::Kind::Text:
                     DrawTextMesh(f, *static_cast<TextMesh*>(item.component));

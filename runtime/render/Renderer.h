@@ -53,6 +53,13 @@ class Renderer : public EngineSystem {
     int textCacheFrames = 120;
 
     struct DrawItem;  // one world entry to sort (defined in Renderer.cpp)
+    // Where an atlas page lies: a texture (usually a sheet shared with other pages) and its
+    // offset in it.
+    struct PagePlace {
+        int texture = 0;
+        int sheetW = 0, sheetH = 0;
+        int x = 0, y = 0;
+    };
     struct Impl;
 
   private:

@@ -1,0 +1,29 @@
+#pragma once
+// What the app's main() needs from the SDL backend: the windowed game loop, a screenshot of a
+// headless run, sound, and the drawing demo scene.
+#include <string>
+
+namespace devour {
+
+class Engine;
+
+struct SdlAppDesc {
+    int windowWidth = 540;
+    int windowHeight = 960;
+    double seconds = 0;      // > 0: close after this much loop time
+    std::string screenshot;  // write the last frame here at exit
+};
+
+// Opens the window and runs the scene already built in `engine` until the window closes (or
+// the time runs out), then runs the quit steps. Returns the process exit status.
+int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
+
+// Draws the engine's current frame into a software surface of width x height and writes it as
+// a PNG (for --screenshot without a window). False, with a log line, on failure.
+bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height);
+
+// Gives the engine's audio system the SDL2_mixer backend, or, without a sound device, a silent
+// one (said once in the log).
+void UseSdlAudio(Engine& engine);
+
+}  // namespace devour

@@ -1,0 +1,205 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <string>
+
+#include "runtime/Engine.h"
+#include "runtime/audio/AudioSystem.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Screen.h"
+
+namespace devour {
+
+SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine) {
+    // One input path: no mouse events made from touches, no touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine_.log().Error(std::string("cannot start SDL video: ") + SDL_GetError());
+        return;
+    }
+    videoInit_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    window_ =
+        SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                         desc.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        engine_.log().Error(std::string("cannot open the window: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (desc.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) {
+        engine_.log().Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                              "): drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        engine_.log().Error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+    engine_.log().Info("renderer: " + rendererName_);
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log());
+    UpdateGeometry();
+    engine_.Use<Renderer>().SetBackend(backend_.get());
+}
+
+SdlWindow::~SdlWindow() {
+    if (Renderer* r = engine_.FindSystem<Renderer>(); r && r->backend() == backend_.get())
+        r->SetBackend(nullptr);
+    backend_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::UpdateGeometry() {
+    if (!backend_) return;
+    backend_->UpdateViewport();
+    const ViewportRect vp = backend_->viewport();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Screen& screen = engine_.Use<Screen>();
+    screen.SetSize(vp.width, vp.height);
+    screen.SetDpiScale(ww > 0 ? static_cast<float>(backend_->outputWidth()) / static_cast<float>(ww)
+                              : 1.0f);
+    input_.SetGeometry(ww, wh, backend_->outputWidth(), backend_->outputHeight(), vp);
+}
+
+void SdlWindow::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateGeometry();
+}
+
+void SdlWindow::EnterBackground() {
+    if (background_) return;
+    background_ = true;
+    input_.CancelAll(engine_.input());
+    engine_.NotifyAppPause(true);
+    if (focused_) {
+        focused_ = false;
+        engine_.NotifyAppFocus(false);
+    }
+    if (auto* audio = engine_.FindSystem<AudioSystem>()) audio->SetPaused(true);
+}
+
+void SdlWindow::EnterForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (!focused_) {
+        focused_ = true;
+        engine_.NotifyAppFocus(true);
+    }
+    engine_.NotifyAppPause(false);
+    if (auto* audio = engine_.FindSystem<AudioSystem>()) audio->SetPaused(false);
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (input_.Handle(e, engine_.input())) continue;
+        switch (e.type) {
+            case SDL_QUIT:
+                if (!quit_) {
+                    quit_ = true;
+                    engine_.NotifyAppQuit();
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                EnterForeground();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                engine_.log().Warning("render device reset: reloading textures");
+                if (backend_) backend_->OnRenderReset();
+                UpdateGeometry();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        UpdateGeometry();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        EnterBackground();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        EnterForeground();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input_.CancelAll(engine_.input());
+                        if (focused_) {
+                            focused_ = false;
+                            engine_.NotifyAppFocus(false);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (!focused_ && !background_) {
+                            focused_ = true;
+                            engine_.NotifyAppFocus(true);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return !quit_;
+}
+
+long SdlWindow::Run(double seconds) {
+    if (!ok()) return 0;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double loopTime = 0;
+    long frames = 0;
+    while (PumpEvents()) {
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+        if (background_) {
+            SDL_Delay(50);  // nothing to show; keep the loop cheap while minimised
+            continue;
+        }
+        engine_.Frame(dt);
+        ++frames;
+        loopTime += dt;
+        if (seconds > 0 && loopTime >= seconds) break;
+        // Without a vsync that blocks (virtual displays), hold the pace at about 60 frames/s.
+        const float spent = std::chrono::duration<float>(Clock::now() - now).count();
+        if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));
+    }
+    return frames;
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& path) {
+    Renderer* r = engine_.FindSystem<Renderer>();
+    if (!backend_ || !r) return false;
+    backend_->CaptureNextFrame();
+    r->DrawFrame();
+    return backend_->SaveCapture(path);
+}
+
+}  // namespace devour

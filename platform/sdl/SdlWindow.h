@@ -1,0 +1,70 @@
+#pragma once
+// The desktop window: a resizable portrait window whose drawing is letterboxed to 9:16 and
+// sized from the renderer's output pixels (high-DPI aware), with the mouse and fingers as
+// touches, F11 for fullscreen, and the app-lifecycle steps:
+//   minimised / sent to the background -> NotifyAppPause(true), NotifyAppFocus(false)
+//   restored / focus back              -> NotifyAppFocus(true), NotifyAppPause(false)
+//   window closed                      -> NotifyAppQuit(), then the loop ends
+// Frame times are clamped to 0.1 s, so a long pause does not jump the game forward.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/SdlInputTranslator.h"
+#include "platform/sdl/SdlRenderBackend.h"
+
+namespace devour {
+
+class Engine;
+
+struct SdlWindowDesc {
+    int width = 540;  // window points
+    int height = 960;
+    const char* title = "devour";
+    bool vsync = true;
+};
+
+class SdlWindow {
+  public:
+    static constexpr float kMaxFrameSeconds = 0.1f;
+
+    SdlWindow(Engine& engine, const SdlWindowDesc& desc);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool ok() const { return backend_ != nullptr; }
+    // Runs frames until the window closes or `seconds` of loop time passed (<= 0: no limit).
+    // Returns the number of frames run.
+    long Run(double seconds);
+    // Handles the pending events; false once the window was closed.
+    bool PumpEvents();
+    // Draws the current scene once more into a captured frame and writes it as a PNG.
+    bool SaveScreenshot(const std::string& path);
+    void ToggleFullscreen();
+    // The window was closed (the quit steps have run).
+    bool closed() const { return quit_; }
+
+    SdlRenderBackend* backend() const { return backend_.get(); }
+    SDL_Window* sdlWindow() const { return window_; }
+    const char* rendererName() const { return rendererName_.c_str(); }
+
+  private:
+    void UpdateGeometry();
+    void EnterBackground();
+    void EnterForeground();
+
+    Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    SdlInputTranslator input_;
+    std::string rendererName_;
+    bool quit_ = false;
+    bool background_ = false;
+    bool focused_ = true;
+    bool videoInit_ = false;
+};
+
+}  // namespace devour
