@@ -9,7 +9,10 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
+#include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
+#include "ui/TomatoThrower.h"
+#include "ui/TroublemakerWarning.h"
 
 namespace devour {
 
@@ -111,6 +114,10 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
         tomato.AddComponent<CanvasGroup>();
         tomato.SetActive(false);
     }
+
+    bossCome.AddComponent<BossWarning>().bossComeEffect = bossEffect;
+    warning.AddComponent<TroublemakerWarning>();
+    trouble.AddComponent<TomatoThrower>();
 
     auto& panel = root.AddComponent<GamePanel>();
     panel.comboCountLabel = comboCount;

@@ -10,6 +10,9 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
+#include "ui/BossWarning.h"
+#include "ui/TomatoThrower.h"
+#include "ui/TroublemakerWarning.h"
 
 namespace devour {
 
@@ -100,6 +103,11 @@ void GamePanel::ShowTryFade() {
 }
 
 void GamePanel::PlayBossComing() {
+    if (bossCome)
+        if (auto* banner = bossCome->GetComponent<BossWarning>()) {
+            banner->PlayBossComing();
+            return;
+        }
     if (bossCome) bossCome->SetActive(true);
     if (bossComeEffect) bossComeEffect->SetActive(true);
     Invoke("HideBossComing", 3, [this] {
@@ -109,6 +117,11 @@ void GamePanel::PlayBossComing() {
 }
 
 void GamePanel::PlayTroublemaker() {
+    if (troublemakerWarming)
+        if (auto* warning = troublemakerWarming->object().GetComponent<TroublemakerWarning>()) {
+            warning->PlayTroublemaker();
+            return;
+        }
     if (TweenSequence running = warmingSequence_; running.IsActive()) running.Kill();
     if (!troublemakerWarming) return;
     Ref<Image> w = troublemakerWarming;
@@ -125,9 +138,11 @@ void GamePanel::PlayTroublemaker() {
 }
 
 void GamePanel::ThrowTomatoes() {
-    // The tomato show itself comes with the full HUD; the match only needs the throw counted.
+    // Only the tomatoes restart: killing every tween of the game here would also stop the
+    // player's grow-in, the camera zoom and the contact resets, which the match relies on.
     tomatoThrows_ += 1;
-    engine().log().Info("ThrowTomatoes");
+    if (trouble)
+        if (auto* thrower = trouble->GetComponent<TomatoThrower>()) thrower->ThrowTomatoes();
 }
 
 void GamePanel::PumpkingModeStart() {

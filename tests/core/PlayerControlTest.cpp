@@ -5,6 +5,7 @@
 #include "core/MatchPanels.h"
 #include "core/MonsterData.h"
 #include "runtime/physics/BoxCollider2D.h"
+#include "runtime/render/Camera.h"
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Label.h"
 #include "tests/core/MatchFixture.h"
@@ -255,6 +256,17 @@ TEST_F(PlayerControlTest, GrowInKilledByEveryTweenStillReleasesTheLock) {
     engine.Use<TweenManager>().KillAll();
     EXPECT_FALSE(player().isUp);
     EXPECT_NEAR(player().currentScale(), player().model()->transform().localScale().x, 1e-5f);
+}
+
+TEST_F(PlayerControlTest, TomatoesDuringAGrowInLeaveTheEvolutionAlone) {
+    player().level = 2;
+    player().UpdatePlayer(false);
+    Run(0.4f);
+    ASSERT_TRUE(player().isUp);
+    hud().ThrowTomatoes();
+    Run(0.3f);
+    EXPECT_FALSE(player().isUp);
+    EXPECT_NEAR(3.84f * 1.25f, Camera::Main(engine)->orthographicSize, 1e-4f);  // the zoom finished too
 }
 
 TEST_F(PlayerControlTest, ShrinkKilledByEveryTweenStillBuildsTheNewModel) {
