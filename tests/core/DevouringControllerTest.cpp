@@ -160,6 +160,59 @@ TEST_F(DevouringControllerTest, FirstEventsComeOnTimeAndRepeat) {
     EXPECT_LE(surgeAt, 85.1);
 }
 
+TEST_F(DevouringControllerTest, SurgeStreamByLevelThenTheNextSurgeTimer) {
+    struct Case {
+        int level;
+        int count;
+        float interval;
+    };
+    for (const Case& c : {Case{1, 25, 0.3f}, Case{7, 20, 0.6f}, Case{10, 15, 1.1f}}) {
+        SCOPED_TRACE(c.level);
+        director().GameOverSet();
+        Run(0.1f);
+        player().level = c.level;
+        player().invincibleTime = 1e6f;
+        director().spawnCount = 0;
+        director().isChongchao = true;
+        director().StartSpawnSequence();
+        EXPECT_EQ(1, director().spawnCount);
+        Run(c.interval + 0.05f);
+        EXPECT_FALSE(director().isChongchao);  // cleared at the end of the first wait
+        EXPECT_EQ(2, director().spawnCount);
+        Run(c.interval * static_cast<float>(c.count - 1) + 0.1f);
+        EXPECT_EQ(0, director().spawnCount);  // the stream ended and reset its count
+        EXPECT_TRUE(director().isChongchaoTimerRunning());
+    }
+}
+
+TEST_F(DevouringControllerTest, PumpkinModeGivesSpawnLoopEnemiesPumpkinsNotTheSurge) {
+    director().GameOverSet();
+    director().isPumpkingMode = true;
+    for (int i = 0; i < 5; ++i)
+        director().SpawnItem(DevouringController::ItemType::Enemy, director().isPumpkingMode);
+    director().SpawnEnemyBatch();
+    int pumpkins = 0;
+    for (int i = 0; i < director().object().childCount(); ++i)
+        if (auto* e = director().object().GetChild(i)->GetComponent<EnemyControl>())
+            pumpkins += e->isPumpking ? 1 : 0;
+    EXPECT_EQ(5, pumpkins);
+    EXPECT_EQ(6, EnemyCount());
+}
+
+TEST_F(DevouringControllerTest, SurgeDuringPumpkinModeWaitsAnother35Seconds) {
+    director().InitGame();
+    player().invincibleTime = 1e6f;
+    Run(74.0f);
+    director().GenaratePumpkingMonster();
+    Run(12.0f);  // past 85 s: the timer expired during pumpkin mode
+    EXPECT_FALSE(engine.log().Contains("Surge starts"));
+    director().StopPumpkingMode();
+    Run(109.0f + 1 - 86.0f);
+    EXPECT_FALSE(engine.log().Contains("Surge starts"));  // not before 75 + 35 s
+    Run(11.0f);
+    EXPECT_TRUE(engine.log().Contains("Surge starts"));
+}
+
 TEST_F(DevouringControllerTest, LossWhileTheSpawnCallIsPendingSpawnsOnceMoreThenStops) {
     director().InitGame();
     Run(0.5f);
