@@ -138,12 +138,16 @@ const std::vector<Canvas*>& UIEventSystem::SortedCanvases() {
     for (const Ref<Canvas>& r : canvases_)
         if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && !HasCanvasAbove(c->object()))
             sorted_.push_back(c);
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: stable, and no temporary buffer for a handful of canvases.
+    auto before = [](const Canvas* a, const Canvas* b) {
         const bool aw = a->renderMode == CanvasRenderMode::WorldSpace;
         const bool bw = b->renderMode == CanvasRenderMode::WorldSpace;
         if (aw != bw) return aw;  // world canvases sit under the screen ones
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (size_t i = 1; i < sorted_.size(); ++i)
+        for (size_t j = i; j > 0 && before(sorted_[j], sorted_[j - 1]); --j)
+            std::swap(sorted_[j], sorted_[j - 1]);
     canvasesDirty_ = false;
     return sorted_;
 }

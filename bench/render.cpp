@@ -1,0 +1,351 @@
+// One drawn frame of a busy match: 300 skeletal monsters of every level (or 300 plain sprites of
+// monster size), 50 apples and a HUD of about 30 widgets, through SDL's accelerated renderer.
+// Beside it, the floor: a bare SDL loop that draws the same quads (same sizes, tints and texture
+// coordinates, turned a little every frame) with one texture in one SDL_RenderGeometry call.
+//
+// Prints milliseconds per frame (the Time column), draw calls, quads and heap allocations per
+// frame. Needs a
+// display: run under `xvfb-run -s "-screen 0 1080x1920x24" ./bench_render` (Mesa llvmpipe).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "platform/sdl/SdlWindow.h"
+#include "runtime/Engine.h"
+#include "runtime/Random.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/SortingGroup.h"
+#include "runtime/render/SpriteAtlas.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/skeleton/SkeletonAnimation.h"
+#include "runtime/skeleton/SkeletonLibrary.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
+#include "runtime/ui/RectTransform.h"
+
+namespace {
+
+using namespace devour;
+
+std::string AssetDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path().parent_path() / "assets").string();
+}
+
+// The last frame's geometry, kept so the floor draws exactly the same quads.
+struct Capture {
+    std::vector<RenderVertex> vertices;
+    int quads = 0;
+};
+
+// Passes everything to the SDL backend and, when asked, keeps a copy of the frame's vertices.
+class CapturingBackend : public RenderBackend {
+  public:
+    explicit CapturingBackend(SdlRenderBackend& inner) : inner_(inner) {}
+    ViewportRect viewport() const override { return inner_.viewport(); }
+    TextureInfo LoadTexture(const std::string& p, std::string& e) override {
+        return inner_.LoadTexture(p, e);
+    }
+    TextureInfo CreateTexture(int w, int h, const uint8_t* px) override {
+        return inner_.CreateTexture(w, h, px);
+    }
+    TextureInfo RenderText(std::string_view t, const TextStyle& s) override {
+        return inner_.RenderText(t, s);
+    }
+    void DestroyTexture(int id) override { inner_.DestroyTexture(id); }
+    bool LoadImagePixels(const std::string& p, int& w, int& h, std::vector<uint8_t>& px,
+                         std::string& e) override {
+        return inner_.LoadImagePixels(p, w, h, px, e);
+    }
+    int maxTextureSize() const override { return inner_.maxTextureSize(); }
+    void BeginFrame(Color c) override {
+        if (capture) {
+            capture->vertices.clear();
+            capture->quads = 0;
+        }
+        inner_.BeginFrame(c);
+    }
+    void DrawTriangles(int texture, const RenderVertex* v, int nv, const int* idx,
+                       int ni) override {
+        if (capture) {
+            // Quads come as 4 vertices and 6 indices each (trails aside, none here).
+            for (int i = 0; i + 5 < ni; i += 6)
+                for (int k : {idx[i], idx[i + 1], idx[i + 2], idx[i + 5]})
+                    capture->vertices.push_back(v[k]);
+            capture->quads += ni / 6;
+        }
+        inner_.DrawTriangles(texture, v, nv, idx, ni);
+    }
+    void EndFrame() override { inner_.EndFrame(); }
+    Capture* capture = nullptr;
+
+  private:
+    SdlRenderBackend& inner_;
+};
+
+void BuildMatch(Engine& engine, bool skeletal) {
+    Scene& scene = engine.scene();
+    SceneObject& camObj = scene.CreateObject("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.transform().SetPosition({0, 0, -10});
+    // A mid-match zoom (level 6): 3.84 * 1.75 units above and below the centre.
+    camObj.AddComponent<Camera>().orthographicSize = 3.84f * 1.75f;
+    const float halfH = 3.84f * 1.75f, halfW = halfH * 9 / 16;
+    Random random(7);
+    for (int i = 0; i < 300; ++i) {
+        const int level = 1 + i % 13;
+        const float x = random.Range(-halfW, halfW), y = random.Range(-halfH, halfH);
+        SceneObject& m = scene.CreateObject("Enemy");
+        m.transform().SetPosition({x, y, y * 0.01f});
+        m.transform().SetLocalScale({random.Value() < 0.5f ? -0.5f : 0.5f, 0.5f, 1});
+        m.AddComponent<SortingGroup>();
+        if (skeletal) {
+            auto& anim = m.AddComponent<SkeletonAnimation>("monster_" + std::to_string(level));
+            anim.Play("", 0);
+            anim.Advance(random.Range(0, 1));
+        } else {
+            m.AddComponent<SpriteRenderer>("Monster/" + std::to_string(level));
+        }
+    }
+    for (int i = 0; i < 50; ++i) {
+        const float y = random.Range(-halfH, halfH);
+        SceneObject& a = scene.CreateObject("Apple");
+        a.transform().SetPosition({random.Range(-halfW, halfW), y, y * 0.01f});
+        a.AddComponent<SpriteRenderer>("Item/apple");
+    }
+    // HUD: bars, buttons, icons and ten labels.
+    SceneObject& canvas = scene.CreateObject("GamePanel");
+    canvas.AddComponent<Canvas>();
+    const char* sprites[] = {"UI/common/header", "UI/common/button_green", "UI/common/icon_heart",
+                             "UI/common/icon_energy", "UI/common/button_blue"};
+    for (int i = 0; i < 20; ++i) {
+        SceneObject& w = scene.CreateObject("Widget", &canvas);
+        w.AddComponent<RectTransform>().Place(
+            {0.5f, 1},
+            {static_cast<float>(i % 5 - 2) * 200, -100.0f - static_cast<float>(i / 5) * 120},
+            {180, 100});
+        w.AddComponent<Image>(sprites[i % 5]);
+    }
+    for (int i = 0; i < 10; ++i) {
+        SceneObject& w = scene.CreateObject("Label", &canvas);
+        w.AddComponent<RectTransform>().Place(
+            {0.5f, 0},
+            {static_cast<float>(i % 2 ? 250 : -250), 100.0f + static_cast<float>(i / 2) * 90},
+            {420, 80});
+        w.AddComponent<Label>(i % 3 ? "Score " + std::to_string(1000 * i)
+                                    : std::string("吞噬 x") + std::to_string(i))
+            .fontSize = 48;
+    }
+}
+
+void RenderMatchFrame(benchmark::State& state, int width, bool skeletal, Capture& keep) {
+    const int height = width * 16 / 9;
+    Engine engine;
+    engine.log().SetEcho(false);
+    const std::string assets = AssetDir();
+    if (engine.Use<SpriteAtlas>().LoadFolder(assets, engine.log()) == 0) {
+        state.SkipWithError(("no generated assets in " + assets).c_str());
+        return;
+    }
+    engine.Use<SkeletonLibrary>().SetAssetFolder(assets);
+    SdlWindow window(engine, SdlWindowDesc{.width = width, .height = height, .vsync = false});
+    if (!window.ok()) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    CapturingBackend capturing(*window.backend());
+    engine.Use<Renderer>().SetBackend(&capturing);
+    BuildMatch(engine, skeletal);
+    for (int i = 0; i < 20; ++i) {  // warm-up: sheets, text textures, buffers
+        window.PumpEvents();
+        engine.Frame(1.0f / 60);
+    }
+    const long before = devour::bench::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        window.PumpEvents();
+        engine.Frame(1.0f / 60);
+        ++frames;
+    }
+    const long allocs = devour::bench::Allocations() - before;
+    const RenderStats stats = engine.Use<Renderer>().lastFrame();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["quads"] = stats.quads;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.SetLabel(std::string(skeletal ? "skeletal" : "sprites") + " " + window.rendererName());
+
+    // Keep one frame's quads for the floor of the same size.
+    capturing.capture = &keep;
+    engine.Frame(1.0f / 60);
+    capturing.capture = nullptr;
+    engine.Use<Renderer>().SetBackend(nullptr);
+}
+
+// The same frame with a backend that draws nothing: what the engine and the renderer cost on
+// the CPU alone, and whether they allocate.
+class NullBackend : public RenderBackend {
+  public:
+    ViewportRect viewport() const override { return {0, 0, 1080, 1920}; }
+    TextureInfo LoadTexture(const std::string&, std::string&) override {
+        return {next_++, 4096, 4096};
+    }
+    TextureInfo CreateTexture(int w, int h, const uint8_t*) override { return {next_++, w, h}; }
+    TextureInfo RenderText(std::string_view t, const TextStyle& s) override {
+        return {next_++, static_cast<int>(t.size()) * s.pixelSize / 2, s.pixelSize};
+    }
+    void DestroyTexture(int) override {}
+    bool LoadImagePixels(const std::string&, int& w, int& h, std::vector<uint8_t>& px,
+                         std::string&) override {
+        w = h = 512;  // stand-in pages, so sprites batch as they do on a device
+        px.assign(512u * 512u * 4u, 0);
+        return true;
+    }
+    void BeginFrame(Color) override {}
+    void DrawTriangles(int, const RenderVertex* v, int, const int*, int) override {
+        sink_ += v[0].x;
+    }
+    void EndFrame() override {}
+
+  private:
+    int next_ = 1;
+    float sink_ = 0;
+};
+
+void CpuOnlyFrame(benchmark::State& state, bool skeletal) {
+    Engine engine;
+    engine.log().SetEcho(false);
+    const std::string assets = AssetDir();
+    if (engine.Use<SpriteAtlas>().LoadFolder(assets, engine.log()) == 0) {
+        state.SkipWithError(("no generated assets in " + assets).c_str());
+        return;
+    }
+    engine.Use<SkeletonLibrary>().SetAssetFolder(assets);
+    NullBackend backend;
+    engine.Use<Renderer>().SetBackend(&backend);
+    BuildMatch(engine, skeletal);
+    for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60);
+    const long before = devour::bench::Allocations();
+    long frames = 0;
+    for (auto _ : state) {
+        engine.Frame(1.0f / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["draw_calls"] = engine.Use<Renderer>().lastFrame().drawCalls;
+    state.counters["quads"] = engine.Use<Renderer>().lastFrame().quads;
+    engine.Use<Renderer>().SetBackend(nullptr);
+}
+
+// The floor: the same quads, one texture, one SDL_RenderGeometry call, turned every frame.
+void FloorOneGeometryCall(benchmark::State& state, int width, bool skeletal, const Capture* c) {
+    const int height = width * 16 / 9;
+    if (c->quads == 0) {
+        state.SkipWithError("run BM_RenderMatchFrame first (same size)");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* win = SDL_CreateWindow("floor", 0, 0, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) {
+        state.SkipWithError("no accelerated renderer");
+        if (win) SDL_DestroyWindow(win);
+        return;
+    }
+    // A texture as large as one atlas sheet, with some content to sample.
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 4096, 4096);
+    std::vector<uint32_t> px(4096u * 4096u);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+    SDL_UpdateTexture(tex, nullptr, px.data(), 4096 * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const int n = c->quads;
+    std::vector<SDL_Vertex> v(static_cast<size_t>(n) * 4);
+    std::vector<int> idx(static_cast<size_t>(n) * 6);
+    for (int q = 0; q < n; ++q)
+        for (int k = 0; k < 6; ++k)
+            idx[static_cast<size_t>(q * 6 + k)] =
+                q * 4 + std::array<int, 6>{0, 1, 2, 0, 2, 3}[static_cast<size_t>(k)];
+    float angle = 0;
+    long frames = 0;
+    const long before = devour::bench::Allocations();
+    for (auto _ : state) {
+        angle += 0.01f;
+        const float cs = std::cos(angle) * 0.02f, sn = std::sin(angle) * 0.02f;
+        for (int q = 0; q < n; ++q) {
+            const RenderVertex* src = &c->vertices[static_cast<size_t>(q) * 4];
+            const float cx = (src[0].x + src[2].x) / 2, cy = (src[0].y + src[2].y) / 2;
+            for (int k = 0; k < 4; ++k) {
+                const float dx = src[k].x - cx, dy = src[k].y - cy;
+                SDL_Vertex& o = v[static_cast<size_t>(q * 4 + k)];
+                o.position = {cx + dx * (1 + cs) - dy * sn, cy + dx * sn + dy * (1 + cs)};
+                o.color = {src[k].r, src[k].g, src[k].b, src[k].a};
+                o.tex_coord = {src[k].u, src[k].v};
+            }
+        }
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+        SDL_RenderPresent(r);
+        ++frames;
+    }
+    state.counters["draw_calls"] = 1;
+    state.counters["quads"] = n;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r, &info);
+    state.SetLabel(std::string(skeletal ? "skeletal" : "sprites") + " " + info.name);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // The frames measured keep their quads here for the floor that follows them.
+    for (bool skeletal : {true, false})
+        benchmark::RegisterBenchmark(skeletal ? "CpuOnlyFrame/skeletal" : "CpuOnlyFrame/sprites",
+                                     [=](benchmark::State& st) { CpuOnlyFrame(st, skeletal); })
+            ->Unit(benchmark::kMillisecond);
+    std::vector<std::unique_ptr<Capture>> captures;
+    for (int width : {540, 1080})
+        for (bool skeletal : {true, false}) {
+            captures.push_back(std::make_unique<Capture>());
+            Capture* c = captures.back().get();
+            const std::string tag = std::string(skeletal ? "skeletal/" : "sprites/") +
+                                    std::to_string(width) + "x" + std::to_string(width * 16 / 9);
+            benchmark::RegisterBenchmark(
+                ("RenderMatchFrame/" + tag).c_str(),
+                [=](benchmark::State& st) { RenderMatchFrame(st, width, skeletal, *c); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(2.0);
+            benchmark::RegisterBenchmark(
+                ("FloorOneGeometryCall/" + tag).c_str(),
+                [=](benchmark::State& st) { FloorOneGeometryCall(st, width, skeletal, c); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(2.0);
+        }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
