@@ -71,6 +71,36 @@ void BM_ContactCheck300Enemies50Apples(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactCheck300Enemies50Apples);
 
+// A whole frame of a running arena match (spawn loop, walkers, apples, contact checks, timers),
+// after 20 s of play. Spawns allocate when they happen; the figure is the average per frame.
+void BM_ArenaMatchFrame(benchmark::State& state) {
+    EventListener::Clear();
+    Engine engine;
+    engine.log().SetEcho(false);
+    engine.random().Seed(3);
+    BuildGameScene(engine, GameSceneDesc{.start = "arena"});
+    for (int i = 0; i < 20 * 60; ++i) {
+        PlayerControl::Instance()->invincibleTime = 1e6f;
+        engine.Frame(1.0f / 60);
+    }
+    const long before = devour::bench::Allocations();
+    long frames = 0;
+    long framesWithAllocs = 0;
+    for (auto _ : state) {
+        const long start = devour::bench::Allocations();
+        engine.Frame(1.0f / 60);
+        framesWithAllocs += devour::bench::Allocations() != start ? 1 : 0;
+        ++frames;
+    }
+    state.counters["frames_that_allocate"] = static_cast<double>(framesWithAllocs);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    EventListener::Clear();
+}
+BENCHMARK(BM_ArenaMatchFrame)->Iterations(600);
+
 }  // namespace
 
 BENCHMARK_MAIN();
