@@ -28,7 +28,7 @@ Template LuckyDrawTemplate() {
         SceneObject& plate = panels::Node(scene, root, "Panel", {0, 20}, {1000, 1320});
         panels::AddImage(plate, "UI/wheel/panel", true);
 
-        SceneObject& header = panels::Node(scene, root, "Header", {0, 760}, {620, 130});
+        SceneObject& header = panels::Node(scene, root, "Header", {0, 790}, {620, 130});
         panels::AddImage(header, "UI/common/header", true);
         panels::AddLabel(scene, header, "Title", "幸运转盘", {0, 4}, {560, 110}, 60);
 
@@ -48,10 +48,10 @@ Template LuckyDrawTemplate() {
 
         SceneObject& hub = panels::Node(scene, root, "Hub", kWheelCentre, {190, 190});
         panels::AddImage(hub, "UI/wheel/hub");
-        // The pointer's pivot is near its tip, which dips just inside the disc's rim.
+        // The pointer's pivot is near its tip, which touches the disc's rim.
         SceneObject& pointer = scene.CreateObject("Pointer", &root);
         pointer.AddComponent<RectTransform>().Place(
-            {0.5f, 0.5f}, {kWheelCentre.x, kWheelCentre.y + kDisc / 2 - 70}, {130, 180},
+            {0.5f, 0.5f}, {kWheelCentre.x, kWheelCentre.y + kDisc / 2 - 18}, {130, 180},
             {0.5f, 0.08f});
         panels::AddImage(pointer, "UI/wheel/pointer");
 

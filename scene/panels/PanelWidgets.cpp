@@ -24,8 +24,9 @@ SceneObject& Node(Scene& scene, SceneObject& parent, std::string name, Vector2 p
 Image& Dim(Scene& scene, SceneObject& parent, float alpha) {
     SceneObject& dim = scene.CreateObject("Dim", &parent);
     dim.AddComponent<RectTransform>().Stretch();
-    Image& image = dim.AddComponent<Image>("UI/common/dim");
-    image.color = Color(0, 0, 0, alpha);
+    // A plain colour rectangle: the dim sprite is one flat colour anyway.
+    Image& image = dim.AddComponent<Image>();
+    image.color = Color(0.06f, 0.04f, 0.14f, alpha);
     return image;
 }
 

@@ -8,7 +8,10 @@
 #include "runtime/Engine.h"
 #include "runtime/render/Camera.h"
 #include "runtime/tween/TweenManager.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
+#include "scene/panels/PauseTemplate.h"
+#include "scene/panels/ToastTemplate.h"
 #include "ui/MessageToast.h"
 
 using namespace devour;
@@ -30,14 +33,6 @@ Template ProbePanel(std::string marker) {
         scene.CreateObject(marker, &root);
         return root;
     };
-}
-
-SceneObject& ToastPanel(Scene& scene, SceneObject* parent) {
-    SceneObject& root = scene.CreateObject("Toast", parent);
-    root.AddComponent<MessageToast>();
-    SceneObject& bg = scene.CreateObject("Bg", &root);
-    scene.CreateObject("Text", &bg).AddComponent<Label>();
-    return root;
 }
 
 class UIManagerTest : public ::testing::Test {
@@ -157,7 +152,7 @@ TEST_F(UIManagerTest, HomeScreenPlacesTheCameraAndTheCover) {
 
 class ToastTest : public UIManagerTest {
   protected:
-    ToastTest() : ui(MakeManager({{UIPanelType::MessageToast, ToastPanel}})) {}
+    ToastTest() : ui(MakeManager({{UIPanelType::MessageToast, ToastTemplate()}})) {}
     Transform& Bg() {
         return ui.activePanels.at(UIPanelType::MessageToast)->Find("Bg")->transform();
     }
@@ -192,6 +187,21 @@ TEST_F(ToastTest, TheFirstToastsShrinkClosesALaterOne) {
     ui.ShowMessageToast("two");
     Run(1.25f);  // 2.25 s after the first: its closing shrink has run
     EXPECT_FLOAT_EQ(BgScale(), 0);
+}
+
+TEST_F(UIManagerTest, PauseButtonResumesThroughTheGameState) {
+    GameManager& game = engine.scene().CreateObject("Game").AddComponent<GameManager>();
+    UIManager& ui = MakeManager({{UIPanelType::PausePanel, PauseTemplate()}});
+    game.PauseGame(true);
+    ASSERT_TRUE(ui.activePanels.count(UIPanelType::PausePanel));
+    ObjectRef pause = ui.activePanels.at(UIPanelType::PausePanel);
+    ASSERT_TRUE(pause);
+    EXPECT_TRUE(pause->activeSelf());
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0);
+    pause->Find("Panel/ResumeButton")->GetComponent<Button>()->Click();
+    EXPECT_EQ(game.State, GameState::Playing);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1);
+    EXPECT_FALSE(pause->activeSelf());
 }
 
 TEST_F(UIManagerTest, ToastWithoutAToastPanelShowsNothing) {
