@@ -103,6 +103,8 @@ void DevouringController::ShowResult(bool isWin) {
         gm->GameWin();
     else
         gm->GameOver();
+    engine().log().Info(Format("Match finished: {0}, experience {1}", isWin ? "win" : "loss",
+                               player ? player->experience : 0));
     engine().Use<MatchPanels>().ShowResultPanel(isWin);
 }
 
