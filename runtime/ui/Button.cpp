@@ -47,6 +47,8 @@ bool Button::IsInteractable() const {
 }
 
 void Button::UpdateTint() {
+    // The image may be added after the button: look for it until there is one.
+    if (!targetGraphic) targetGraphic = object().GetComponent<Graphic>();
     Graphic* g = targetGraphic.get();
     if (!g) return;
     g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;

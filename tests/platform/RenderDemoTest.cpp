@@ -34,7 +34,8 @@ TEST(RenderDemo, DrawsTheGeneratedArtWithOnlyTheIntendedStandIn) {
     for (const LogLine& l : engine.log().captured())
         if (l.text.rfind("missing sprite", 0) == 0) ++missing;
     EXPECT_EQ(missing, 1);
-    EXPECT_TRUE(engine.log().Contains("missing sprite \"Monster/does-not-exist\": drawn as a checker"));
+    EXPECT_TRUE(
+        engine.log().Contains("missing sprite \"Monster/does-not-exist\": drawn as a checker"));
     if (const char* shot = std::getenv("DEVOUR_DEMO_SHOT")) {
         EXPECT_TRUE(target.SavePng(shot));
     }

@@ -107,6 +107,12 @@ TEST_F(RenderSurface, SpriteLandsWhereTheCameraMapsIt) {
     cam->transform().SetPosition({1, 2, -10});
     engine.Frame(1 / 60.0f);
     EXPECT_TRUE(Near(target.ScreenPixel(135, 240), kRed));
+    // After the device lost its textures, the next frame loads them again.
+    target.backend()->OnRenderReset();
+    EXPECT_EQ(target.backend()->liveTextures(), 0);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(Near(target.ScreenPixel(135, 240), kRed));
+    EXPECT_GT(target.backend()->liveTextures(), 0);
 }
 
 struct OrderCase {

@@ -1,0 +1,74 @@
+// Sound through SDL2_mixer on SDL's dummy audio driver: overlapping one-shots get channels of
+// their own, volumes reach playing sounds at once, Stop ends a group's sounds.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/sdl/SdlAudioBackend.h"
+
+using namespace devour;
+
+namespace {
+
+// One second of a quiet 440 Hz-ish square wave, 16-bit mono 44.1 kHz.
+std::filesystem::path WriteWav() {
+    const auto path = std::filesystem::temp_directory_path() / "devour_audio_test.wav";
+    const uint32_t samples = 44100;
+    std::vector<int16_t> data(samples);
+    for (uint32_t i = 0; i < samples; ++i) data[i] = (i / 50) % 2 ? 2000 : -2000;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + samples * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(44100 * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(samples * 2);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(samples * 2));
+    return path;
+}
+
+TEST(SdlAudioBackend, OneShotsOverlapAndGroupsControlTheirSounds) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto wav = WriteWav();
+    SdlAudioBackend audio;
+    std::string error;
+    ASSERT_TRUE(audio.Open(error)) << error;
+    const AudioClipData clip = audio.LoadClip(wav.string());
+    ASSERT_GE(clip.id, 0);
+    EXPECT_NEAR(clip.durationSeconds, 1.0f, 0.01f);
+    EXPECT_LT(audio.LoadClip("/nonexistent.wav").id, 0);
+
+    const int effects = 1, music = 0;
+    audio.SetGroupVolume(effects, 0.5f);
+    for (int i = 0; i < 60; ++i) audio.PlayOnce(effects, clip.id, 1.0f);  // more than 48
+    audio.PlayLooped(music, clip.id, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 61);
+    EXPECT_GE(audio.channelCount(), 61);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);  // the first one-shot, half volume
+
+    audio.SetGroupVolume(effects, 0.0f);  // applies to the sounds already playing
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    audio.PlayLooped(music, clip.id, 0.3f);  // replaces the group's loop
+    EXPECT_EQ(Mix_Playing(-1), 61);
+    audio.Stop(effects);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio.Stop(music);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    std::filesystem::remove(wav);
+}
+
+}  // namespace

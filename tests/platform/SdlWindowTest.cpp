@@ -1,0 +1,178 @@
+// The window backend without a display (SDL's dummy video driver): touches from the mouse and
+// fingers, the app-lifecycle steps, frame-time clamping and the screenshot.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/SdlInputTranslator.h"
+#include "platform/sdl/SdlWindow.h"
+#include "runtime/Engine.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Screen.h"
+
+using namespace devour;
+
+namespace {
+
+TEST(SdlInputTranslator, MouseAndFingersBecomeTouchesInViewportPixels) {
+    Input input;
+    SdlInputTranslator t;
+    // A 600x800-point window drawn at 2x: 1200x1600 pixels, the 9:16 viewport 900x1600 at x 150.
+    t.SetGeometry(600, 800, 1200, 1600, ViewportRect{150, 0, 900, 1600});
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;  // the window's centre
+    e.button.y = 400;
+    ASSERT_TRUE(t.Handle(e, input));
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.125f;  // left edge of the viewport...
+    e.tfinger.y = 1.0f;    // ...at the bottom
+    ASSERT_TRUE(t.Handle(e, input));
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 2);
+    const Touch* mouse = input.FindTouch(0);
+    const Touch* finger = input.FindTouch(1);
+    ASSERT_TRUE(mouse && finger);
+    EXPECT_FLOAT_EQ(mouse->position.x, 450);
+    EXPECT_FLOAT_EQ(mouse->position.y, 800);
+    EXPECT_FLOAT_EQ(finger->position.x, 0);
+    EXPECT_FLOAT_EQ(finger->position.y, 0);
+    EXPECT_EQ(mouse->phase, TouchPhase::Began);
+
+    // Synthetic events SDL makes from the other device are ignored.
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = SDL_TOUCH_MOUSEID;
+    e.motion.x = 10;
+    EXPECT_FALSE(t.Handle(e, input));
+
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 310;
+    e.button.y = 400;
+    t.Handle(e, input);
+    input.BeginFrame();
+    EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::Ended);
+    input.BeginFrame();
+    EXPECT_EQ(input.FindTouch(0), nullptr);
+    // A new finger takes the smallest free id: 0 again.
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 78;
+    t.Handle(e, input);
+    input.BeginFrame();
+    EXPECT_NE(input.FindTouch(0), nullptr);
+    t.CancelAll(input);
+    input.BeginFrame();
+    EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::Cancelled);
+}
+
+// Records the lifecycle steps, and sleeps once to fake a long pause.
+class Lifecycle : public Component {
+  public:
+    std::vector<std::string>* log = nullptr;
+    bool stallOnce = false;
+    float maxDelta = 0;
+    void OnAppPause(bool p) override { log->push_back(p ? "pause" : "resume"); }
+    void OnAppFocus(bool f) override { log->push_back(f ? "focus" : "blur"); }
+    void OnAppQuit() override { log->push_back("quit"); }
+
+  protected:
+    void OnFrame() override {
+        maxDelta = std::max(maxDelta, engine().time().unscaledDeltaTime);
+        if (stallOnce) {
+            stallOnce = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
+};
+
+class SdlWindowFixture : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_Init(0);
+    }
+    void SetUp() override {
+        engine.log().SetEcho(false);
+        engine.log().SetCapture(true);
+        rec = &engine.scene().CreateObject("Rec").AddComponent<Lifecycle>();
+        rec->log = &log;
+    }
+    static void Push(Uint8 windowEvent, SDL_Window* w) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = SDL_GetWindowID(w);
+        SDL_PushEvent(&e);
+    }
+    Engine engine;
+    Lifecycle* rec = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(SdlWindowFixture, LifecycleStepsFollowTheWindow) {
+    SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
+    ASSERT_TRUE(window.ok());
+    EXPECT_EQ(engine.Use<Screen>().width(), 270);
+    EXPECT_EQ(engine.Use<Screen>().height(), 480);
+    window.PumpEvents();
+    log.clear();
+    Push(SDL_WINDOWEVENT_MINIMIZED, window.sdlWindow());
+    EXPECT_TRUE(window.PumpEvents());
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "blur"}));
+    Push(SDL_WINDOWEVENT_RESTORED, window.sdlWindow());
+    window.PumpEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "blur", "focus", "resume"}));
+    log.clear();
+    Push(SDL_WINDOWEVENT_FOCUS_LOST, window.sdlWindow());
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED, window.sdlWindow());
+    window.PumpEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "focus"}));
+    log.clear();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window.PumpEvents());
+    EXPECT_TRUE(window.closed());
+    EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
+}
+
+TEST_F(SdlWindowFixture, LongPauseIsClampedAndTheLastFrameIsSaved) {
+    SdlWindow window(engine, SdlWindowDesc{.width = 180, .height = 320, .vsync = false});
+    ASSERT_TRUE(window.ok());
+    SceneObject& cam = engine.scene().CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>().backgroundColor = {1, 0, 0, 1};
+    rec->stallOnce = true;
+    window.Run(0.5);
+    EXPECT_GT(rec->maxDelta, 0.05f);
+    EXPECT_LE(rec->maxDelta, SdlWindow::kMaxFrameSeconds);
+    const auto shot = std::filesystem::temp_directory_path() / "devour_window_shot.png";
+    ASSERT_TRUE(window.SaveScreenshot(shot.string()));
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    const auto* px =
+        static_cast<const uint8_t*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
+    EXPECT_EQ(px[0], 255);  // the camera's red background
+    EXPECT_EQ(px[1], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(shot);
+}
+
+}  // namespace
