@@ -7,6 +7,7 @@
 #include "runtime/Engine.h"
 #include "runtime/render/ParticleEmitter.h"
 #include "runtime/tween/TweenManager.h"
+#include "scene/panels/RewardFlightTemplates.h"
 #include "services/ObjectPoolManager.h"
 
 using namespace devour;
@@ -26,13 +27,16 @@ class StarEffectTest : public ::testing::Test {
         engine.log().SetCapture(true);
     }
     ObjectPoolManager& MakePool(bool canExpand, int initialSize) {
+        return MakePool(Pool{.tag = "StarEffect",
+                             .prefab = Sparkle,
+                             .initialSize = initialSize,
+                             .canExpand = canExpand});
+    }
+    ObjectPoolManager& MakePool(Pool row) {
         SceneObject& o = engine.scene().CreateObject("Pools");
         o.SetActive(false);
         ObjectPoolManager& m = o.AddComponent<ObjectPoolManager>();
-        m.pools = {Pool{.tag = "StarEffect",
-                        .prefab = Sparkle,
-                        .initialSize = initialSize,
-                        .canExpand = canExpand}};
+        m.pools = {std::move(row)};
         o.SetActive(true);
         return m;
     }
@@ -79,6 +83,20 @@ TEST_F(StarEffectTest, FliesInThePlaneOfItsStartAndHandsTheEmitterBack) {
     EXPECT_EQ(sparkle->parent()->name(), "Pool - StarEffect");
     Run(1);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(StarEffectTest, TheScenesSparkleEmitsOnTheWayAndGoesBack) {
+    ObjectPoolManager& pools = MakePool(StarEffectPool());
+    const int idle = pools.GetPoolSize("StarEffect");
+    ASSERT_GT(idle, 0);
+    bool done = false;
+    star.PlayStarEffect({-2, -3, 0}, {1, 5, 0}, [&] { done = true; });
+    Run(0.5f);
+    ASSERT_NE(Carrier(), nullptr);
+    EXPECT_GT(Carrier()->GetChild(0)->GetComponent<ParticleEmitter>()->particleCount(), 0);
+    Run(0.6f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(pools.GetPoolSize("StarEffect"), idle);
 }
 
 TEST_F(StarEffectTest, SamePointRisesByThePathHeightAndStillTakesMoveTime) {
