@@ -10,10 +10,13 @@ void ArenaStart::OnFirstFrame() {
     DevouringController* director = DevouringController::Instance();
     GameManager* gm = GameManager::Instance();
     if (!director || !gm) return;
-    gm->State = GameState::Playing;
+    gm->StartGame();
     director->Reset();
-    if (GamePanel* hud = GamePanel::Instance()) hud->IsGuideShowing = false;
-    director->InitGame();
+    if (!dismissGuide) return;
+    if (GamePanel* hud = GamePanel::Instance())
+        hud->onClickGuide();
+    else
+        director->InitGame();
 }
 
 }  // namespace devour

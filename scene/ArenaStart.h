@@ -1,11 +1,15 @@
 #pragma once
-// Starts a match at once, without the home screen and the start guide: the "arena" start of
-// the app and of the headless scenarios. Runs on its first frame, after GameManager's.
+// Starts a match without the home screen: the "match" start opens the HUD with its start guide
+// (the tap begins the match), the "arena" start also dismisses the guide at once, as the
+// headless scenarios want. Runs on its first frame, after GameManager's.
 #include "runtime/Component.h"
 
 namespace devour {
 
 class ArenaStart : public Component {
+  public:
+    bool dismissGuide = true;
+
   protected:
     void OnFirstFrame() override;
 };

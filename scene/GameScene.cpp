@@ -80,7 +80,7 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     // state.
     if (start != "home") {
         scene.Instantiate(HudTemplate());
-        if (start != "match") game.AddComponent<ArenaStart>();
+        game.AddComponent<ArenaStart>().dismissGuide = start != "match";
     }
     return true;
 }

@@ -115,6 +115,14 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
         tomato.SetActive(false);
     }
 
+    // The start guide covers the screen: the match begins at its tap.
+    SceneObject& guide = scene.CreateObject("GuideButton", &root);
+    guide.AddComponent<RectTransform>().Stretch();
+    AddImage(guide, "", {0, 0, 0, 0.35f});
+    auto& guideButton = guide.AddComponent<Button>();
+    SceneObject& finger = Widget(scene, guide, "Finger", {0.5f, 0.35f}, {0, 0}, {220, 220});
+    AddImage(finger, "UI/hud/finger");
+
     bossCome.AddComponent<BossWarning>().bossComeEffect = bossEffect;
     warning.AddComponent<TroublemakerWarning>();
     trouble.AddComponent<TomatoThrower>();
@@ -137,6 +145,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     panel.clearImage = clearImage;
     panel.TryImage = tryImage;
     panel.trouble = trouble;
+    panel.GuideButton = guideButton;
     return root;
 }
 

@@ -24,6 +24,12 @@ GamePanel::~GamePanel() {
 
 void GamePanel::OnCreated() {
     instance_ = this;
+    if (GuideButton) {
+        Ref<GamePanel> self(this);
+        GuideButton->AddClickListener([self] {
+            if (self) self->onClickGuide();
+        });
+    }
     if (Button* give = GiveButton()) {
         Ref<GamePanel> self(this);
         give->AddClickListener([self] {
@@ -45,11 +51,13 @@ void GamePanel::Reset() {
     if (tryCountdownLabel) tryCountdownLabel->object().SetActive(false);
     if (pumpkingImg) pumpkingImg->SetActive(false);
     if (hurtBg) hurtBg->color = Color(1, 1, 1, 0);
+    if (GuideButton) GuideButton->object().SetActive(true);
     IsGuideShowing = true;
     isShowing = false;
 }
 
 void GamePanel::onClickGuide() {
+    if (GuideButton) GuideButton->object().SetActive(false);
     IsGuideShowing = false;
     if (DevouringController* director = DevouringController::Instance()) director->InitGame();
 }

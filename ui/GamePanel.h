@@ -40,6 +40,7 @@ class GamePanel : public Component {
     ObjectRef TryImage;
     ObjectRef trouble;
     Ref<Image> troublemakerWarming;
+    Ref<Button> GuideButton;
 
     // While set the player ignores touches (the start guide waits for its tap).
     bool IsGuideShowing = true;

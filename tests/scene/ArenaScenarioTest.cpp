@@ -11,6 +11,7 @@
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/Button.h"
 #include "scene/GameScene.h"
 #include "services/EventListener.h"
 #include "ui/GamePanel.h"
@@ -118,6 +119,40 @@ TEST_F(ArenaScenarioTest, SpawnLoopFillsTheArenaAndALossStopsIt) {
     EXPECT_TRUE(engine.log().Contains("继续普通生成"));
     EXPECT_FALSE(d.spawnTag);
     EXPECT_EQ(GameState::Playing, GameManager::Instance()->State);
+}
+
+}  // namespace
+}  // namespace devour
+
+namespace devour {
+namespace {
+
+TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
+    EventListener::Clear();
+    Engine engine;
+    engine.log().SetCapture(true);
+    engine.log().SetEcho(false);
+    ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "match"}));
+    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+    GamePanel& hud = *GamePanel::Instance();
+    DevouringController& d = *DevouringController::Instance();
+    EXPECT_EQ(GameState::Playing, GameManager::Instance()->State);
+    EXPECT_TRUE(hud.IsGuideShowing);
+    EXPECT_FALSE(d.IsInvoking("InitSpawn"));
+
+    // Touches do not steer while the guide waits.
+    engine.input().Press(0, {540, 700});
+    engine.Frame(kFrame);
+    engine.input().MoveTo(0, {640, 700});
+    engine.Frame(kFrame);
+    EXPECT_EQ(Vector3::Zero(), PlayerControl::Instance()->transform().position());
+    engine.input().Release(0, {640, 700});
+    for (int i = 0; i < 3; ++i) engine.Frame(kFrame);
+
+    EXPECT_FALSE(hud.IsGuideShowing);  // that press and release on the guide was its tap
+    EXPECT_FALSE(hud.GuideButton->object().activeSelf());
+    EXPECT_TRUE(d.IsInvoking("InitSpawn"));
+    EventListener::Clear();
 }
 
 }  // namespace
