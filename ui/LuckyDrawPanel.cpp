@@ -86,6 +86,18 @@ Routine LuckyDrawPanel::FrameAnim(float delay) {
     }
 }
 
+void LuckyDrawPanel::PauseMatchAfter(float seconds) {
+    if (isActiveAndEnabled()) StartRoutine(PauseMatch(seconds));
+}
+
+Routine LuckyDrawPanel::PauseMatch(float seconds) {
+    co_await WaitRealSeconds{seconds};
+    if (GameManager* game = GameManager::Instance())
+        game->PauseGame(false);
+    else
+        engine().SetTimeScale(0);
+}
+
 void LuckyDrawPanel::onClickConfirm() {
     if (isRotating) return;
     Ref<LuckyDrawPanel> self(this);

@@ -45,6 +45,10 @@ class LuckyDrawPanel : public Component {
     // applies it.
     int selectedReward = 0;
 
+    // Pauses the match behind the wheel after `seconds` of real time, unless the wheel has been
+    // closed by then (a quick close must not leave the match frozen with nothing on screen).
+    void PauseMatchAfter(float seconds);
+
     void onClickConfirm();
     void onClickClose();
     void StartLuckyDraw();
@@ -69,6 +73,7 @@ class LuckyDrawPanel : public Component {
     void InitializeFrames();
     Routine FrameAnim(float delay);
     Routine RotateWheel();
+    Routine PauseMatch(float seconds);
     void Turn(float degrees);
     float WheelAngle() const;
     void ShowResultWithAnimation();

@@ -69,6 +69,28 @@ class LuckyDrawPanelTest : public ::testing::Test {
     LuckyDrawPanel* wheel = nullptr;
 };
 
+TEST_F(LuckyDrawPanelTest, TheMatchPausesBehindTheWheelUnlessItClosedFirst) {
+    ui->HideLuckyDrawPanel();
+    game.State = GameState::Playing;
+    engine.SetTimeScale(1);
+    ui->ShowLuckyDrawPanel();
+    wheel->PauseMatchAfter(1.0f);
+    Run(0.9f);
+    EXPECT_EQ(game.State, GameState::Playing);
+    Run(0.2f);
+    EXPECT_EQ(game.State, GameState::Pause);
+    EXPECT_FLOAT_EQ(engine.timeScale(), 0);
+
+    wheel->closeButton->Click();
+    ui->ShowLuckyDrawPanel();
+    wheel->PauseMatchAfter(1.0f);
+    Run(0.5f);
+    wheel->closeButton->Click();
+    Run(1.0f);
+    EXPECT_EQ(game.State, GameState::Playing) << "a wheel closed early does not freeze the match";
+    EXPECT_FLOAT_EQ(engine.timeScale(), 1);
+}
+
 TEST_F(LuckyDrawPanelTest, OddsDecayFromSegmentOneToTen) {
     const float expected[] = {30.87f, 21.61f, 15.13f, 10.59f, 7.41f,
                               5.19f,  3.63f,  2.54f,  1.78f,  1.25f};
