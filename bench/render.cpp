@@ -280,8 +280,6 @@ void FloorOneGeometryCall(benchmark::State& state, int width, bool skeletal, con
             idx[static_cast<size_t>(q * 6 + k)] =
                 q * 4 + std::array<int, 6>{0, 1, 2, 0, 2, 3}[static_cast<size_t>(k)];
     float angle = 0;
-    long frames = 0;
-    const long before = devour::bench::Allocations();
     for (auto _ : state) {
         angle += 0.01f;
         const float cs = std::cos(angle) * 0.02f, sn = std::sin(angle) * 0.02f;
@@ -301,12 +299,9 @@ void FloorOneGeometryCall(benchmark::State& state, int width, bool skeletal, con
         SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size()));
         SDL_RenderPresent(r);
-        ++frames;
     }
     state.counters["draw_calls"] = 1;
     state.counters["quads"] = n;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
     SDL_RendererInfo info;
     SDL_GetRendererInfo(r, &info);
     state.SetLabel(std::string(skeletal ? "skeletal" : "sprites") + " " + info.name);

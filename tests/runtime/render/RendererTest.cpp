@@ -14,8 +14,10 @@
 #include "runtime/render/SortingGroup.h"
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/TextMesh.h"
 #include "runtime/render/TrailRenderer.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 
@@ -36,7 +38,18 @@ class RecordingBackend : public RenderBackend {
         ++loads;
         return {next++, 256, 256};
     }
-    TextureInfo CreateTexture(int w, int h, const uint8_t*) override { return {next++, w, h}; }
+    bool LoadImagePixels(const std::string&, int& w, int& h, std::vector<uint8_t>& rgba,
+                         std::string&) override {
+        if (!pixels) return false;
+        ++loads;
+        w = h = 256;
+        rgba.assign(256 * 256 * 4, 0);
+        return true;
+    }
+    TextureInfo CreateTexture(int w, int h, const uint8_t*) override {
+        ++created;
+        return {next++, w, h};
+    }
     TextureInfo RenderText(std::string_view text, const TextStyle&) override {
         ++textRenders;
         const int id = next++;
@@ -56,7 +69,8 @@ class RecordingBackend : public RenderBackend {
 
     std::vector<Call> calls;
     std::map<int, std::string> texts;
-    int next = 1, loads = 0, textRenders = 0, destroyed = 0;
+    int next = 1, loads = 0, created = 0, textRenders = 0, destroyed = 0;
+    bool pixels = true;  // false: pages load as textures of their own
 };
 
 class RendererFixture : public ::testing::Test {
@@ -90,26 +104,31 @@ class RendererFixture : public ::testing::Test {
     Camera* cam = nullptr;
 };
 
-TEST_F(RendererFixture, SpritesOfOnePageShareOneDrawCall) {
-    for (int i = 0; i < 100; ++i) Sprite(i % 2 ? "A/1" : "A/2", {i * 0.01f, 0, 0});
+TEST_F(RendererFixture, SpritesOfAllPagesShareOneSheetAndOneDrawCall) {
+    for (int i = 0; i < 100; ++i) Sprite(i % 2 ? "A/1" : "B/1", {i * 0.01f, 0, i * 0.01f});
     engine.Frame(1 / 60.0f);
     ASSERT_EQ(backend.calls.size(), 1u);
     EXPECT_EQ(backend.calls[0].quads, 100);
     EXPECT_EQ(engine.Use<Renderer>().lastFrame().drawCalls, 1);
-    EXPECT_EQ(backend.loads, 1);  // the page loads once and stays
+    EXPECT_EQ(backend.loads, 2);  // each page read once, packed into one sheet
+    EXPECT_EQ(backend.created, 1);
     engine.Frame(1 / 60.0f);
-    EXPECT_EQ(backend.loads, 1);
+    EXPECT_EQ(backend.loads, 2);
 }
 
 TEST_F(RendererFixture, OrderBreaksBatchesOnlyWhereItMust) {
-    // Depth puts B/1 between two A sprites: three calls; with B/1 in front of both: two.
+    // Depth puts a world label between two sprites: three calls; with the label in front of
+    // both: two.
     Sprite("A/1", {0, 0, 1});
-    SceneObject& b = Sprite("B/1", {0, 0, 0.5f});
-    Sprite("A/2", {0, 0, 0});
+    SceneObject& t = engine.scene().CreateObject("Level");
+    t.transform().SetPosition({0, 0, 0.5f});
+    auto& text = t.AddComponent<TextMesh>();
+    text.text = "Lv 3";
+    Sprite("B/1", {0, 0, 0});
     engine.Frame(1 / 60.0f);
     ASSERT_EQ(backend.calls.size(), 3u);
     EXPECT_EQ(backend.calls[0].texture, backend.calls[2].texture);
-    b.GetComponent<SpriteRenderer>()->sortingOrder = 5;
+    text.sortingOrder = 5;
     engine.Frame(1 / 60.0f);
     ASSERT_EQ(backend.calls.size(), 2u);
     EXPECT_EQ(backend.calls[0].quads, 2);
@@ -125,6 +144,7 @@ TEST_F(RendererFixture, SortingGroupKeepsAModelTogether) {
         Sprite("B/1", {0, y, 5}, 0, &root);   // shadow, far behind in z
         Sprite("A/1", {0, y, -5}, 1, &root);  // body
     };
+    backend.pixels = false;  // pages as separate textures, so each call shows one page
     model("Upper", 1.0f);
     model("Lower", 0.0f);
     engine.Frame(1 / 60.0f);
@@ -163,6 +183,23 @@ TEST_F(RendererFixture, UiDrawsAfterTheWorld) {
     engine.Frame(1 / 60.0f);
     ASSERT_EQ(backend.calls.size(), 2u);
     EXPECT_EQ(backend.texts.count(backend.calls[1].texture), 1u);
+}
+
+TEST_F(RendererFixture, WorldCanvasSortsAmongTheSprites) {
+    Sprite("A/1", {0, 0, 1});
+    SceneObject& c = engine.scene().CreateObject("LevelCanvas");
+    c.transform().SetPosition({0, 0, 0});
+    c.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+    SceneObject& tag = engine.scene().CreateObject("Tag", &c);
+    tag.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {1, 0.3f});
+    tag.AddComponent<Image>();  // no sprite: a plain rectangle, texture 0
+    Sprite("A/2", {0, 0, -1});
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 3u);
+    EXPECT_EQ(backend.calls[1].texture, 0);
+    EXPECT_NE(backend.calls[0].texture, 0);
+    // One world unit wide at 100 pixels per unit, centred on the screen.
+    EXPECT_NEAR(backend.calls[1].firstX, 540 - 50, 0.01f);
 }
 
 TEST(Camera, ScreenAndWorldPointsRoundTrip) {
