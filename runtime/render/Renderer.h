@@ -3,10 +3,11 @@
 //
 // World drawables (sprites, skeletal models, world labels, particles, trails, world canvases)
 // are ordered by sortingOrder, then depth (larger z farther, drawn first), then scene order; a
-// SortingGroup makes its whole subtree one entry. Quads are batched by texture into as few
-// draw calls as the order allows. Atlas pages load on first use; a sprite the atlases lack is
-// drawn as a magenta and black checker of its size, logged once. Label texts are rendered
-// once and cached while they stay in use.
+// SortingGroup makes its whole subtree one entry (skeletal models sort at order 0 by their
+// object's depth). Quads are batched by texture into as few draw calls as the order allows: on
+// first use the atlas pages are packed into a few large sheets, so sprites of different pages
+// share calls. A sprite the atlases lack is drawn as a magenta and black checker of its size,
+// logged once. Label texts are rendered once and cached while they stay in use.
 //
 // Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
 // headless games attach none and pay nothing.
