@@ -38,6 +38,19 @@ Label& AddLabel(SceneObject& o, std::string text, int fontSize) {
     return label;
 }
 
+// A rewarded button: a clear hit area, its blinking glow "BG" behind, the icon in front.
+SceneObject& RewardButton(Scene& scene, SceneObject& parent, const std::string& name,
+                          Vector2 anchor, Vector2 pos, std::string_view icon) {
+    SceneObject& b = Widget(scene, parent, name, anchor, pos, {190, 190});
+    AddImage(b, "", {1, 1, 1, 0});
+    b.AddComponent<Button>();
+    AddImage(Widget(scene, b, "BG", {0.5f, 0.5f}, {0, 0}, {240, 240}), "UI/hud/btn_glow")
+        .raycastTarget = false;
+    AddImage(Widget(scene, b, "Icon", {0.5f, 0.5f}, {0, 0}, {190, 190}), icon).raycastTarget =
+        false;
+    return b;
+}
+
 SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     SceneObject& root = scene.CreateObject("GamePanel", parent);
     root.AddComponent<Canvas>().sortingOrder = 10;
@@ -58,12 +71,12 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& comboCount = AddLabel(
         Widget(scene, combo, "comboCountLabel", {0.5f, 0.5f}, {0, 0}, {400, 140}), "X0", 96);
 
-    SceneObject& tryBox = Widget(scene, root, "try", {0.5f, 0.8f}, {0, 0}, {360, 120});
-    Label& tryLabel =
-        AddLabel(Widget(scene, tryBox, "tryLabel", {0.5f, 0.5f}, {0, 40}, {360, 60}), "TRY", 40);
-    Label& tryCountdown =
-        AddLabel(Widget(scene, tryBox, "tryCountdownLabel", {0.5f, 0.5f}, {0, -20}, {360, 60}),
-                 "00:20s", 48);
+    // The trial countdown with its caption above it: both show only during a trial.
+    SceneObject& tryCountdownObj =
+        Widget(scene, root, "tryCountdownLabel", {0.5f, 0.8f}, {0, -20}, {360, 70});
+    Label& tryCountdown = AddLabel(tryCountdownObj, "00:20s", 56);
+    Label& tryLabel = AddLabel(
+        Widget(scene, tryCountdownObj, "tryLabel", {0.5f, 1}, {0, 30}, {360, 60}), "TRY", 40);
 
     SceneObject& appleBox = Widget(scene, root, "appleBox", {0, 1}, {180, -200}, {260, 100});
     AddImage(appleBox, "UI/hud/apple_box");
@@ -72,26 +85,22 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& appleLabel =
         AddLabel(Widget(scene, appleBox, "appleLabel", {0.5f, 0.5f}, {30, 0}, {160, 80}), "0", 48);
 
-    SceneObject& countdownBox = Widget(scene, root, "countdown", {1, 1}, {-180, -200}, {240, 100});
-    AddImage(countdownBox, "UI/hud/countdown_box");
-    Label& countdown = AddLabel(
-        Widget(scene, countdownBox, "countdownLabel", {0.5f, 0.5f}, {0, 0}, {220, 80}), "", 48);
-
     SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0.55f}, {0, 0}, {640, 420});
     AddImage(ask, "UI/event/ask_box");
     AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {0, 40}, {400, 120}), "10", 80);
     SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 90}, {300, 110});
     AddImage(give, "UI/event/ask_button");
     give.AddComponent<Button>();
+    // The countdown of the demand sits in the box's corner and shows with it.
+    SceneObject& countdownBox = Widget(scene, ask, "countdown", {1, 1}, {-60, -20}, {230, 100});
+    AddImage(countdownBox, "UI/hud/countdown_box");
+    Label& countdown = AddLabel(
+        Widget(scene, countdownBox, "countdownLabel", {0.5f, 0.5f}, {0, 0}, {220, 80}), "", 48);
 
-    SceneObject& clearImage = Widget(scene, root, "clearImage", {0, 0}, {140, 260}, {180, 180});
-    AddImage(clearImage, "UI/hud/btn_clear");
-    clearImage.AddComponent<Button>();
-    AddImage(Widget(scene, clearImage, "BG", {0.5f, 0.5f}, {0, 0}, {200, 200}), "UI/hud/btn_glow");
-    SceneObject& tryImage = Widget(scene, root, "TryImage", {1, 0}, {-140, 260}, {180, 180});
-    AddImage(tryImage, "UI/hud/btn_try");
-    tryImage.AddComponent<Button>();
-    AddImage(Widget(scene, tryImage, "BG", {0.5f, 0.5f}, {0, 0}, {200, 200}), "UI/hud/btn_glow");
+    SceneObject& clearImage =
+        RewardButton(scene, root, "clearImage", {0, 0}, {140, 260}, "UI/hud/btn_clear");
+    SceneObject& tryImage =
+        RewardButton(scene, root, "TryImage", {1, 0}, {-140, 260}, "UI/hud/btn_try");
 
     SceneObject& bossCome = Widget(scene, root, "bossCome", {0.5f, 0.6f}, {0, 0}, {900, 300});
     AddImage(bossCome, "UI/event/boss_banner");
