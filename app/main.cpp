@@ -2,9 +2,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/AppOptions.h"
+#include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
         return 2;
 #endif
     }
+    // Headless has no sound device: the recording backend keeps clip lengths and plays as data.
+    engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
     if (!BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()})) return 1;
     return RunHeadless(engine, o);
 }
