@@ -16,7 +16,8 @@ std::string Existing(const char* path) {
 }  // namespace
 
 SdlFonts::SdlFonts(Log& log) : log_(log) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // SDL_ttf counts its users: every TTF_Init is matched by the TTF_Quit below.
+    if (TTF_Init() != 0) {
         log_.Error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
         return;
     }

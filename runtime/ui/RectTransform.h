@@ -63,6 +63,8 @@ class RectTransform : public Component {
 
   protected:
     void OnCreated() override { UpdateLayout(); }
+    // A subtree shown again is laid out at once (parents are enabled before children).
+    void OnEnabled() override { UpdateLayout(); }
 
   private:
     Vector2 AnchorReference() const;
