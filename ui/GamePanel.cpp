@@ -50,6 +50,8 @@ void GamePanel::Reset() {
     if (combo) combo->SetActive(false);
     if (tryCountdownLabel) tryCountdownLabel->object().SetActive(false);
     if (pumpkingImg) pumpkingImg->SetActive(false);
+    if (clearImage) clearImage->SetActive(false);
+    if (TryImage) TryImage->SetActive(false);
     if (hurtBg) hurtBg->color = Color(1, 1, 1, 0);
     if (GuideButton) GuideButton->object().SetActive(true);
     IsGuideShowing = true;
@@ -60,6 +62,9 @@ void GamePanel::onClickGuide() {
     if (GuideButton) GuideButton->object().SetActive(false);
     IsGuideShowing = false;
     if (DevouringController* director = DevouringController::Instance()) director->InitGame();
+    if (clearImage) clearImage->SetActive(true);
+    if (TryImage) TryImage->SetActive(true);
+    ShowTryFade();
 }
 
 Label* GamePanel::AskLabel() const {

@@ -139,6 +139,7 @@ TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
     EXPECT_EQ(GameState::Playing, GameManager::Instance()->State);
     EXPECT_TRUE(hud.IsGuideShowing);
     EXPECT_FALSE(d.IsInvoking("InitSpawn"));
+    EXPECT_FALSE(hud.clearImage->activeSelf());  // the rewarded buttons come with the match
 
     // Touches do not steer while the guide waits.
     engine.input().Press(0, {540, 700});
@@ -152,6 +153,8 @@ TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
     EXPECT_FALSE(hud.IsGuideShowing);  // that press and release on the guide was its tap
     EXPECT_FALSE(hud.GuideButton->object().activeSelf());
     EXPECT_TRUE(d.IsInvoking("InitSpawn"));
+    EXPECT_TRUE(hud.clearImage->activeSelf());
+    EXPECT_TRUE(hud.TryImage->activeSelf());
     EventListener::Clear();
 }
 
