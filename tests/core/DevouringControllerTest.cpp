@@ -254,6 +254,19 @@ TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
     EXPECT_TRUE(director().isTroubleTimerRunning());
 }
 
+TEST_F(DevouringControllerTest, LossDuringAnOpenDemandFreezesItsCountdown) {
+    OpenDemand();
+    Run(2.5f);
+    EXPECT_EQ("13s", hud().countdownLabel->text);
+    director().ShowResult(false);
+    Run(16.0f);
+    EXPECT_EQ("13s", hud().countdownLabel->text);  // runs on, writes nothing
+    EXPECT_TRUE(director().troubleTag);
+    EXPECT_FALSE(director().isCountdownRunning());
+    EXPECT_TRUE(hud().ask->activeSelf());  // the box stays until closed or the HUD resets
+    EXPECT_FALSE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+}
+
 TEST_F(DevouringControllerTest, MeteorClearEatsEveryEnemyAndLeavesApples) {
     for (int i = 0; i < 4; ++i) PlaceEnemy(1 + i, {-1.5f + static_cast<float>(i), 3, 3});
     ObjectRef apple(PlaceApple({1.5f, -3, -3}).object());
