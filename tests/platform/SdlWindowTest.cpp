@@ -16,6 +16,10 @@
 #include "runtime/Engine.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Screen.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 
 using namespace devour;
 
@@ -149,6 +153,37 @@ TEST_F(SdlWindowFixture, LifecycleStepsFollowTheWindow) {
     EXPECT_FALSE(window.PumpEvents());
     EXPECT_TRUE(window.closed());
     EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
+}
+
+TEST_F(SdlWindowFixture, MouseClickReachesAButtonThroughTheWholePath) {
+    SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480, .vsync = false});
+    ASSERT_TRUE(window.ok());
+    SceneObject& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& b = engine.scene().CreateObject("Start", &canvas);
+    b.AddComponent<RectTransform>().Place({0.5f, 0}, {0, 300}, {400, 200});  // near the bottom
+    b.AddComponent<Image>();
+    int clicks = 0;
+    b.AddComponent<Button>().AddClickListener([&] { ++clicks; });
+    auto mouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.windowID = SDL_GetWindowID(window.sdlWindow());
+        SDL_PushEvent(&e);
+        window.PumpEvents();
+        engine.Frame(1 / 60.0f);
+    };
+    // 300 reference pixels up from the bottom is 75 of 480 window points: y = 405 from the top.
+    mouse(SDL_MOUSEBUTTONDOWN, 135, 405);
+    mouse(SDL_MOUSEBUTTONUP, 135, 405);
+    EXPECT_EQ(clicks, 1);
+    mouse(SDL_MOUSEBUTTONDOWN, 135, 100);  // above the button: a touch for the game only
+    EXPECT_EQ(engine.input().touchCount(), 1);
+    mouse(SDL_MOUSEBUTTONUP, 135, 100);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(SdlWindowFixture, LongPauseIsClampedAndTheLastFrameIsSaved) {
