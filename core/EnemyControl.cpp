@@ -41,7 +41,7 @@ void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {
         Transform& at = animator_->transform();
         const Vector3 as = at.localScale();
         at.SetLocalScale({as.x * static_cast<float>(direction), as.y, as.z});
-        animator_->Play(PlayerControl::kWalkAnimation, 0);
+        animator_->Play(PlayerControl::kWalkAnimation, SkeletonAnimation::kDefaultPlays);
     }
     targetPosX = -transform().position().x;
     if (levelLabel_) levelLabel_->text = Format("LV {0}", level);

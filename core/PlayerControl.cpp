@@ -142,42 +142,52 @@ void PlayerControl::Rebuild() {
     rebuildPending_ = false;
     for (int i = 0; i < object().childCount(); ++i) object().GetChild(i)->Destroy();
 
-    // Without a pooled effect the model is still built; only the level-up flash is missing.
-    ObjectRef effect = MatchServices::SpawnEffect(engine());
-
     const size_t index = static_cast<size_t>(std::clamp(level, 1, kMaxLevel) - 1);
     if (index >= monsterPrefabs.size() || !monsterPrefabs[index]) {
         engine().log().Warning(Format("PlayerControl: no model template for level {0}", level));
         isUp = false;
         return;
     }
-    SceneObject& m = engine().scene().Instantiate(monsterPrefabs[index], &object());
-    SceneObject* href = m.Find("HeightRef");
-    heightRef_ = href;
+    // Without a pooled effect the model is still built; only the level-up flash is missing.
+    ObjectRef effect = MatchServices::SpawnEffect(engine());
+    SceneObject& m = BuildModel(monsterPrefabs[index]);
+    if (effect) PlaceLevelUpEffect(*effect, m);
+    StartGrowIn(m);
+    BindModelParts(m);
+    if (animator) animator->Play(currentAnimationName(), SkeletonAnimation::kDefaultPlays);
+    StartCameraZoom(ObjectRef(m));
+    UpdateAppleScale();
+    UpdateHpProgress();
+}
+
+SceneObject& PlayerControl::BuildModel(const Template& prefab) {
+    SceneObject& m = engine().scene().Instantiate(prefab, &object());
+    heightRef_ = m.Find("HeightRef");
     m.AddComponent<TransformZSorting>();
-    NodeAlpha& fade = m.AddComponent<NodeAlpha>();
-    fade.SetAlpha(0);
+    m.AddComponent<NodeAlpha>().SetAlpha(0);
     m.SetAsFirstSibling();
     m.transform().SetLocalPosition(Vector3::Zero());
     currentScale_ = m.transform().localScale().x * 1.15f;
     m.transform().SetLocalScale(Vector3::Zero());
+    return m;
+}
 
-    if (effect) {
-        effect->SetParent(&object(), false);
-        SceneObject* ring = m.Find("Guangquan");
-        const Vector3 ringScale = ring ? ring->transform().localScale() : Vector3::One();
-        effect->transform().SetLocalScale(ringScale * 2);
-        effect->transform().SetLocalPosition(
-            {0, href ? href->transform().localPosition().y : 0, 0});
-        if (auto* fx = effect->GetComponent<EffectControl>()) fx->PlayEffect("up");
-    }
+void PlayerControl::PlaceLevelUpEffect(SceneObject& effect, SceneObject& model) {
+    effect.SetParent(&object(), false);
+    SceneObject* ring = model.Find("Guangquan");
+    effect.transform().SetLocalScale((ring ? ring->transform().localScale() : Vector3::One()) * 2);
+    effect.transform().SetLocalPosition(
+        {0, heightRef_ ? heightRef_->transform().localPosition().y : 0, 0});
+    if (auto* fx = effect.GetComponent<EffectControl>()) fx->PlayEffect("up");
+}
 
+void PlayerControl::StartGrowIn(SceneObject& model) {
     auto& tweens = engine().Use<TweenManager>();
     TweenSequence grow = tweens.Sequence();
-    grow.Append(tweens.Scale(m.transform(), currentScale_, 0.3f));
-    grow.Join(fade.DOFade(1, 0.3f));
+    grow.Append(tweens.Scale(model.transform(), currentScale_, 0.3f));
+    if (NodeAlpha* fade = model.GetComponent<NodeAlpha>()) grow.Join(fade->DOFade(1, 0.3f));
     Ref<PlayerControl> self(this);
-    ObjectRef modelRef(m);
+    ObjectRef modelRef(model);
     // Released on completion and on a kill alike: a kill of every tween during the grow-in
     // would otherwise leave the lock set for the rest of the match.
     grow.OnKill([self, modelRef] {
@@ -188,24 +198,19 @@ void PlayerControl::Rebuild() {
             if (auto* a = modelRef->GetComponent<NodeAlpha>()) a->SetAlpha(1);
         }
     });
+}
 
-    SceneObject* anim = m.Find("Anim");
+void PlayerControl::BindModelParts(SceneObject& model) {
+    SceneObject* anim = model.Find("Anim");
     animator = anim ? anim->GetComponent<SkeletonAnimation>() : nullptr;
-    SceneObject* text = m.Find("LevelText/Canvas/Text");
+    SceneObject* text = model.Find("LevelText/Canvas/Text");
     levelLabel_ = text ? text->GetComponent<TextMesh>() : nullptr;
-    if (SceneObject* shadow = m.Find("shadow")) shadow->SetActive(false);
+    if (SceneObject* shadow = model.Find("shadow")) shadow->SetActive(false);
     if (levelLabel_) levelLabel_->text = Format("LV {0}", level);
-    if (SceneObject* ring = m.Find("Guangquan")) ring->SetActive(true);
-    SceneObject* bar = m.Find("HP_Bar");
+    if (SceneObject* ring = model.Find("Guangquan")) ring->SetActive(true);
+    SceneObject* bar = model.Find("HP_Bar");
     if (bar) bar->SetActive(true);
     hpProgress_ = bar;
-
-    const std::string& anim0 = isMoving ? kWalkAnimation : kIdleAnimation;
-    if (animator) animator->Play(anim0, 0);
-
-    StartCameraZoom(modelRef);
-    UpdateAppleScale();
-    UpdateHpProgress();
 }
 
 void PlayerControl::UpdateAppleScale() {
@@ -555,7 +560,7 @@ void PlayerControl::SetDirection(bool facingRight) {
 void PlayerControl::SwitchAnim(const std::string& animName) {
     if (!animator || isDead) return;
     if (animator->lastAnimationName() == animName) return;
-    animator->Play(animName, 0);
+    animator->Play(animName, SkeletonAnimation::kDefaultPlays);
 }
 
 // ---------------------------------------------------------------- camera and trail

@@ -111,6 +111,10 @@ class PlayerControl : public Component {
   private:
     void LevelUp();
     void Rebuild();
+    SceneObject& BuildModel(const Template& prefab);
+    void PlaceLevelUpEffect(SceneObject& effect, SceneObject& model);
+    void StartGrowIn(SceneObject& model);
+    void BindModelParts(SceneObject& model);
     void Die();
     void UpdateCombo();
     void UpdateHpProgress();
