@@ -7,6 +7,7 @@
 
 #include "runtime/Engine.h"
 #include "runtime/physics/BoxCollider2D.h"
+#include "runtime/physics/Rigidbody2D.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/ParticleEmitter.h"
 #include "runtime/render/Renderer.h"
@@ -247,6 +248,27 @@ TEST(BoxCollider2D, BoundsFollowPositionAndLossyScale) {
     EXPECT_TRUE(b.Intersects(other));
     other.center.x = 3.1f;
     EXPECT_FALSE(b.Intersects(other));
+}
+
+TEST(Rigidbody2D, MovesByVelocityEachPhysicsStepAndNotWhilePaused) {
+    Engine engine;
+    SceneObject& o = engine.scene().CreateObject("Walker");
+    o.transform().SetPosition({0, 1, 0.5f});
+    auto& body = o.AddComponent<Rigidbody2D>();
+    body.velocity = {2, 0};
+    engine.Frame(0.1f);  // five steps of 0.02 s
+    EXPECT_NEAR(body.position().x, 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(o.transform().position().z, 0.5f);
+    engine.SetTimeScale(0);
+    engine.Frame(0.1f);
+    EXPECT_NEAR(body.position().x, 0.2f, 1e-4f);
+    engine.SetTimeScale(1);
+    body.velocity = {};
+    body.MovePosition({3, 4});
+    EXPECT_EQ(body.position(), (Vector2{3, 4}));
+    body.bodyType = RigidbodyType2D::Dynamic;  // falls
+    engine.Frame(0.1f);
+    EXPECT_LT(body.position().y, 4);
 }
 
 TEST(ParticleEmitter, BurstIsCappedByCapacityAndParticlesDie) {
