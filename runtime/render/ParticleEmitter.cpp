@@ -28,6 +28,15 @@ void ParticleEmitter::Stop() {
     playing_ = live_ > 0;
 }
 
+void ParticleEmitter::SetEmitting(bool on) {
+    if (!on)
+        Stop();
+    else if (!playing_)
+        Play();
+    else
+        emitting_ = true;
+}
+
 void ParticleEmitter::Clear() {
     live_ = 0;
     emitting_ = false;

@@ -39,6 +39,8 @@ class ParticleEmitter : public Component {
     void Stop();
     // Stops and removes every live particle.
     void Clear();
+    // Emission on (as Play, unless already playing) or off (as Stop).
+    void SetEmitting(bool on);
     // Spawns `count` particles now (skipped beyond capacity).
     void Emit(int count);
     bool isPlaying() const { return playing_; }

@@ -294,9 +294,12 @@ TEST(ParticleEmitter, BurstIsCappedByCapacityAndParticlesDie) {
     fx.Play();
     for (int i = 0; i < 10; ++i) engine.Frame(0.1f);
     EXPECT_EQ(fx.particleCount(), 8);  // a steady stream never outgrows the pool
-    fx.Stop();
+    fx.SetEmitting(false);
     engine.Frame(0.6f);
     EXPECT_EQ(fx.particleCount(), 0);
+    fx.SetEmitting(true);
+    engine.Frame(0.1f);
+    EXPECT_GT(fx.particleCount(), 0);
 }
 
 TEST(TrailRenderer, PointsFadeAfterTheirTime) {
