@@ -157,19 +157,27 @@ void SdlRenderBackend::DestroyTexture(int id) {
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255));
+    };
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const bool bars = viewport_.x != 0 || viewport_.y != 0 || viewport_.width != outputW_ ||
+                      viewport_.height != outputH_;
+    // One clear when the game fills the output; black bars and a filled viewport otherwise.
+    if (bars)
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    else
+        SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect vp{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_RenderSetViewport(renderer_, &vp);
     const SDL_Rect clip{0, 0, viewport_.width, viewport_.height};
     SDL_RenderSetClipRect(renderer_, &clip);
-    auto byte = [](float v) {
-        return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255));
-    };
-    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
 }
 
 void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
