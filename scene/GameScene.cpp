@@ -13,8 +13,14 @@
 #include "scene/HudTemplate.h"
 #include "scene/ItemTemplates.h"
 #include "scene/MonsterTemplate.h"
+#include "scene/panels/LuckyDrawTemplate.h"
+#include "scene/panels/PauseTemplate.h"
+#include "scene/panels/RewardFlightTemplates.h"
+#include "scene/panels/ToastTemplate.h"
+#include "scene/panels/UIRoot.h"
 #include "services/AudioManager.h"
 #include "services/ObjectPoolManager.h"
+#include "ui/UIPanelType.h"
 
 namespace devour {
 
@@ -55,7 +61,8 @@ void BuildServices(Scene& scene) {
     pools.SetActive(false);
     auto& manager = pools.AddComponent<ObjectPoolManager>();
     manager.pools = {
-        Pool{.tag = EffectControl::effectName, .prefab = EffectTemplate(), .initialSize = 8}};
+        Pool{.tag = EffectControl::effectName, .prefab = EffectTemplate(), .initialSize = 8},
+        StarEffectPool()};
     pools.SetActive(true);
 }
 
@@ -76,12 +83,13 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     BuildDirector(scene);
     BuildServices(scene);
 
-    // Until the panel manager exists every start opens the HUD; only "home" waits on the home
-    // state.
-    if (start != "home") {
-        scene.Instantiate(HudTemplate());
-        game.AddComponent<ArenaStart>().dismissGuide = start != "match";
-    }
+    BuildUIRoot(scene, {{UIPanelType::GamePanel, HudTemplate()},
+                        {UIPanelType::PausePanel, PauseTemplate()},
+                        {UIPanelType::MessageToast, ToastTemplate()},
+                        {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()}});
+
+    // Until the home screen is built every start but "home" opens the HUD at once.
+    if (start != "home") game.AddComponent<ArenaStart>().dismissGuide = start != "match";
     return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
-#include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
@@ -53,7 +52,8 @@ SceneObject& RewardButton(Scene& scene, SceneObject& parent, const std::string& 
 
 SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     SceneObject& root = scene.CreateObject("GamePanel", parent);
-    root.AddComponent<Canvas>().sortingOrder = 10;
+    // A panel of the UI root's canvas, which it fills.
+    root.AddComponent<RectTransform>().Stretch();
 
     SceneObject& hurt = scene.CreateObject("hurtBg", &root);
     hurt.AddComponent<RectTransform>().Stretch();
