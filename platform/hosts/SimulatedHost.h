@@ -1,0 +1,73 @@
+#pragma once
+// A desktop stand-in for the phone's host, drawn with the runtime's UI widgets on a canvas of
+// its own above the game. It reports an ad type with ads, so rewarded videos can be tried:
+//   showVideo     an overlay "Rewarded video (simulated)" with "Watch to the end" (answers
+//                 onVideoComplete) and "Close" (answers onVideoClose); asked again while one
+//                 shows, or with videoAvailable off, it answers onVideoFailed;
+//   showInsert    a short overlay "Interstitial (simulated)";
+//   androidToast  the text for 2 s (more, yszc and haoping show what they would open).
+// Answers are host messages to the scene object "ADManager", delivered at the next frame.
+// Nothing vibrates: this is not a phone.
+#include <string>
+
+#include "runtime/Ref.h"
+#include "runtime/host/HostBackend.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Label.h"
+
+namespace devour {
+
+class SimulatedHost : public HostBackend {
+  public:
+    static constexpr int kAdType = 1;
+    static constexpr int kLanguageType = 2;
+    static constexpr float kToastSeconds = 2.0f;
+    static constexpr float kInterstitialSeconds = 1.5f;
+    static constexpr int kSortingOrder = 1000;
+    static constexpr std::string_view kMessageTarget = "ADManager";
+
+    bool videoAvailable = true;
+
+    bool IsAndroid() const override { return false; }
+    HostResult CurrentActivity() override;
+    HostResult FindClass(std::string_view className) override;
+    HostResult StaticIntField(std::string_view className, std::string_view field) override;
+    HostResult CallStatic(std::string_view className, std::string_view method,
+                          std::span<const HostValue> args) override;
+    HostResult CallObject(HostObject target, std::string_view method,
+                          std::span<const HostValue> args) override;
+    void Attach(HostBridge* bridge, Engine* engine) override;
+    void Update(Engine& engine) override;
+
+    // What the overlays show now (tests, and the buttons' own handlers).
+    bool videoShowing() const;
+    bool interstitialShowing() const;
+    // The toast's text while it shows, else empty.
+    std::string toastText() const;
+    Button* watchButton() const { return watchButton_.get(); }
+    Button* closeButton() const { return closeButton_.get(); }
+    void WatchToEnd();
+    void CloseVideo();
+
+  private:
+    void ShowVideo();
+    void ShowInterstitial();
+    void ShowToast(std::string_view text);
+    void Post(std::string_view method);
+    // Builds the canvas and its three overlays when absent (also after a scene was cleared).
+    bool EnsureOverlay();
+
+    HostBridge* bridge_ = nullptr;
+    Engine* engine_ = nullptr;
+    ObjectRef root_;
+    ObjectRef video_;
+    ObjectRef interstitial_;
+    ObjectRef toast_;
+    Ref<Label> toastLabel_;
+    Ref<Button> watchButton_;
+    Ref<Button> closeButton_;
+    float toastLeft_ = 0;
+    float interstitialLeft_ = 0;
+};
+
+}  // namespace devour
