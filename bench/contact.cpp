@@ -52,14 +52,12 @@ void BM_ContactCheck300Enemies50Apples(benchmark::State& state) {
         a.AddComponent<AppleControl>().Init(true, 1);
         a.GetComponent<AppleControl>()->CancelInvoke();
     }
-    player.CheckEnemyContacts();  // warm-up: scratch lists reach their size
-    player.CheckAppleContacts();
+    player.RunContactChecks();  // warm-up: scratch lists reach their size
 
     const long before = devour::bench::Allocations();
     long steps = 0;
     for (auto _ : state) {
-        player.CheckEnemyContacts();
-        player.CheckAppleContacts();
+        player.RunContactChecks();
         ++steps;
     }
     state.counters["allocs_per_step"] =

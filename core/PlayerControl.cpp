@@ -319,8 +319,39 @@ void PlayerControl::UpdateTryTimer(float dt) {
 // ---------------------------------------------------------------- contact
 
 void PlayerControl::OnPhysicsStep() {
-    CheckEnemyContacts();
-    CheckAppleContacts();
+    RunContactChecks();
+}
+
+void PlayerControl::RunContactChecks() {
+    // One look over the arena serves both checks of the step.
+    CollectArena();
+    ScanEnemies();
+    ScanApples();
+}
+
+void PlayerControl::CheckEnemyContacts() {
+    CollectArena();
+    ScanEnemies();
+}
+
+void PlayerControl::CheckAppleContacts() {
+    CollectArena();
+    ScanApples();
+}
+
+// Snapshot first: eating destroys enemies and parents effects under the same list.
+void PlayerControl::CollectArena() {
+    enemyScratch_.clear();
+    appleScratch_.clear();
+    SceneObject* parent = object().parent();
+    if (!parent || !ContactPreconditions()) return;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        SceneObject* child = parent->GetChild(i);
+        if (auto* e = child->GetComponent<EnemyControl>())
+            enemyScratch_.push_back(e);
+        else if (auto* a = child->GetComponent<AppleControl>())
+            appleScratch_.push_back(a);
+    }
 }
 
 bool PlayerControl::ContactPreconditions() const {
@@ -329,17 +360,10 @@ bool PlayerControl::ContactPreconditions() const {
     return gm && gm->State == GameState::Playing;
 }
 
-void PlayerControl::CheckEnemyContacts() {
+void PlayerControl::ScanEnemies() {
     if (!ContactPreconditions()) return;
     auto* box = model()->GetComponent<BoxCollider2D>();
-    SceneObject* parent = object().parent();
-    if (!box || !parent) return;
-
-    // Snapshot first: eating destroys enemies and parents effects under the same list.
-    enemyScratch_.clear();
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (auto* e = parent->GetChild(i)->GetComponent<EnemyControl>()) enemyScratch_.push_back(e);
-
+    if (!box) return;
     auto& tweens = engine().Use<TweenManager>();
     const Bounds mine = box->Bounds();
     for (const Ref<EnemyControl>& ref : enemyScratch_) {
@@ -381,14 +405,10 @@ void PlayerControl::CheckEnemyContacts() {
     }
 }
 
-void PlayerControl::CheckAppleContacts() {
+void PlayerControl::ScanApples() {
     if (!ContactPreconditions()) return;
     auto* box = model()->GetComponent<BoxCollider2D>();
-    SceneObject* parent = object().parent();
-    if (!box || !parent) return;
-    appleScratch_.clear();
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (auto* a = parent->GetChild(i)->GetComponent<AppleControl>()) appleScratch_.push_back(a);
+    if (!box) return;
     const Bounds mine = box->Bounds();
     for (const Ref<AppleControl>& ref : appleScratch_) {
         AppleControl* apple = ref.get();

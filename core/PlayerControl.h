@@ -99,7 +99,9 @@ class PlayerControl : public Component {
     bool isTouching() const { return isTouching_; }
     SceneObject* model() const;
 
-    // The contact checks of one physics step (public for the benchmark).
+    // The contact checks of one physics step: enemies, then apples.
+    void RunContactChecks();
+    // Either check alone, as tests drive them.
     void CheckEnemyContacts();
     void CheckAppleContacts();
 
@@ -129,6 +131,9 @@ class PlayerControl : public Component {
     void PlayEatSounds();
     void Vibrate(int vibrateType);
     bool ContactPreconditions() const;
+    void CollectArena();
+    void ScanEnemies();
+    void ScanApples();
     NodeAlpha* ModelAlpha() const;
 
     static PlayerControl* instance_;
