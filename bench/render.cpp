@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -313,6 +314,11 @@ void FloorOneGeometryCall(benchmark::State& state, int width, bool skeletal, con
 
 }  // namespace
 
+// With --benchmark_repetitions, the least loaded run is the fairest comparison on a shared machine.
+double Min(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // The frames measured keep their quads here for the floor that follows them.
@@ -332,13 +338,15 @@ int main(int argc, char** argv) {
                 [=](benchmark::State& st) { RenderMatchFrame(st, width, skeletal, *c); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->MinTime(2.0);
+                ->MinTime(2.0)
+                ->ComputeStatistics("min", Min);
             benchmark::RegisterBenchmark(
                 ("FloorOneGeometryCall/" + tag).c_str(),
                 [=](benchmark::State& st) { FloorOneGeometryCall(st, width, skeletal, c); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->MinTime(2.0);
+                ->MinTime(2.0)
+                ->ComputeStatistics("min", Min);
         }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
