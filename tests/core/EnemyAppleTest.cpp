@@ -80,6 +80,24 @@ TEST_F(EnemyAppleTest, AppleCounterGoesUpWhenItsFlightEnds) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(EnemyAppleTest, DeathStopsAnAppleInFlightAndTheArenaRemovesIt) {
+    AppleControl& apple = PlaceApple({1.5f, 2, 2});
+    ObjectRef ref(apple.object());
+    apple.BeCollected();
+    Run(0.3f);
+    const Vector3 at = ref->transform().position();
+    player().hp = 1;
+    player().Hurt();  // the death kills every tween
+    Run(1.0f);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(at, ref->transform().position());
+    EXPECT_FALSE(apple.CanBeEaten());
+    EXPECT_EQ("0", hud().appleLabel->text);
+    director().GameOverSet();
+    engine.Frame(kFrame);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(EnemyAppleTest, AppleGrowsWithThePlayer) {
     AppleControl& apple = PlaceApple({1.5f, 2, 2});
     const Vector3 base = AppleControl::baseScale;

@@ -266,7 +266,8 @@ TEST_F(PlayerControlTest, TomatoesDuringAGrowInLeaveTheEvolutionAlone) {
     hud().ThrowTomatoes();
     Run(0.3f);
     EXPECT_FALSE(player().isUp);
-    EXPECT_NEAR(3.84f * 1.25f, Camera::Main(engine)->orthographicSize, 1e-4f);  // the zoom finished too
+    EXPECT_NEAR(3.84f * 1.25f, Camera::Main(engine)->orthographicSize,
+                1e-4f);  // the zoom finished too
 }
 
 TEST_F(PlayerControlTest, ShrinkKilledByEveryTweenStillBuildsTheNewModel) {

@@ -82,6 +82,21 @@ TEST_F(SteeringTest, PausedDragMovesWithoutTurning) {
     EXPECT_GT(FacingX(), 0);
 }
 
+TEST_F(SteeringTest, AHitDuringAShakeRestartsItAndReturnsToWhereItWas) {
+    Transform& cam = Camera::Main(engine)->transform();
+    player().Hurt();
+    Run(0.13f);  // inside the third move
+    const Vector3 mid = cam.position();
+    ASSERT_NE(0, mid.x);
+    player().invincibleTime = 0;
+    player().Hurt();
+    EXPECT_FLOAT_EQ(0, cam.position().x);  // restarted from the centre
+    Run(0.5f);
+    EXPECT_NEAR(mid.x, cam.position().x, 1e-5f);
+    EXPECT_NEAR(mid.y, cam.position().y, 1e-5f);
+    EXPECT_FLOAT_EQ(-10, cam.position().z);
+}
+
 TEST_F(SteeringTest, OnlyTouchZeroSteersAndTheGuideBlocksTouches) {
     Press({500, 900});  // the first finger stays put
     engine.input().Press(1, {500, 500});
