@@ -53,6 +53,24 @@ TEST_F(DevouringControllerTest, LanesCoverTheScreen) {
     EXPECT_FLOAT_EQ(80, director().heightList1[0]);
 }
 
+TEST_F(DevouringControllerTest, ALaneIsRarelyUsedTwiceInARow) {
+    director().UpdateHeightList();
+    int repeats = 0;
+    std::vector<int> used(20, 0);
+    int last = director().lastSpawnIndex;
+    for (int i = 0; i < 2000; ++i) {
+        director().SpawnItem(DevouringController::ItemType::Apple, false);
+        const int lane = director().lastSpawnIndex;
+        repeats += lane == last ? 1 : 0;
+        used[static_cast<size_t>(lane)] += 1;
+        last = lane;
+    }
+    // Redrawn once: 1 in 400 instead of 1 in 20 (100 of 2000).
+    EXPECT_LT(repeats, 20);
+    EXPECT_GT(repeats, 0);
+    for (int n : used) EXPECT_GT(n, 50);
+}
+
 TEST_F(DevouringControllerTest, DemandGrowsWithTheLevel) {
     struct Case {
         int level;
