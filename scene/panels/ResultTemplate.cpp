@@ -1,0 +1,73 @@
+#include "scene/panels/ResultTemplate.h"
+
+#include "runtime/SceneObject.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
+#include "runtime/ui/RectTransform.h"
+#include "scene/panels/PanelWidgets.h"
+#include "services/EventHandler.h"
+#include "ui/GameResultPanel.h"
+
+namespace devour {
+
+namespace {
+
+// A pressable plate with a caption: the relay takes the touches of the plate.
+EventHandler& RelayButton(Scene& scene, SceneObject& parent, const char* name, const char* sprite,
+                          const char* caption, Vector2 position, Vector2 size) {
+    SceneObject& node = panels::Node(scene, parent, name, position, size);
+    panels::AddImage(node, sprite, true);
+    panels::AddLabel(scene, node, "Text", caption, {0, 4}, {size.x - 60, size.y - 20}, 56);
+    return node.AddComponent<EventHandler>();
+}
+
+}  // namespace
+
+Template ResultTemplate() {
+    return [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& root = panels::Root(scene, parent, "ResultPanel");
+        GameResultPanel& result = root.AddComponent<GameResultPanel>();
+
+        SceneObject& bg = scene.CreateObject("BG", &root);
+        bg.AddComponent<RectTransform>().Stretch();
+        result.BG = bg.AddComponent<Image>();
+
+        SceneObject& win = panels::Node(scene, root, "Win", {0, 120}, {1080, 1400});
+        SceneObject& rays = panels::Node(scene, win, "Rays", {0, 260}, {900, 900});
+        panels::AddImage(rays, "UI/result/rays").raycastTarget = false;
+        SceneObject& winBanner = panels::Node(scene, win, "Banner", {0, 260}, {860, 360});
+        panels::AddImage(winBanner, "UI/result/win_banner").raycastTarget = false;
+        panels::AddLabel(scene, winBanner, "Text", "胜利！", {0, 20}, {600, 160}, 110,
+                         Color(1, 0.97f, 0.85f, 1))
+            .bold = true;
+        panels::AddLabel(scene, win, "Note", "你成为了最强的怪兽", {0, -80}, {900, 100}, 54);
+        result.continueHandler = RelayButton(scene, win, "Continue", "UI/common/button_green",
+                                             "继续", {0, -420}, {440, 150});
+
+        SceneObject& lose = panels::Node(scene, root, "Lose", {0, 120}, {1080, 1400});
+        SceneObject& loseBanner = panels::Node(scene, lose, "Banner", {0, 260}, {860, 360});
+        panels::AddImage(loseBanner, "UI/result/lose_banner").raycastTarget = false;
+        panels::AddLabel(scene, loseBanner, "Text", "失败", {0, 20}, {600, 160}, 110,
+                         Color(0.95f, 0.93f, 1, 1))
+            .bold = true;
+        SceneObject& revive = panels::Node(scene, lose, "Revive", {0, -150}, {220, 220});
+        panels::AddImage(revive, "UI/result/revive");
+        SceneObject& badge = panels::Node(scene, revive, "Video", {80, 80}, {90, 90});
+        panels::AddImage(badge, "UI/common/icon_video").raycastTarget = false;
+        panels::AddLabel(scene, revive, "Text", "看视频复活", {0, -160}, {420, 80}, 46);
+        result.reviveHandler = revive.AddComponent<EventHandler>();
+        result.giveupHandler = RelayButton(scene, lose, "Giveup", "UI/common/button_grey", "放弃",
+                                           {0, -520}, {400, 140});
+        lose.SetActive(false);
+
+        SceneObject& back = panels::Node(scene, root, "Back", {-430, 840}, {130, 130});
+        panels::AddImage(back, "UI/common/icon_home");
+        result.backHandler = back.AddComponent<EventHandler>();
+
+        result.winPanel = win.GetComponent<RectTransform>();
+        result.losePanel = lose.GetComponent<RectTransform>();
+        return root;
+    };
+}
+
+}  // namespace devour

@@ -1,0 +1,80 @@
+#include "scene/panels/SettingTemplate.h"
+
+#include "runtime/SceneObject.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
+#include "scene/panels/PanelWidgets.h"
+#include "services/EventHandler.h"
+#include "ui/SettingsPanel.h"
+
+namespace devour {
+
+namespace {
+
+struct SwitchRow {
+    EventHandler* toggle;
+    Image* on;
+    Image* off;
+};
+
+SwitchRow Row(Scene& scene, SceneObject& plate, const char* name, const char* icon,
+              const char* caption, float y) {
+    SceneObject& row = panels::Node(scene, plate, name, {0, y}, {700, 150});
+    SceneObject& symbol = panels::Node(scene, row, "Icon", {-270, 0}, {120, 120});
+    panels::AddImage(symbol, icon).raycastTarget = false;
+    Label& text = panels::AddLabel(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
+                                   Color(0.32f, 0.2f, 0.38f, 1));
+    text.alignment = TextAnchor::MiddleLeft;
+    SceneObject& toggle = panels::Node(scene, row, "Toggle", {230, 0}, {200, 100});
+    EventHandler& relay = toggle.AddComponent<EventHandler>();
+    SceneObject& on = panels::Node(scene, toggle, "On", {0, 0}, {200, 100});
+    Image& onImage = panels::AddImage(on, "UI/common/toggle_on");
+    SceneObject& off = panels::Node(scene, toggle, "Off", {0, 0}, {200, 100});
+    Image& offImage = panels::AddImage(off, "UI/common/toggle_off");
+    return {&relay, &onImage, &offImage};
+}
+
+}  // namespace
+
+Template SettingTemplate() {
+    return [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& root = panels::Root(scene, parent, "SettingPanel");
+        SettingsPanel& settings = root.AddComponent<SettingsPanel>();
+        panels::Dim(scene, root, 0.7f);
+
+        SceneObject& plate = panels::Node(scene, root, "Panel", {0, 40}, {860, 1000});
+        panels::AddImage(plate, "UI/common/panel", true);
+        SceneObject& header = panels::Node(scene, plate, "Header", {0, 500}, {600, 130});
+        panels::AddImage(header, "UI/common/header", true);
+        panels::AddLabel(scene, header, "Title", "设置", {0, 4}, {540, 110}, 60);
+
+        const SwitchRow music = Row(scene, plate, "Music", "UI/common/icon_music", "音乐", 250);
+        const SwitchRow sound = Row(scene, plate, "Sound", "UI/common/icon_sound", "音效", 70);
+        const SwitchRow vibration =
+            Row(scene, plate, "Vibration", "UI/common/icon_vibration", "振动", -110);
+        settings.musicToggle = *music.toggle;
+        settings.musicImageOn = *music.on;
+        settings.musicImageOff = *music.off;
+        settings.soundToggle = *sound.toggle;
+        settings.soundImageOn = sound.on->object();
+        settings.soundImageOff = sound.off->object();
+        settings.vibrationToggle = *vibration.toggle;
+        settings.vibrationImageOn = *vibration.on;
+        settings.vibrationImageOff = *vibration.off;
+
+        SceneObject& back = panels::Node(scene, plate, "Back", {130, -340}, {320, 130});
+        panels::AddImage(back, "UI/common/button_blue", true);
+        panels::AddLabel(scene, back, "Text", "返回", {0, 4}, {260, 110}, 52);
+        settings.backBtn = back.AddComponent<EventHandler>();
+        SceneObject& home = panels::Node(scene, plate, "Home", {-170, -340}, {130, 130});
+        panels::AddImage(home, "UI/common/icon_home");
+        settings.homeBtn = home.AddComponent<EventHandler>();
+
+        SceneObject& close = panels::Node(scene, plate, "Close", {370, 440}, {120, 120});
+        settings.closeBtn = panels::AddButton(close, "UI/common/close");
+        return root;
+    };
+}
+
+}  // namespace devour

@@ -1,0 +1,140 @@
+#include "scene/panels/StartTemplate.h"
+
+#include "effects/UIScaleAnimation.h"
+#include "runtime/SceneObject.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
+#include "runtime/ui/RectTransform.h"
+#include "scene/panels/PanelWidgets.h"
+#include "services/EnergyManager.h"
+#include "services/EventHandler.h"
+#include "ui/StartPanel.h"
+
+namespace devour {
+
+namespace {
+
+const Color kInk(0.32f, 0.2f, 0.38f, 1);
+
+// A label that lets touches through to the button under it.
+Label& Caption(Scene& scene, SceneObject& parent, std::string text, Vector2 position, Vector2 size,
+               int fontSize, Color color = Color::White()) {
+    Label& label =
+        panels::AddLabel(scene, parent, "Text", std::move(text), position, size, fontSize, color);
+    label.raycastTarget = false;
+    return label;
+}
+
+SceneObject& BuildLuckyBox(Scene& scene, SceneObject& root, StartPanel& home) {
+    SceneObject& lucky = scene.CreateObject("Lucky", &root);
+    lucky.AddComponent<RectTransform>().Stretch();
+    lucky.AddComponent<CanvasGroup>();
+    panels::Dim(scene, lucky, 0.7f);
+
+    SceneObject& background = panels::Node(scene, lucky, "Background", {0, 40}, {860, 1040});
+    panels::AddImage(background, "UI/common/panel", true);
+    SceneObject& header = panels::Node(scene, background, "Header", {0, 520}, {600, 130});
+    panels::AddImage(header, "UI/common/header", true);
+    panels::AddLabel(scene, header, "Title", "幸运宝箱", {0, 4}, {540, 110}, 60);
+    SceneObject& gift = panels::Node(scene, background, "Gift", {0, 270}, {260, 260});
+    panels::AddImage(gift, "UI/home/lucky_box").raycastTarget = false;
+
+    SceneObject& claim = panels::Node(scene, background, "Claim", {0, 40}, {740, 200});
+    panels::AddLabel(scene, claim, "Text", "观看3次视频\n24小时内开始游戏不消耗体力", {0, 0},
+                     {740, 200}, 46, kInk);
+
+    SceneObject& claimed = panels::Node(scene, background, "Claimed", {0, 40}, {740, 200});
+    panels::AddLabel(scene, claimed, "Text", "免费时间剩余", {0, 60}, {740, 80}, 46, kInk);
+    SceneObject& remain = panels::Node(scene, claimed, "Remain", {0, -40}, {500, 100});
+    panels::AddLabel(scene, remain, "Time", "00:00:00", {0, 0}, {500, 100}, 72,
+                     Color(0.9f, 0.45f, 0.1f, 1))
+        .bold = true;
+    claimed.SetActive(false);
+
+    SceneObject& watch = panels::Node(scene, background, "Watch", {0, -150}, {460, 140});
+    panels::AddButton(watch, "UI/common/button_green", true);
+    Caption(scene, watch, "看视频", {30, 4}, {300, 110}, 54);
+    SceneObject& videoIcon = panels::Node(scene, watch, "Icon", {-150, 4}, {90, 90});
+    panels::AddImage(videoIcon, "UI/common/icon_video").raycastTarget = false;
+    SceneObject& times = panels::Node(scene, watch, "Times", {0, -130}, {300, 100});
+    panels::AddImage(times, "UI/home/ad_count_0").raycastTarget = false;
+
+    SceneObject& next = panels::Node(scene, background, "Continue", {0, -400}, {360, 130});
+    panels::AddButton(next, "UI/common/button_orange", true);
+    Caption(scene, next, "继续", {0, 4}, {300, 110}, 52);
+
+    SceneObject& close = panels::Node(scene, background, "Close", {370, 460}, {120, 120});
+    panels::AddButton(close, "UI/common/close");
+
+    home.LuckyTransform = lucky.GetComponent<RectTransform>();
+    home.LuckyBackground = background.GetComponent<RectTransform>();
+    return lucky;
+}
+
+}  // namespace
+
+Template StartTemplate() {
+    return [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& root = panels::Root(scene, parent, "StartPanel");
+        StartPanel& home = root.AddComponent<StartPanel>();
+        home.ADSprites = {"UI/home/ad_count_0", "UI/home/ad_count_1", "UI/home/ad_count_2",
+                          "UI/home/ad_count_3"};
+
+        SceneObject& title = panels::Node(scene, root, "Title", {0, 540}, {800, 360});
+        panels::AddImage(title, "UI/home/title_plate").raycastTarget = false;
+        panels::AddLabel(scene, title, "Text", "DEVOUR", {0, 10}, {700, 200}, 120,
+                         Color(1, 0.95f, 0.8f, 1))
+            .bold = true;
+
+        SceneObject& energy = panels::Node(scene, root, "Energy", {-60, 830}, {420, 100});
+        panels::AddImage(energy, "UI/home/energy_bar").raycastTarget = false;
+        SceneObject& bolt = panels::Node(scene, energy, "Icon", {-200, 0}, {120, 120});
+        panels::AddImage(bolt, "UI/common/icon_energy").raycastTarget = false;
+        Label& count = panels::AddLabel(scene, energy, "Count", "20/20", {20, 2}, {260, 90}, 52);
+        count.bold = true;
+        Label& countdown =
+            panels::AddLabel(scene, energy, "Countdown", "", {20, -90}, {300, 60}, 38);
+        EnergyManager& meter = energy.AddComponent<EnergyManager>();
+        meter.energyText = count;
+        meter.countdownText = countdown;
+        home.energyManager = meter;
+
+        SceneObject& settings = panels::Node(scene, root, "SettingBtn", {420, 830}, {130, 130});
+        home.SettingBtn = panels::AddButton(settings, "UI/common/icon_settings");
+
+        SceneObject& box = panels::Node(scene, root, "LuckyBox", {-370, -170}, {220, 220});
+        home.LuckyBox = panels::AddButton(box, "UI/home/lucky_box");
+        Caption(scene, box, "幸运宝箱", {0, -140}, {300, 70}, 40);
+
+        SceneObject& start = panels::Node(scene, root, "StartBtn", {0, -470}, {560, 200});
+        home.StartBtn = panels::AddButton(start, "UI/home/start_button");
+        Caption(scene, start, "开始游戏", {0, 8}, {460, 150}, 72).bold = true;
+        start.AddComponent<EventHandler>();
+        start.AddComponent<UIScaleAnimation>();
+
+        // The guide points at the start button; a tap on the hand starts too.
+        SceneObject& guide = panels::Node(scene, root, "Guide", {0, -470}, {560, 200});
+        home.GuideBtn = guide.AddComponent<Button>();
+        SceneObject& arrow = panels::Node(scene, guide, "Arrow", {210, -110}, {230, 240});
+        SceneObject& hand = scene.CreateObject("Hand", &arrow);
+        hand.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {230, 240}, {0.2f, 0.9f});
+        home.GuideBtn->targetGraphic = panels::AddImage(hand, "UI/hud/finger");
+
+        SceneObject& toast = panels::Node(scene, root, "EnergyToast", {0, -300}, {200, 120});
+        for (const char* name : {"Free", "Cost"}) {
+            SceneObject& piece = panels::Node(scene, toast, name, {0, 0}, {200, 120});
+            panels::AddImage(
+                piece, name[0] == 'F' ? "UI/home/energy_toast_free" : "UI/home/energy_toast_cost")
+                .raycastTarget = false;
+            piece.SetActive(false);
+        }
+        home.EnergyToast = toast;
+
+        BuildLuckyBox(scene, root, home);
+        return root;
+    };
+}
+
+}  // namespace devour

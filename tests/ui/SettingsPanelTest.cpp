@@ -1,0 +1,143 @@
+#include "ui/SettingsPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/audio/AudioSource.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "services/AudioManager.h"
+#include "services/DataSaveKeys.h"
+#include "services/EventHandler.h"
+#include "tests/ui/ScreensFixture.h"
+
+namespace devour {
+namespace {
+
+class SettingsPanelTest : public testing_support::ScreensFixture {
+  protected:
+    SettingsPanel& Open() {
+        ui->ShowSettingPanel();
+        Frame();  // the switches are wired before the screen's first frame
+        return *Screen<SettingsPanel>(UIPanelType::SettingPanel);
+    }
+    static void Release(const Ref<EventHandler>& relay) {
+        PointerEventData data;
+        data.pointerCurrentRaycast = ObjectRef(relay->object());
+        relay->OnPointerUp(data);
+    }
+    static bool On(const Ref<Image>& image) { return image->object().activeSelf(); }
+    AudioSource& music() { return *AudioManager::Instance()->bgAudioSource; }
+    AudioSource& effects() { return *AudioManager::Instance()->audioSourceEffect; }
+};
+
+TEST_F(SettingsPanelTest, ImagesFollowTheStoredFlagsOnEveryShow) {
+    DataSaveKeys::SetSoundEnabled(false);
+    DataSaveKeys::SetVibrationEnabled(false);
+    SettingsPanel& s = Open();
+    EXPECT_TRUE(On(s.musicImageOn));
+    EXPECT_FALSE(On(s.musicImageOff));
+    EXPECT_FALSE(s.soundImageOn->activeSelf());
+    EXPECT_TRUE(s.soundImageOff->activeSelf());
+    EXPECT_FALSE(On(s.vibrationImageOn));
+    EXPECT_TRUE(On(s.vibrationImageOff));
+
+    s.closeBtn->Click();
+    EXPECT_FALSE(Shown(UIPanelType::SettingPanel));
+    DataSaveKeys::SetSoundEnabled(true);
+    Open();
+    EXPECT_TRUE(s.soundImageOn->activeSelf());
+    EXPECT_FALSE(s.soundImageOff->activeSelf());
+}
+
+TEST_F(SettingsPanelTest, EachSwitchFlipsItsFlagImagesAndSource) {
+    struct Case {
+        const char* what;
+        Ref<EventHandler> SettingsPanel::*toggle;
+        bool (*flag)();
+        AudioSource* (*source)(SettingsPanel&);
+    };
+    const Case cases[] = {
+        {"music", &SettingsPanel::musicToggle, &DataSaveKeys::IsMusicEnabled,
+         [](SettingsPanel&) { return AudioManager::Instance()->bgAudioSource.get(); }},
+        {"sound", &SettingsPanel::soundToggle, &DataSaveKeys::IsSoundEnabled,
+         [](SettingsPanel&) { return AudioManager::Instance()->audioSourceEffect.get(); }},
+        {"vibration", &SettingsPanel::vibrationToggle, &DataSaveKeys::IsVibrationEnabled,
+         [](SettingsPanel&) -> AudioSource* { return nullptr; }},
+    };
+    SettingsPanel& s = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.flag());
+        Release(s.*c.toggle);
+        EXPECT_FALSE(c.flag());
+        EXPECT_TRUE(store().HasKey(std::string(c.what) + "_enabled"));
+        if (AudioSource* source = c.source(s)) {
+            EXPECT_FLOAT_EQ(source->volume(), 0);
+        }
+        Release(s.*c.toggle);
+        EXPECT_TRUE(c.flag());
+        if (AudioSource* source = c.source(s)) {
+            EXPECT_FLOAT_EQ(source->volume(), 1);
+        }
+    }
+    EXPECT_TRUE(On(s.musicImageOn));
+    EXPECT_FALSE(On(s.musicImageOff));
+}
+
+TEST_F(SettingsPanelTest, OnlySwitchingOnClicksAndSwitchingSoundOnIsSilent) {
+    SettingsPanel& s = Open();
+    heard->ClearEvents();
+    Release(s.musicToggle);  // off: silent
+    EXPECT_EQ(Plays("button"), 0);
+    Run(0.1f);
+    Release(s.musicToggle);  // on: heard, sound is on
+    EXPECT_EQ(Plays("button"), 1);
+
+    Release(s.soundToggle);  // off
+    Run(0.1f);
+    Release(s.soundToggle);  // on, asked for while the flag still reads off
+    EXPECT_EQ(Plays("button"), 1);
+}
+
+TEST_F(SettingsPanelTest, SwitchingVibrationOnGivesOneSelectionPulse) {
+    SettingsPanel& s = Open();
+    Release(s.vibrationToggle);
+    EXPECT_TRUE(haptics.empty()) << "switching off is still";
+    Release(s.vibrationToggle);
+    ASSERT_EQ(haptics.size(), 1u);
+    EXPECT_EQ(haptics[0], ScreenRequests::kSelection);
+}
+
+TEST_F(SettingsPanelTest, TheExtraControlsDoNothing) {
+    SettingsPanel& s = Open();
+    PointerEventData data;
+    s.homeBtn->OnPointerUp(data);
+    s.backBtn->OnPointerClick(data);
+    EXPECT_TRUE(Shown(UIPanelType::SettingPanel));
+    EXPECT_FALSE(engine.log().Contains("Pointer UP: 0"));
+}
+
+TEST_F(SettingsPanelTest, SwitchesPersistAcrossAReloadOfTheStore) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("devour-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    store().SetFolder(folder.string());
+    SettingsPanel& s = Open();
+    Release(s.musicToggle);
+    Release(s.vibrationToggle);
+
+    PreferenceStore reloaded(engine.log());
+    reloaded.SetFolder(folder.string());
+    DataSaveManager::Bind(&reloaded);
+    EXPECT_FALSE(DataSaveKeys::IsMusicEnabled());
+    EXPECT_TRUE(DataSaveKeys::IsSoundEnabled());
+    EXPECT_FALSE(DataSaveKeys::IsVibrationEnabled());
+    DataSaveManager::Bind(&store());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace devour

@@ -1,0 +1,146 @@
+#include "ui/SettingsPanel.h"
+
+#include "core/MusicNames.h"
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/Text.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
+#include "services/AudioManager.h"
+#include "services/DataSaveKeys.h"
+#include "services/EventHandler.h"
+#include "ui/ScreenRequests.h"
+#include "ui/UIManager.h"
+
+namespace devour {
+
+namespace {
+
+template <class T>
+void Show(const Ref<T>& widget, bool active) {
+    if (widget) widget->object().SetActive(active);
+}
+
+void Show(const ObjectRef& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void SettingsPanel::OnFirstFrame() {
+    Ref<SettingsPanel> self(this);
+    auto onRelease = [&self](const Ref<EventHandler>& relay,
+                             void (SettingsPanel::*handler)(const PointerEventData&)) {
+        if (!relay) return;
+        relay->ActionPointerUp.Add([self, handler](const PointerEventData& data) {
+            if (self) (self.get()->*handler)(data);
+        });
+    };
+    onRelease(musicToggle, &SettingsPanel::OnMusicToggleChanged);
+    onRelease(soundToggle, &SettingsPanel::OnSoundToggleChanged);
+    onRelease(vibrationToggle, &SettingsPanel::OnVibrationToggleChanged);
+    if (closeBtn)
+        closeBtn->AddClickListener([self] {
+            if (self) self->onCloseClick();
+        });
+}
+
+void SettingsPanel::OnEnabled() {
+    engine().Use<ScreenRequests>().Interstitial();
+    RefreshImages();
+}
+
+void SettingsPanel::RefreshImages() {
+    const bool music = DataSaveKeys::IsMusicEnabled();
+    const bool sound = DataSaveKeys::IsSoundEnabled();
+    const bool vibration = DataSaveKeys::IsVibrationEnabled();
+    Show(musicImageOn, music);
+    Show(musicImageOff, !music);
+    Show(soundImageOn, sound);
+    Show(soundImageOff, !sound);
+    Show(vibrationImageOn, vibration);
+    Show(vibrationImageOff, !vibration);
+}
+
+void SettingsPanel::OnMusicToggleChanged(const PointerEventData&) {
+    const bool was = DataSaveKeys::IsMusicEnabled();
+    const bool now = !was;
+    Show(musicImageOn, now);
+    Show(musicImageOff, was);
+    if (now) PlayButtonSound();
+    UpdateMusicVolume(now);
+    DataSaveKeys::SetMusicEnabled(now);
+}
+
+void SettingsPanel::OnSoundToggleChanged(const PointerEventData&) {
+    const bool was = DataSaveKeys::IsSoundEnabled();
+    const bool now = !was;
+    Show(soundImageOn, now);
+    Show(soundImageOff, was);
+    // Asked for while the flag still reads off, so switching sound on is itself silent.
+    if (now) PlayButtonSound();
+    UpdateSoundVolume(now);
+    DataSaveKeys::SetSoundEnabled(now);
+}
+
+void SettingsPanel::OnVibrationToggleChanged(const PointerEventData&) {
+    const bool was = DataSaveKeys::IsVibrationEnabled();
+    const bool now = !was;
+    Show(vibrationImageOn, now);
+    Show(vibrationImageOff, was);
+    if (now) {
+        engine().Use<ScreenRequests>().Haptic(ScreenRequests::kSelection);
+        PlayButtonSound();
+    }
+    DataSaveKeys::SetVibrationEnabled(now);
+}
+
+void SettingsPanel::UpdateMusicVolume(bool isOn) {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio && audio->bgAudioSource) audio->bgAudioSource->SetVolume(isOn ? musicVolume : 0);
+}
+
+void SettingsPanel::UpdateSoundVolume(bool isOn) {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio && audio->audioSourceEffect)
+        audio->audioSourceEffect->SetVolume(isOn ? soundVolume : 0);
+}
+
+void SettingsPanel::PlayButtonSound() {
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlayAudioEffect(MusicNames::SOUND_BUTTON_CLICK, 0.3f);
+}
+
+void SettingsPanel::onCloseClick() {
+    PlayButtonSound();
+    if (UIManager* ui = UIManager::Instance()) ui->HideSettingPanel();
+}
+
+void SettingsPanel::onBackClick(const PointerEventData&) {
+    onCloseClick();
+}
+
+void SettingsPanel::ReshowScreen() {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HideSettingPanel();
+        ui->ShowSettingPanel();
+    }
+}
+
+void SettingsPanel::onHomePointerUp(const PointerEventData& data) {
+    engine().log().Info(Format("Pointer UP: {0}", data.pointerId));
+    ReshowScreen();
+}
+
+void SettingsPanel::onHomePointerDown(const PointerEventData& data) {
+    engine().log().Info(Format("Pointer Down: {0}", data.pointerId));
+    ReshowScreen();
+}
+
+void SettingsPanel::onHomePointerDrag(const PointerEventData& data) {
+    engine().log().Info(Format("Pointer Drag: {0}", data.pointerId));
+    ReshowScreen();
+}
+
+}  // namespace devour
