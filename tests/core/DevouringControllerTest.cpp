@@ -285,6 +285,29 @@ TEST_F(DevouringControllerTest, LossDuringAnOpenDemandFreezesItsCountdown) {
     EXPECT_FALSE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
 }
 
+TEST_F(DevouringControllerTest, ANewMatchStartsFromAClearArenaAtLevelOne) {
+    SetLevel(5);
+    player().experience = 150;
+    PlaceEnemy(3, {1, 3, 3});
+    PlaceApple({-1, 3, 3});
+    director().InitGame();
+    Run(3.0f);
+    director().ShowResult(false);
+    gm().StartGame();  // back home and start again: Finish straight to Playing
+    EXPECT_EQ(GameState::Playing, gm().State);
+    director().Reset();
+    engine.Frame(kFrame);
+    EXPECT_EQ(0, EnemyCount());
+    for (int i = 0; i < director().object().childCount(); ++i)
+        EXPECT_EQ(nullptr, director().object().GetChild(i)->GetComponent<AppleControl>());
+    EXPECT_EQ(1, player().level);
+    EXPECT_EQ(0, player().experience);
+    EXPECT_EQ(3, player().hp);
+    EXPECT_FALSE(director().IsInvoking("InitSpawn"));
+    Settle();
+    EXPECT_EQ("Monster_1", player().model()->name());
+}
+
 TEST_F(DevouringControllerTest, MeteorClearEatsEveryEnemyAndLeavesApples) {
     for (int i = 0; i < 4; ++i) PlaceEnemy(1 + i, {-1.5f + static_cast<float>(i), 3, 3});
     ObjectRef apple(PlaceApple({1.5f, -3, -3}).object());
