@@ -131,7 +131,7 @@ void AppleControl::BeCollected() {
     }
     seq.AppendCallback([panel] {
         if (!panel || !panel->appleLabel) return;
-        panel->appleLabel->text = std::to_string(ParseInt(panel->appleLabel->text) + 1);
+        panel->appleLabel->text = Format("{0}", ParseInt(panel->appleLabel->text) + 1);
     });
     ObjectRef self(object());
     seq.OnComplete([self] {

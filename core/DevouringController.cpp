@@ -465,7 +465,7 @@ void DevouringController::TroublemakerCome() {
         Punish(PlayerLevel());
     } else {
         if (gamePanel && gamePanel->appleLabel)
-            gamePanel->appleLabel->text = std::to_string(haveAppleNum - needAppleNum);
+            gamePanel->appleLabel->text = Format("{0}", haveAppleNum - needAppleNum);
         engine().log().Info("不进入捣蛋鬼模式!!!!!!!!!!!");
     }
     StartTroublemaker();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/SceneObject.h"
+#include "runtime/Text.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
@@ -116,10 +117,10 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     trouble.AddComponent<RectTransform>().Stretch();
     for (int i = 1; i <= 4; ++i) {
         SceneObject& tomato = Widget(
-            scene, trouble, "tomato_" + std::to_string(i),
+            scene, trouble, Format("tomato_{0}", i),
             {0.2f + 0.2f * static_cast<float>(i - 1), 0.3f + 0.12f * static_cast<float>(i % 3)},
             {0, 0}, {360, 360});
-        AddImage(tomato, "UI/event/tomato_" + std::to_string(i)).raycastTarget = false;
+        AddImage(tomato, Format("UI/event/tomato_{0}", i)).raycastTarget = false;
         tomato.AddComponent<CanvasGroup>();
         tomato.SetActive(false);
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/SceneObject.h"
+#include "runtime/Text.h"
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/render/SortingGroup.h"
 #include "runtime/render/SpriteRenderer.h"
@@ -56,7 +57,7 @@ SceneObject& Sprite(Scene& scene, SceneObject& parent, const char* name, std::st
 SceneObject& BuildMonster(Scene& scene, SceneObject* parent, int level) {
     const ModelFit& fit = FitOf(level);
     const float top = fit.height;
-    SceneObject& root = scene.CreateObject("Monster_" + std::to_string(level), parent);
+    SceneObject& root = scene.CreateObject(Format("Monster_{0}", level), parent);
     root.AddComponent<BoxCollider2D>(fit.boxSize, fit.boxCentre);
     root.AddComponent<SortingGroup>();
 
@@ -79,7 +80,7 @@ SceneObject& BuildMonster(Scene& scene, SceneObject* parent, int level) {
     for (int i = 0; i < kHitPoints; ++i)
         Sprite(scene, bg, "HP", "Model/hp_pip", {(static_cast<float>(i) - 1) * 0.22f, 0, 0}, {1, 1},
                6)
-            .SetName("HP_" + std::to_string(i + 1));
+            .SetName(Format("HP_{0}", i + 1));
 
     SceneObject& levelText = scene.CreateObject("LevelText", &root);
     levelText.transform().SetLocalPosition({0, top + 0.42f, 0});
@@ -87,7 +88,7 @@ SceneObject& BuildMonster(Scene& scene, SceneObject* parent, int level) {
     Sprite(scene, textCanvas, "Tag", "Model/level_tag", {0, 0, 0}, {1, 1}, 6);
     SceneObject& text = scene.CreateObject("Text", &textCanvas);
     auto& label = text.AddComponent<TextMesh>();
-    label.text = "LV " + std::to_string(level);
+    label.text = Format("LV {0}", level);
     label.fontSize = 18;
     label.bold = true;
     label.sortingOrder = 7;
