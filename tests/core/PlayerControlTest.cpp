@@ -8,6 +8,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Label.h"
+#include "services/ObjectPoolManager.h"
 #include "tests/core/MatchFixture.h"
 
 namespace devour {
@@ -281,7 +282,10 @@ TEST_F(PlayerControlTest, ShrinkKilledByEveryTweenStillBuildsTheNewModel) {
 }
 
 TEST_F(PlayerControlTest, RebuildWithoutAPooledEffectStillBuildsTheModel) {
-    // This scene has no effect pool row filled, so the pool hands out nothing.
+    // Without the pool manager no effect is handed out.
+    ObjectPoolManager::Instance()->object().Destroy();
+    engine.Frame(kFrame);
+    ASSERT_EQ(nullptr, ObjectPoolManager::Instance());
     SetLevel(6);
     ASSERT_NE(nullptr, player().model());
     EXPECT_EQ("Monster_6", player().model()->name());
