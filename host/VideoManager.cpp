@@ -1,10 +1,16 @@
 #include "host/VideoManager.h"
 
+#include "host/ADManager.h"
+
 namespace devour {
 
-// No ad host is connected, so the reward is granted at once and the failure path never runs.
 void VideoManager::ShowVideo(const std::function<void()>& succAction,
-                             const std::function<void()>& /*failAction*/) const {
+                             const std::function<void()>& failAction) const {
+    if (ADManager* bridge = ADManager::_instance) {
+        bridge->showVideo(succAction, failAction);
+        return;
+    }
+    // No bridge, so no host and no ads: granted at once, and a failure cannot happen.
     if (succAction) succAction();
 }
 

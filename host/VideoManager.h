@@ -4,9 +4,9 @@
 //
 //   VideoManager::Instance().ShowVideo([self] { if (self) self->StartLuckyDraw(); });
 //
-// Stand-in until the ad bridge is connected: with no ad host there is no video to watch, so
-// every request is granted at once (the success callback runs before ShowVideo returns), as the
-// bridge does when the host reports no ads.
+// Forwards to the ad bridge (ADManager::_instance). Where no bridge exists (a test or a tool
+// that builds none) there is no host to show a video, so the request is granted at once, as
+// the bridge does when the host reports no ads.
 #include <functional>
 
 namespace devour {
