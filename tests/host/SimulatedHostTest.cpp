@@ -1,0 +1,138 @@
+#include "platform/hosts/SimulatedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/ADManager.h"
+#include "host/VideoManager.h"
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/host/HostBridge.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
+
+namespace devour {
+namespace {
+
+class SimulatedHostTest : public ::testing::Test {
+  protected:
+    SimulatedHostTest() {
+        engine.log().SetEcho(false);
+        engine.log().SetCapture(true);
+        auto owned = std::make_unique<SimulatedHost>();
+        host = owned.get();
+        engine.Use<HostBridge>().SetBackend(std::move(owned));
+        SceneObject& o = engine.scene().CreateObject("ADManager");
+        o.SetActive(false);
+        ad = &o.AddComponent<ADManager>();
+        ad->Locale_area = ADManager::gnhw::CN;
+        o.SetActive(true);
+        Run(1.2f);
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) engine.Frame(0.05f);
+    }
+    // A press and release on the button's centre, through input and the UI pass.
+    void Tap(Button* button) {
+        ASSERT_NE(button, nullptr);
+        engine.Frame(1 / 60.0f);  // the UI pass lays the overlay out
+        auto corners = button->object().GetComponent<RectTransform>()->GetWorldCorners();
+        TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    }
+    void TapAt(Vector2 at) {
+        engine.input().Press(0, at);
+        engine.Frame(1 / 60.0f);
+        engine.input().Release(0, at);
+        engine.Frame(1 / 60.0f);
+        engine.Frame(1 / 60.0f);  // the host's answer arrives
+    }
+
+    Engine engine;
+    SimulatedHost* host = nullptr;
+    ADManager* ad = nullptr;
+    int rewards = 0;
+    int failures = 0;
+};
+
+TEST_F(SimulatedHostTest, ReportsAdsSoRewardedVideosGoToTheOverlay) {
+    EXPECT_EQ(ad->ggtype, SimulatedHost::kAdType);
+    VideoManager::Instance().ShowVideo([this] { ++rewards; });
+    EXPECT_TRUE(host->videoShowing());
+    EXPECT_EQ(rewards, 0);
+    engine.Frame(0.02f);
+    EXPECT_EQ(host->toastText(), "观看完整视频可获得奖励");
+}
+
+TEST_F(SimulatedHostTest, WatchingToTheEndGrantsTheRewardWithItsToast) {
+    VideoManager::Instance().ShowVideo([this] { ++rewards; });
+    Tap(host->watchButton());
+    EXPECT_FALSE(host->videoShowing());
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(host->toastText(), "成功获得奖励");
+    Run(2.1f);
+    EXPECT_EQ(host->toastText(), "") << "a toast shows for 2 s";
+}
+
+TEST_F(SimulatedHostTest, ClosingEarlyRunsTheFailureCallbackAndNoReward) {
+    ad->showVideo([this] { ++rewards; }, [this] { ++failures; });
+    Tap(host->closeButton());
+    EXPECT_FALSE(host->videoShowing());
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(host->toastText(), "未观看完整视频无法获得奖励");
+}
+
+TEST_F(SimulatedHostTest, NoVideoToShowAnswersAFailure) {
+    host->videoAvailable = false;
+    ad->showVideo([this] { ++rewards; }, [this] { ++failures; });
+    EXPECT_FALSE(host->videoShowing());
+    engine.Frame(0.02f);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(host->toastText(), "暂时无广告");
+}
+
+TEST_F(SimulatedHostTest, TheOverlayBlocksTheGameBeneathIt) {
+    SceneObject& canvas = engine.scene().CreateObject("GameCanvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& under = engine.scene().CreateObject("GameButton", &canvas);
+    under.AddComponent<RectTransform>().Stretch();
+    under.AddComponent<Image>();
+    int gameClicks = 0;
+    under.AddComponent<Button>().AddClickListener([&] { ++gameClicks; });
+    VideoManager::Instance().ShowVideo([this] { ++rewards; });
+    engine.Frame(1 / 60.0f);
+    TapAt({60, 60});  // beside the overlay's buttons
+    EXPECT_EQ(gameClicks, 0);
+    EXPECT_TRUE(host->videoShowing());
+    Tap(host->watchButton());
+    EXPECT_EQ(gameClicks, 0);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(SimulatedHostTest, InterstitialsShowBrieflyAndToastsReplaceEachOther) {
+    ad->showInsert();
+    EXPECT_TRUE(host->interstitialShowing());
+    Run(1.6f);
+    EXPECT_FALSE(host->interstitialShowing());
+    ad->androidToast("one");
+    ad->androidToast("two");
+    EXPECT_EQ(host->toastText(), "two");
+}
+
+TEST_F(SimulatedHostTest, TheOverlayIsRebuiltAfterTheSceneWasCleared) {
+    engine.scene().Clear();
+    SceneObject& o = engine.scene().CreateObject("ADManager");
+    o.SetActive(false);
+    ad = &o.AddComponent<ADManager>();
+    ad->Locale_area = ADManager::gnhw::CN;
+    o.SetActive(true);
+    Run(1.2f);
+    ad->showVideo([this] { ++rewards; }, nullptr);
+    Tap(host->watchButton());
+    EXPECT_EQ(rewards, 1);
+}
+
+}  // namespace
+}  // namespace devour
