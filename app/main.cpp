@@ -8,6 +8,10 @@
 #include "app/AppOptions.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
+#include "platform/hosts/NoHost.h"
+#include "platform/hosts/SimulatedHost.h"
+#include "runtime/host/HostBridge.h"
+#include "services/VibrateHelper.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
@@ -106,6 +110,18 @@ int main(int argc, char** argv) {
     DataSaveManager::Bind(&engine.Use<PreferenceStore>());
 
     UseAssets(engine, o.assetDir.empty() ? DefaultAssetDir(argv[0]) : o.assetDir);
+
+    // The host of ads and toasts: the desktop stand-in in the window, none headless, unless
+    // --host says otherwise. The vibration helper reaches the host through the same bridge.
+    HostBridge& host = engine.Use<HostBridge>();
+    if (o.host.empty() ? !o.headless : o.host == "simulated")
+        host.SetBackend(std::make_unique<SimulatedHost>());
+    else
+        host.SetBackend(std::make_unique<NoHost>());
+    VibrateHelper::Bind(&host);
+    struct Unbind {
+        ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine
+    } unbind;
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
