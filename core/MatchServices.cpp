@@ -7,6 +7,7 @@
 #include "services/EventListener.h"
 #include "services/EventType.h"
 #include "services/ObjectPoolManager.h"
+#include "services/VibrateHelper.h"
 
 namespace devour {
 
@@ -27,9 +28,9 @@ void MatchServices::StopBackgroundMusic(Engine&) {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBGaudio();
 }
 
-void MatchServices::Haptic(Engine&, int) {
-    // The haptics helper plugs in here; until then the setting is read and nothing vibrates.
+void MatchServices::Haptic(Engine&, int vibrateType) {
     if (!DataSaveKeys::IsVibrationEnabled()) return;
+    VibrateHelper::Haptic(static_cast<VibrateType>(vibrateType));
 }
 
 ObjectRef MatchServices::SpawnEffect(Engine&) {
