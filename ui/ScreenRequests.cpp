@@ -1,6 +1,9 @@
 #include "ui/ScreenRequests.h"
 
+#include "host/ADManager.h"
 #include "host/VideoManager.h"
+#include "services/VibrateHelper.h"
+#include "services/VibrateType.h"
 
 namespace devour {
 
@@ -17,13 +20,16 @@ void ScreenRequests::Interstitial() const {
         interstitial();
         return;
     }
-    // The ad bridge's showInsert plugs in here; without it there is no interstitial to show.
+    // Without a bridge (a scene without the host side) there is no interstitial to show.
+    if (ADManager::_instance) ADManager::_instance->showInsert();
 }
 
-// The haptics helper plugs in here once it exists; until then a pulse asked for without a
-// hook is not felt.
 void ScreenRequests::Haptic(int vibrateType) const {
-    if (haptic) haptic(vibrateType);
+    if (haptic) {
+        haptic(vibrateType);
+        return;
+    }
+    VibrateHelper::Haptic(static_cast<VibrateType>(vibrateType));
 }
 
 }  // namespace devour

@@ -1,7 +1,7 @@
 #pragma once
 // What the screens ask of the host side: a rewarded video (the reward only on success), an
-// interstitial, and a haptic pulse. By default these go to the video facade and the ad bridge
-// (haptics: nothing yet); a test or a scene without a host puts its own answer in the hooks.
+// interstitial, and a haptic pulse. By default these go to the video facade, the ad bridge and
+// the haptics helper; a test puts its own answers in the hooks.
 //
 //   engine.Use<ScreenRequests>().RewardedVideo([self] { if (self) self->Reward(); });
 //   engine.Use<ScreenRequests>().rewardedVideo = [&](auto success) { pending = success; };

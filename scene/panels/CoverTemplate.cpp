@@ -12,8 +12,8 @@ namespace {
 
 // Where the home camera looks, and the band between the title plate and the start button.
 constexpr Vector3 kCoverCentre{6, 0, 5};
-constexpr float kFiguresY = 0.55f;
-constexpr float kFigureScale = 0.55f;
+constexpr float kFiguresY = 0.15f;
+constexpr float kFigureScale = 1.0f;
 constexpr int kBackdropOrder = -100;
 constexpr int kFigureOrder = -90;
 
@@ -54,7 +54,7 @@ Template CoverTemplate() {
             figure.GetComponent<SpriteRenderer>()->flipX = true;
             figure.SetActive(false);
         }
-        Sprite(scene, figures, "VFX", "FX/burst_ring", {0, 0, 0}, kFigureOrder + 1, 1.6f)
+        Sprite(scene, figures, "VFX", "FX/burst_ring", {0, 0, 0}, kFigureOrder + 1, 1.0f)
             .SetActive(false);
         return cover;
     };

@@ -60,8 +60,12 @@ Template ResultTemplate() {
                                            {0, -520}, {400, 140});
         lose.SetActive(false);
 
-        SceneObject& back = panels::Node(scene, root, "Back", {-430, 840}, {130, 130});
-        panels::AddImage(back, "UI/common/icon_home");
+        // Home, under either layout's buttons.
+        SceneObject& back = panels::Node(scene, root, "Back", {0, -700}, {300, 110});
+        panels::AddImage(back, "UI/common/button_blue", true);
+        SceneObject& homeIcon = panels::Node(scene, back, "Icon", {-90, 4}, {80, 80});
+        panels::AddImage(homeIcon, "UI/common/icon_home").raycastTarget = false;
+        panels::AddLabel(scene, back, "Text", "首页", {30, 4}, {160, 90}, 48);
         result.backHandler = back.AddComponent<EventHandler>();
 
         result.winPanel = win.GetComponent<RectTransform>();

@@ -82,10 +82,11 @@ Template StartTemplate() {
         home.ADSprites = {"UI/home/ad_count_0", "UI/home/ad_count_1", "UI/home/ad_count_2",
                           "UI/home/ad_count_3"};
 
-        SceneObject& title = panels::Node(scene, root, "Title", {0, 540}, {800, 360});
+        SceneObject& title = panels::Node(scene, root, "Title", {0, 560}, {800, 360});
         panels::AddImage(title, "UI/home/title_plate").raycastTarget = false;
-        panels::AddLabel(scene, title, "Text", "DEVOUR", {0, 10}, {700, 200}, 120,
-                         Color(1, 0.95f, 0.8f, 1))
+        // The plate carries the art; the name sits under it, above the cover's figures.
+        panels::AddLabel(scene, title, "Text", "DEVOUR", {0, -240}, {800, 140}, 110,
+                         Color(1, 0.97f, 0.86f, 1))
             .bold = true;
 
         SceneObject& energy = panels::Node(scene, root, "Energy", {-60, 830}, {420, 100});
@@ -104,7 +105,7 @@ Template StartTemplate() {
         SceneObject& settings = panels::Node(scene, root, "SettingBtn", {420, 830}, {130, 130});
         home.SettingBtn = panels::AddButton(settings, "UI/common/icon_settings");
 
-        SceneObject& box = panels::Node(scene, root, "LuckyBox", {-370, -170}, {220, 220});
+        SceneObject& box = panels::Node(scene, root, "LuckyBox", {-370, -240}, {220, 220});
         home.LuckyBox = panels::AddButton(box, "UI/home/lucky_box");
         Caption(scene, box, "幸运宝箱", {0, -140}, {300, 70}, 40);
 

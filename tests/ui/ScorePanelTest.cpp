@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/MatchServices.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 #include "tests/ui/ScreensFixture.h"
@@ -84,7 +85,13 @@ TEST_F(ScorePanelTest, TheBestScoreIsWrittenOnlyWhenBeaten) {
 TEST_F(ScorePanelTest, CountsUpTheMatchFromThePlayerAndTheHud) {
     player().killNum = 7;
     player().maxCombo = 3;
-    const bool hud = HudShows("15", "0.01%");
+    // The HUD shows the score and rank of a meal worth 15.
+    player().experience = 15;
+    MatchServices::PublishExp(engine, true, false, Vector3::Zero());
+    Run(0.7f);
+    GamePanel* hud = GamePanel::Instance();
+    Label* hudScore = hud ? HudLabel(*hud, true) : nullptr;
+    Label* hudRank = hud ? HudLabel(*hud, false) : nullptr;
     ScorePanel& summary = Summary();
     Run(0.05f);
     EXPECT_EQ(summary.kill->text, "0") << "the count-up waits 0.1 s";
@@ -93,9 +100,10 @@ TEST_F(ScorePanelTest, CountsUpTheMatchFromThePlayerAndTheHud) {
     Run(1.0f);
     EXPECT_EQ(summary.kill->text, "7");
     EXPECT_EQ(summary.combo->text, "3");
-    if (!hud) GTEST_SKIP() << "the HUD has no score and rank labels yet";
+    if (!hudScore || !hudRank) GTEST_SKIP() << "the HUD has no score and rank labels yet";
+    ASSERT_EQ(hudScore->text, "15");
     EXPECT_EQ(summary.score->text, "15");
-    EXPECT_EQ(summary.rank->text, "0.01%");
+    EXPECT_EQ(ScorePanel::ParseRank(summary.rank->text), ScorePanel::ParseRank(hudRank->text));
     EXPECT_EQ(store().GetInt("HighestScore", 0), 15);
     Run(0.5f);
     EXPECT_EQ(summary.highScore->text, "15");
