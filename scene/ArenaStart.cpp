@@ -3,6 +3,8 @@
 #include "core/DevouringController.h"
 #include "core/GameManager.h"
 #include "ui/GamePanel.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanelType.h"
 
 namespace devour {
 
@@ -13,9 +15,12 @@ void ArenaStart::OnFirstFrame() {
     gm->StartGame();
     director->Reset();
     if (!dismissGuide) return;
-    if (GamePanel* hud = GamePanel::Instance())
+    if (GamePanel* hud = GamePanel::Instance()) {
         hud->onClickGuide();
-    else
+        // The arena goes straight to play: the wheel the tap opened closes before it pauses.
+        if (UIManager* ui = UIManager::Instance())
+            ui->ShowUIPanel(UIPanelType::LuckyDrawPanel, false);
+    } else
         director->InitGame();
 }
 

@@ -9,10 +9,13 @@
 #include "runtime/SceneObject.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/skeleton/SkeletonAnimation.h"
 #include "scene/ArenaStart.h"
 #include "scene/HudTemplate.h"
 #include "scene/ItemTemplates.h"
 #include "scene/MonsterTemplate.h"
+#include "scene/ScreenPinned.h"
 #include "scene/panels/LuckyDrawTemplate.h"
 #include "scene/panels/PauseTemplate.h"
 #include "scene/panels/RewardFlightTemplates.h"
@@ -20,6 +23,10 @@
 #include "scene/panels/UIRoot.h"
 #include "services/AudioManager.h"
 #include "services/ObjectPoolManager.h"
+#include "tools/AssetNames.h"
+#include "ui/BossWarning.h"
+#include "ui/GamePanel.h"
+#include "ui/MeteorStrike.h"
 #include "ui/UIPanelType.h"
 
 namespace devour {
@@ -66,6 +73,46 @@ void BuildServices(Scene& scene) {
     pools.SetActive(true);
 }
 
+// The arena's ground, behind everything: at scale 1 it covers the widest view of the ladder
+// (level 12, half-height 2.5 x 3.84).
+void BuildArenaBackground(Scene& scene) {
+    SceneObject& bg = scene.CreateObject("ArenaBackground");
+    bg.transform().SetPosition({0, 0, 50});
+    bg.AddComponent<SpriteRenderer>("BG/arena").sortingOrder = -1000;
+}
+
+// A skeletal model pinned to the middle of the view, inactive until the HUD shows it.
+SceneObject& PinnedModel(Scene& scene, const char* name, std::string_view skeleton, float scale) {
+    SceneObject& holder = scene.CreateObject(name);
+    holder.SetActive(false);
+    holder.AddComponent<ScreenPinned>().baseScale = scale;
+    SceneObject& anim = scene.CreateObject("Anim", &holder);
+    anim.AddComponent<SkeletonAnimation>(std::string(skeleton));
+    return holder;
+}
+
+// The HUD panel plus its two skeletal presentations, which draw in the world: the meteor of
+// the clear button and the boss banner (the screen-edge glow stays on the canvas).
+Template HudWithWorldModels() {
+    return [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& hud = HudTemplate()(scene, parent);
+        auto* panel = hud.GetComponent<GamePanel>();
+        if (!panel) return hud;
+        SceneObject& meteor = PinnedModel(scene, "clearEffect", assets::kMeteorSkeleton, 0.8f);
+        meteor.AddComponent<MeteorStrike>();
+        if (panel->clearEffect) panel->clearEffect->Destroy();
+        panel->clearEffect = meteor;
+        // The banner is 5.4 units wide: 0.8 of it spans the start view's 4.32.
+        SceneObject& boss = PinnedModel(scene, "bossCome", assets::kBossWarningSkeleton, 0.8f);
+        auto& warning = boss.AddComponent<BossWarning>();
+        warning.bossComeEffect = panel->bossComeEffect;
+        warning.warningAnimation = std::string(assets::kBossWarningAnimation);
+        if (panel->bossCome) panel->bossCome->Destroy();
+        panel->bossCome = boss;
+        return hud;
+    };
+}
+
 }  // namespace
 
 bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
@@ -83,13 +130,15 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     BuildDirector(scene);
     BuildServices(scene);
 
-    BuildUIRoot(scene, {{UIPanelType::GamePanel, HudTemplate()},
+    BuildArenaBackground(scene);
+    BuildUIRoot(scene, {{UIPanelType::GamePanel, HudWithWorldModels()},
                         {UIPanelType::PausePanel, PauseTemplate()},
                         {UIPanelType::MessageToast, ToastTemplate()},
                         {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()}});
 
-    // Until the home screen is built every start but "home" opens the HUD at once.
-    if (start != "home") game.AddComponent<ArenaStart>().dismissGuide = start != "match";
+    // Until the home screen is wired every start but "home" opens the HUD at once; only "arena"
+    // also skips the guide.
+    if (start != "home") game.AddComponent<ArenaStart>().dismissGuide = start == "arena";
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/StarEffect.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/ui/Button.h"
@@ -74,12 +75,49 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
 
     // The trial countdown with its caption above it: both show only during a trial.
     SceneObject& tryCountdownObj =
-        Widget(scene, root, "tryCountdownLabel", {0.5f, 0.8f}, {0, -20}, {360, 70});
+        Widget(scene, root, "tryCountdownLabel", {0.5f, 0.72f}, {0, 150}, {360, 70});
     Label& tryCountdown = AddLabel(tryCountdownObj, "00:20s", 56);
     Label& tryLabel = AddLabel(
         Widget(scene, tryCountdownObj, "tryLabel", {0.5f, 1}, {0, 30}, {360, 60}), "TRY", 40);
 
-    SceneObject& appleBox = Widget(scene, root, "appleBox", {0, 1}, {180, -200}, {260, 100});
+    // Top: the score on the left, the rank on the right, the experience box below them.
+    SceneObject& scoreBox = Widget(scene, root, "score", {0, 1}, {220, -90}, {360, 110});
+    AddImage(scoreBox, "UI/hud/score_box").sliced = true;
+    AddImage(Widget(scene, scoreBox, "icon", {0, 0.5f}, {55, 0}, {96, 96}), "UI/hud/icon_score");
+    Label& scoreLabel =
+        AddLabel(Widget(scene, scoreBox, "scoreLabel", {0.5f, 0.5f}, {40, 0}, {240, 90}), "0", 56);
+
+    SceneObject& rankBox = Widget(scene, root, "rank", {1, 1}, {-190, -90}, {320, 100});
+    AddImage(rankBox, "UI/hud/rank_box").sliced = true;
+    AddImage(Widget(scene, rankBox, "icon", {0, 0.5f}, {50, 0}, {96, 96}), "UI/hud/icon_rank");
+    Label& rankLabel =
+        AddLabel(Widget(scene, rankBox, "rankLabel", {0.5f, 0.5f}, {40, 0}, {220, 80}), "100%", 48);
+
+    SceneObject& expBox = Widget(scene, root, "exp", {0.5f, 1}, {0, -270}, {1000, 200});
+    AddImage(expBox, "UI/hud/exp_panel").sliced = true;
+    AddImage(Widget(scene, expBox, "currentFrame", {0, 0.5f}, {100, 0}, {160, 160}),
+             "UI/hud/icon_frame");
+    Image& iconCurrent =
+        AddImage(Widget(scene, expBox, "iconCurrent", {0, 0.5f}, {100, 0}, {130, 130}), "");
+    iconCurrent.preserveAspect = true;
+    AddImage(Widget(scene, expBox, "nextFrame", {1, 0.5f}, {-100, 0}, {160, 160}),
+             "UI/hud/icon_frame");
+    Image& iconNext =
+        AddImage(Widget(scene, expBox, "iconNext", {1, 0.5f}, {-100, 0}, {130, 130}), "");
+    iconNext.preserveAspect = true;
+    AddImage(Widget(scene, expBox, "arrow", {1, 0.5f}, {-205, -40}, {60, 60}), "UI/hud/next_arrow");
+    Label& monsterName = AddLabel(
+        Widget(scene, expBox, "monsterNameLabel", {0.5f, 0.5f}, {0, 45}, {560, 70}), "", 48);
+    SceneObject& frame = Widget(scene, expBox, "expFrame", {0.5f, 0.5f}, {0, -30}, {600, 70});
+    AddImage(frame, "UI/hud/exp_frame").sliced = true;
+    Image& expBar = AddImage(Widget(scene, frame, "expBar", {0.5f, 0.5f}, {0, 0}, {576, 46}),
+                             "UI/hud/exp_fill");
+    expBar.fillHorizontal = true;
+    expBar.fillAmount = 0;
+    Label& percent =
+        AddLabel(Widget(scene, frame, "percentLabel", {0.5f, 0.5f}, {0, 0}, {300, 60}), "0%", 36);
+
+    SceneObject& appleBox = Widget(scene, root, "appleBox", {0, 1}, {160, -450}, {260, 100});
     AddImage(appleBox, "UI/hud/apple_box");
     SceneObject& appleIcon = Widget(scene, appleBox, "apple", {0, 0.5f}, {50, 0}, {80, 80});
     AddImage(appleIcon, "UI/hud/apple_icon");
@@ -97,6 +135,8 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     AddImage(countdownBox, "UI/hud/countdown_box");
     Label& countdown = AddLabel(
         Widget(scene, countdownBox, "countdownLabel", {0.5f, 0.5f}, {0, 0}, {220, 80}), "", 48);
+    AddImage(Widget(scene, countdownBox, "clock", {0, 0.5f}, {0, 0}, {80, 80}), "UI/hud/icon_clock")
+        .raycastTarget = false;
 
     SceneObject& clearImage =
         RewardButton(scene, root, "clearImage", {0, 0}, {140, 260}, "UI/hud/btn_clear");
@@ -130,8 +170,13 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     guide.AddComponent<RectTransform>().Stretch();
     AddImage(guide, "", {0, 0, 0, 0.35f});
     auto& guideButton = guide.AddComponent<Button>();
-    SceneObject& finger = Widget(scene, guide, "Finger", {0.5f, 0.35f}, {0, 0}, {220, 220});
-    AddImage(finger, "UI/hud/finger");
+    AddImage(Widget(scene, guide, "Ring", {0.5f, 0.4f}, {0, 0}, {260, 260}), "UI/hud/guide_ring")
+        .raycastTarget = false;
+    SceneObject& finger = Widget(scene, guide, "Finger", {0.5f, 0.4f}, {30, -110}, {230, 240});
+    AddImage(finger, "UI/hud/finger").raycastTarget = false;
+
+    // The experience sparkles fly in the world; the HUD finds their effect among its children.
+    scene.CreateObject("StarEffect", &root).AddComponent<StarEffect>();
 
     bossCome.AddComponent<BossWarning>().bossComeEffect = bossEffect;
     warning.AddComponent<TroublemakerWarning>();
@@ -139,6 +184,15 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
 
     auto& panel = root.AddComponent<GamePanel>();
     panel.comboCountLabel = comboCount;
+    panel.percentLabel = percent;
+    panel.scoreLabel = scoreLabel;
+    panel.rankLabel = rankLabel;
+    panel.monsterNameLabel = monsterName;
+    panel.iconCurrent = iconCurrent;
+    panel.iconNext = iconNext;
+    panel.expBar = expBar;
+    panel.exp = expBox;
+    panel.score = scoreBox.GetComponent<RectTransform>();
     panel.tryLabel = tryLabel;
     panel.tryCountdownLabel = tryCountdown;
     panel.appleLabel = appleLabel;

@@ -1,14 +1,17 @@
 #pragma once
-// The in-game HUD: the widgets the match core writes (combo, trial countdown, apple counter,
-// hurt flash, demand box, event banners) and the presentations the match director calls.
-// Built out with the score, rank and experience bar by the HUD work; the match relies only on
-// what is here.
-#include <vector>
+// The in-game HUD: score, rank, the experience bar with the current and next monster, the
+// widgets the match core writes (combo, trial countdown, apple counter, hurt flash, demand box),
+// the two rewarded buttons, the start guide and the event presentations the match director
+// calls.
+//
+// Every show resets it (and the match director): a match starts at the guide, score 0, rank
+// 100% and the first monster; the guide's tap starts the match and opens the lucky wheel.
+#include <string_view>
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/Vector3.h"
 #include "runtime/tween/TweenHandle.h"
-#include "runtime/tween/TweenSequence.h"
 
 namespace devour {
 
@@ -24,12 +27,21 @@ class GamePanel : public Component {
 
     // Widget references, set with the panel template.
     Ref<Label> comboCountLabel;
+    Ref<Label> percentLabel;
     Ref<Label> tryLabel;
     Ref<Label> tryCountdownLabel;
+    Ref<Label> scoreLabel;
     Ref<Label> appleLabel;
     Ref<Label> countdownLabel;
+    Ref<Label> rankLabel;
+    Ref<Label> monsterNameLabel;
     Ref<Image> hurtBg;
+    Ref<Image> iconCurrent;
+    Ref<Image> iconNext;
+    Ref<Image> expBar;
     Ref<RectTransform> apple;
+    Ref<RectTransform> score;
+    ObjectRef exp;
     ObjectRef combo;
     ObjectRef bossCome;
     ObjectRef clearEffect;
@@ -46,23 +58,46 @@ class GamePanel : public Component {
     bool IsGuideShowing = true;
     bool isShowing = false;
 
+    // The experience at which the rank reaches 0 %, fixed when the HUD is created.
+    float totalExp = 0;
+    float rank = 1;
+    // What the score and rank tweens show now.
+    int currentScore = 0;
+    float currentRank = 100;
+
     void ShowHurt();
     void ShowTryFade();
+    void UpdateScore(int targetScore, float duration);
+    void UpdateRank(float targetRank, float duration);
+    void onUpdateExp(bool immediate, bool levelUp, Vector3 position);
+
     void PlayBossComing();
+    void PlayYunshi();
     void PlayTroublemaker();
+    void StopTroublemakerWarning();
     void ThrowTomatoes();
     void PumpkingModeStart();
     void PumpkingModeStop();
     void ShowAskPanel();
     void HideAskPanel();
+    void KillCurrentTween();
+
     void onClickGiveApple();
-    // Hides the guide and starts the match (the guide button's tap).
     void onClickGuide();
+    void onClickClear();
+    void onClickTry();
+
+    // The fill end of the experience bar, in screen pixels.
+    Vector3 GetExpBarFillPosition() const;
+    void realUpdateExp(bool levelUp);
 
     // The demand box's label and its give button (the first of each inside `ask`).
     Label* AskLabel() const;
     Button* GiveButton() const;
     int tomatoThrows() const { return tomatoThrows_; }
+
+    static constexpr int kTweenCapacity = 2000;
+    static constexpr int kSequenceCapacity = 50;
 
   protected:
     void OnCreated() override;
@@ -70,10 +105,13 @@ class GamePanel : public Component {
 
   private:
     void Reset();
+    void FingerMove();
+    void ShowMonster(int index);
 
     static GamePanel* instance_;
     TweenHandle currentTweener_;
-    TweenSequence warmingSequence_;
+    TweenHandle scoreTween_;
+    TweenHandle rankTween_;
     int tomatoThrows_ = 0;
 };
 

@@ -27,7 +27,9 @@ namespace {
 
 bool KnownSprite(const std::string& name) {
     return std::find(assets::kSprites.begin(), assets::kSprites.end(), name) !=
-           assets::kSprites.end();
+               assets::kSprites.end() ||
+           std::find(assets::kMonsterIcons.begin(), assets::kMonsterIcons.end(), name) !=
+               assets::kMonsterIcons.end();
 }
 
 void ExpectKnownArt(const SceneObject& root) {
