@@ -103,6 +103,7 @@ TEST_F(GameResultPanelTest, BackAndGiveUpClearTheArenaContinueLeavesIt) {
         }
         Run(1.0f);
         ASSERT_TRUE(PlayerHasModel());
+        player().killNum = 9;
         GameResultPanel& result = End(false);
         Click(result.*c.relay);
         EXPECT_FALSE(Shown(UIPanelType::ResultPanel));
@@ -111,6 +112,9 @@ TEST_F(GameResultPanelTest, BackAndGiveUpClearTheArenaContinueLeavesIt) {
         EXPECT_EQ(gm().State, GameState::Finish);
         Run(0.1f);
         EXPECT_EQ(PlayerHasModel(), !c.clears);
+        Run(1.2f);
+        EXPECT_EQ(Screen<ScorePanel>(UIPanelType::ScorePanel)->kill->text, "9")
+            << "the summary counts the finished match, arena gone or not";
     }
 }
 
