@@ -10,15 +10,15 @@
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/hosts/NoHost.h"
 #include "platform/hosts/SimulatedHost.h"
-#include "runtime/host/HostBridge.h"
-#include "services/VibrateHelper.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
+#include "runtime/host/HostBridge.h"
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
 #include "services/DataSaveManager.h"
+#include "services/VibrateHelper.h"
 #if DEVOUR_HAVE_SDL
 #include "platform/sdl/SdlApp.h"
 #endif
@@ -71,20 +71,23 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
 }
 
 #if DEVOUR_HAVE_SDL
-int RunWindow(Engine& engine, const AppOptions& o) {
+int RunWindow(Engine& engine, const AppOptions& o,
+              std::chrono::steady_clock::time_point mainStart) {
     UseSdlAudio(engine);
     if (!BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()})) return 1;
     // Runs the quit steps when the window closes or the time is up.
     return RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
                                            .windowHeight = o.windowHeight,
                                            .seconds = o.seconds.value_or(0),
-                                           .screenshot = o.screenshot});
+                                           .screenshot = o.screenshot,
+                                           .mainStart = mainStart});
 }
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    [[maybe_unused]] const auto mainStart = std::chrono::steady_clock::now();
     const ParseResult parsed = ParseAppOptions(argc, argv);
     if (parsed.exitCode >= 0) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        return RunWindow(engine, o);
+        return RunWindow(engine, o, mainStart);
 #else
         std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;

@@ -3,7 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlSurfaceTarget.h"
@@ -22,10 +29,41 @@ void UseSdlAudio(Engine& engine) {
     engine.Use<AudioSystem>().SetBackend(std::move(backend));
 }
 
+double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart) {
+    // Linux: field 22 of /proc/self/stat is the start time in clock ticks since boot.
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    timespec now{};
+    if (std::getline(stat, line) && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos) {
+            std::istringstream fields(line.substr(close + 2));
+            std::string field;
+            for (int i = 3; i < 22 && fields >> field; ++i) {
+            }
+            unsigned long long ticks = 0;
+            const long perSecond = sysconf(_SC_CLK_TCK);
+            if (fields >> ticks && perSecond > 0) {
+                const double started =
+                    static_cast<double>(ticks) * 1000.0 / static_cast<double>(perSecond);
+                const double up = static_cast<double>(now.tv_sec) * 1000.0 +
+                                  static_cast<double>(now.tv_nsec) / 1e6;
+                if (up >= started) return up - started;
+            }
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainStart)
+        .count();
+}
+
 int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth, .height = desc.windowHeight});
     if (!window.ok()) return 2;
-    const long frames = window.Run(desc.seconds);
+    const long frames = window.Run(desc.seconds, [&] {
+        engine.log().Info("first frame drawn after " +
+                          std::to_string(std::lround(MillisecondsSinceStart(desc.mainStart))) +
+                          " ms");
+    });
     engine.log().Info("window run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s");
     int status = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the app's main() needs from the SDL backend: the windowed game loop, a screenshot of a
 // headless run, sound, and the drawing demo scene.
+#include <chrono>
 #include <string>
 
 namespace devour {
@@ -12,7 +13,14 @@ struct SdlAppDesc {
     int windowHeight = 960;
     double seconds = 0;      // > 0: close after this much loop time
     std::string screenshot;  // write the last frame here at exit
+    // When main() began; used for the start-up time where the system cannot tell when the
+    // process started.
+    std::chrono::steady_clock::time_point mainStart = std::chrono::steady_clock::now();
 };
+
+// Milliseconds since the process started (the system's start time where it has one, else
+// since `mainStart`).
+double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart);
 
 // Opens the window and runs the scene already built in `engine` until the window closes (or
 // the time runs out), then runs the quit steps. Returns the process exit status.

@@ -168,7 +168,7 @@ bool SdlWindow::PumpEvents() {
     return !quit_;
 }
 
-long SdlWindow::Run(double seconds) {
+long SdlWindow::Run(double seconds, const std::function<void()>& afterFirstFrame) {
     if (!ok()) return 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -184,7 +184,7 @@ long SdlWindow::Run(double seconds) {
             continue;
         }
         engine_.Frame(dt);
-        ++frames;
+        if (++frames == 1 && afterFirstFrame) afterFirstFrame();
         loopTime += dt;
         if (seconds > 0 && loopTime >= seconds) break;
         // Without a vsync that blocks (virtual displays), hold the pace at about 60 frames/s.

@@ -8,6 +8,7 @@
 // Frame times are clamped to 0.1 s, so a long pause does not jump the game forward.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,8 @@ class SdlWindow {
     bool ok() const { return backend_ != nullptr; }
     // Runs frames until the window closes or `seconds` of loop time passed (<= 0: no limit).
     // Returns the number of frames run.
-    long Run(double seconds);
+    // `afterFirstFrame` runs once, right after the first frame is presented.
+    long Run(double seconds, const std::function<void()>& afterFirstFrame = {});
     // Handles the pending events; false once the window was closed.
     bool PumpEvents();
     // Draws the current scene once more into a captured frame and writes it as a PNG.

@@ -65,6 +65,8 @@ struct UvRect {
     float u0 = 0, vTop = 0, u1 = 1, vBottom = 1;
 };
 
+constexpr int kArtHeight = 1920;
+
 struct GroupKey {
     int order = 0;
     float z = 0;
@@ -79,6 +81,8 @@ struct Renderer::Impl {
     std::vector<int> indices;
     int batchTexture = -1;
     std::vector<Renderer::PagePlace> places;  // by atlas page
+    std::vector<uint8_t> pageDone;            // by atlas page: read (or tried) already
+    int downscale = 1;                        // atlas pixels per texture pixel
     std::vector<int> ownedTextures;           // the sheets
 
     TextureInfo checker;
@@ -126,6 +130,7 @@ void Renderer::SetBackend(RenderBackend* backend) {
     }
     backend_ = backend;
     impl_->places.clear();
+    impl_->pageDone.clear();
     impl_->ownedTextures.clear();
     impl_->texts.clear();
     impl_->checker = {};
@@ -134,6 +139,7 @@ void Renderer::SetBackend(RenderBackend* backend) {
 void Renderer::ReloadTextures() {
     // The device dropped them already: forget the ids, reload on demand.
     impl_->places.clear();
+    impl_->pageDone.clear();
     impl_->ownedTextures.clear();
     impl_->texts.clear();
     impl_->checker = {};
@@ -216,56 +222,139 @@ void LogMissing(Frame& f, std::string_view name) {
     f.engine.log().Warning("missing sprite \"" + std::string(name) + "\": drawn as a checker");
 }
 
-// Atlas pages are packed into a few large sheets on first use, so sprites of different
-// pages (every monster has its own) still share draw calls.
-void PackPages(Frame& f) {
+// Halves a page's pixels in each direction (rows top first): a 2x2 box weighted by alpha, so
+// transparent texels do not darken the edges of what they surround.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int w, int h, int& outW,
+                              int& outH) {
+    outW = (w + 1) / 2;
+    outH = (h + 1) / 2;
+    std::vector<uint8_t> out(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
+    for (int y = 0; y < outH; ++y)
+        for (int x = 0; x < outW; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0}, n = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(2 * x + dx, w - 1), sy = std::min(2 * y + dy, h - 1);
+                    const uint8_t* p =
+                        rgba.data() + (static_cast<size_t>(sy) * static_cast<size_t>(w) +
+                                       static_cast<size_t>(sx)) *
+                                          4;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * unsigned{p[3]};
+                    sum[3] += p[3];
+                    ++n;
+                }
+            uint8_t* o =
+                out.data() +
+                (static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) * 4;
+            for (int c = 0; c < 3; ++c)
+                o[c] = sum[3] ? static_cast<uint8_t>((sum[c] + sum[3] / 2) / sum[3]) : 0;
+            o[3] = static_cast<uint8_t>((sum[3] + n / 2) / n);
+        }
+    return out;
+}
+
+struct LoadedPage {
+    size_t page = 0;
+    int w = 0, h = 0;
+    int stride = 0;   // pixels per row as read
+    float scale = 1;  // texture pixels per atlas pixel
+    std::vector<uint8_t> rgba;
+};
+
+// Reads a page's pixels at the frame's texture scale. False when the backend has no pixel
+// access (the caller then loads the PNG as a texture of its own).
+bool LoadPagePixels(Frame& f, size_t page, LoadedPage& out, std::string& error) {
+    out.page = page;
+    if (!f.backend.LoadImagePixels(f.atlas->pages()[page].imagePath, out.w, out.h, out.rgba, error))
+        return false;
+    for (int k = 1; k < f.s.downscale; k *= 2) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> half = HalfSize(out.rgba, out.w, out.h, w, h);
+        out.rgba = std::move(half);
+        out.w = w;
+        out.h = h;
+        out.scale *= 0.5f;
+    }
+    out.stride = out.w;
+    return true;
+}
+
+// A page of its own: the big ones (the UI and the backgrounds), read only when first drawn.
+void LoadSinglePage(Frame& f, size_t page) {
+    auto& s = f.s;
+    const std::string& path = f.atlas->pages()[page].imagePath;
+    LoadedPage l;
+    std::string error;
+    if (!LoadPagePixels(f, page, l, error)) {
+        const TextureInfo t = f.backend.LoadTexture(path, error);
+        if (!t.id)
+            f.engine.log().Error("cannot load atlas page " + path + ": " + error);
+        else
+            s.ownedTextures.push_back(t.id);
+        s.places[page] = {t.id, t.width, t.height, 0, 0, 1};
+        return;
+    }
+    const TextureInfo t = f.backend.CreateTexture(l.w, l.h, l.rgba.data());
+    if (!t.id)
+        f.engine.log().Error("atlas page too large: " + path);
+    else
+        s.ownedTextures.push_back(t.id);
+    s.places[page] = {t.id, l.w, l.h, 0, 0, l.scale};
+}
+
+// Small pages (every monster has its own) are packed together into sheets sized to what they
+// hold, so sprites of different pages still share draw calls. Pages whose sprites cover more
+// than half a sheet each way stay alone and are read lazily.
+void EnsurePage(Frame& f, size_t page) {
     auto& s = f.s;
     const auto& pages = f.atlas->pages();
-    const size_t first = s.places.size();
-    if (first >= pages.size()) return;
-    s.places.resize(pages.size());
+    if (s.places.size() < pages.size()) {
+        s.places.resize(pages.size());
+        s.pageDone.resize(pages.size(), 0);
+    }
+    if (s.pageDone[page]) return;
     const int sheetSize = std::min(f.backend.maxTextureSize(), 4096);
     constexpr int kPad = 2;
-    struct Loaded {
-        size_t page;
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
+    auto small = [&](size_t i) {
+        const AtlasPage& p = pages[i];
+        return p.usedW > 0 && p.usedH > 0 && p.usedW + kPad <= sheetSize / 2 &&
+               p.usedH + kPad <= sheetSize / 2;
     };
-    std::vector<Loaded> packable;
-    for (size_t i = first; i < pages.size(); ++i) {
-        Loaded l;
-        l.page = i;
+    if (!small(page)) {
+        s.pageDone[page] = 1;
+        LoadSinglePage(f, page);
+        return;
+    }
+    std::vector<LoadedPage> packable;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (s.pageDone[i] || !small(i)) continue;
+        s.pageDone[i] = 1;
+        LoadedPage l;
         std::string error;
-        if (!f.backend.LoadImagePixels(pages[i].imagePath, l.w, l.h, l.rgba, error)) {
-            // No pixel access: the page becomes a texture of its own.
+        if (!LoadPagePixels(f, i, l, error)) {
             const TextureInfo t = f.backend.LoadTexture(pages[i].imagePath, error);
             if (!t.id)
                 f.engine.log().Error("cannot load atlas page " + pages[i].imagePath + ": " + error);
             else
                 s.ownedTextures.push_back(t.id);
-            s.places[i] = {t.id, t.width, t.height, 0, 0};
+            s.places[i] = {t.id, t.width, t.height, 0, 0, 1};
             continue;
         }
-        if (l.w + kPad > sheetSize || l.h + kPad > sheetSize) {
-            const TextureInfo t = f.backend.CreateTexture(l.w, l.h, l.rgba.data());
-            if (!t.id)
-                f.engine.log().Error("atlas page too large: " + pages[i].imagePath);
-            else
-                s.ownedTextures.push_back(t.id);
-            s.places[i] = {t.id, l.w, l.h, 0, 0};
-            continue;
-        }
+        // Only the part the sprites use is copied into the sheet.
+        const AtlasPage& p = pages[i];
+        l.w = std::min(l.w, static_cast<int>(std::ceil(static_cast<float>(p.usedW) * l.scale)));
+        l.h = std::min(l.h, static_cast<int>(std::ceil(static_cast<float>(p.usedH) * l.scale)));
         packable.push_back(std::move(l));
     }
     std::sort(packable.begin(), packable.end(),
-              [](const Loaded& a, const Loaded& b) { return a.h > b.h; });
+              [](const LoadedPage& a, const LoadedPage& b) { return a.h > b.h; });
     // Shelf packing: rows of pages, tallest first; a full sheet starts the next one.
     size_t next = 0;
     while (next < packable.size()) {
-        int x = 0, y = 0, shelf = 0;
+        int x = 0, y = 0, shelf = 0, usedW = 0;
         std::vector<std::pair<size_t, std::pair<int, int>>> placed;
         for (; next < packable.size(); ++next) {
-            const Loaded& l = packable[next];
+            const LoadedPage& l = packable[next];
             if (x + l.w + kPad > sheetSize) {
                 x = 0;
                 y += shelf;
@@ -274,34 +363,38 @@ void PackPages(Frame& f) {
             if (y + l.h + kPad > sheetSize) break;
             placed.push_back({next, {x, y}});
             x += l.w + kPad;
+            usedW = std::max(usedW, x);
             shelf = std::max(shelf, l.h + kPad);
         }
         const int usedH = y + shelf;
-        std::vector<uint8_t> sheet(static_cast<size_t>(sheetSize) * static_cast<size_t>(usedH) * 4,
-                                   0);
+        std::vector<uint8_t> sheet(static_cast<size_t>(usedW) * static_cast<size_t>(usedH) * 4, 0);
         for (const auto& [index, at] : placed) {
-            const Loaded& l = packable[index];
+            LoadedPage& l = packable[index];
+            // Rows keep the width they were read with; only the used part is copied.
             for (int row = 0; row < l.h; ++row)
-                std::copy_n(l.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(l.w) * 4,
-                            static_cast<size_t>(l.w) * 4,
-                            sheet.data() + (static_cast<size_t>(at.second + row) *
-                                                static_cast<size_t>(sheetSize) +
-                                            static_cast<size_t>(at.first)) *
-                                               4);
+                std::copy_n(
+                    l.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(l.stride) * 4,
+                    static_cast<size_t>(l.w) * 4,
+                    sheet.data() +
+                        (static_cast<size_t>(at.second + row) * static_cast<size_t>(usedW) +
+                         static_cast<size_t>(at.first)) *
+                            4);
+            std::vector<uint8_t>().swap(l.rgba);
         }
-        const TextureInfo t = f.backend.CreateTexture(sheetSize, usedH, sheet.data());
+        const TextureInfo t = f.backend.CreateTexture(usedW, usedH, sheet.data());
         if (t.id)
             s.ownedTextures.push_back(t.id);
         else
             f.engine.log().Error("cannot create an atlas sheet");
         for (const auto& [index, at] : placed)
-            s.places[packable[index].page] = {t.id, sheetSize, usedH, at.first, at.second};
+            s.places[packable[index].page] = {t.id,     usedW,     usedH,
+                                              at.first, at.second, packable[index].scale};
     }
 }
 
 const Renderer::PagePlace* PageTexture(Frame& f, int page) {
     if (page < 0 || !f.atlas || page >= static_cast<int>(f.atlas->pages().size())) return nullptr;
-    if (static_cast<size_t>(page) >= f.s.places.size()) PackPages(f);
+    EnsurePage(f, static_cast<size_t>(page));
     const Renderer::PagePlace& p = f.s.places[static_cast<size_t>(page)];
     return p.texture ? &p : nullptr;
 }
@@ -313,10 +406,11 @@ bool SpriteTexture(Frame& f, const SpriteInfo* info, int& texture, UvRect& uv) {
     if (!page) return false;
     texture = page->texture;
     const float pw = static_cast<float>(page->sheetW), ph = static_cast<float>(page->sheetH);
-    const float x = static_cast<float>(page->x + info->x),
-                y = static_cast<float>(page->y + info->y);
-    uv = {x / pw, y / ph, (x + static_cast<float>(info->w)) / pw,
-          (y + static_cast<float>(info->h)) / ph};
+    const float k = page->scale;
+    const float x = static_cast<float>(page->x) + static_cast<float>(info->x) * k,
+                y = static_cast<float>(page->y) + static_cast<float>(info->y) * k;
+    uv = {x / pw, y / ph, (x + static_cast<float>(info->w) * k) / pw,
+          (y + static_cast<float>(info->h) * k) / ph};
     return true;
 }
 
@@ -661,6 +755,16 @@ void Renderer::DrawFrame() {
     if (!backend_) return;
     if (backend_->TakeTexturesLost()) ReloadTextures();
     Impl& s = *impl_;
+    // Atlas art is made for a 1920-pixel-high screen: on a screen half that high or less the
+    // pages are kept at half size, a quarter of the memory, with no visible loss.
+    const int downscale = backend_->viewport().height * 2 <= kArtHeight ? 2 : 1;
+    if (downscale != s.downscale) {
+        for (int id : s.ownedTextures) backend_->DestroyTexture(id);
+        s.ownedTextures.clear();
+        s.places.clear();
+        s.pageDone.clear();
+        s.downscale = downscale;
+    }
     ++s.frame;
     stats_ = {};
     Frame f{engine_, *backend_, s, stats_, engine_.FindSystem<SpriteAtlas>(), textCacheFrames};

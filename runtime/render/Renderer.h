@@ -5,9 +5,11 @@
 // are ordered by sortingOrder, then depth (larger z farther, drawn first), then scene order; a
 // SortingGroup makes its whole subtree one entry (skeletal models sort at order 0 by their
 // object's depth). Quads are batched by texture into as few draw calls as the order allows: on
-// first use the atlas pages are packed into a few large sheets, so sprites of different pages
-// share calls. A sprite the atlases lack is drawn as a magenta and black checker of its size,
-// logged once. Label texts are rendered once and cached while they stay in use.
+// first use the small atlas pages are packed into sheets sized to their content, so sprites of
+// different pages share calls; large pages load alone when first drawn. On a screen at most
+// half the art's height, pages are kept at half size. A sprite the atlases lack is drawn as a
+// magenta and black checker of its size, logged once. Label texts are rendered once and cached
+// while they stay in use.
 //
 // Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
 // headless games attach none and pay nothing.
@@ -60,6 +62,7 @@ class Renderer : public EngineSystem {
         int texture = 0;
         int sheetW = 0, sheetH = 0;
         int x = 0, y = 0;
+        float scale = 1;  // texture pixels per atlas pixel (pages kept at reduced size)
     };
     struct Impl;
 

@@ -78,6 +78,11 @@ int SpriteAtlas::AddPage(AtlasPage page) {
 }
 
 void SpriteAtlas::AddSprite(SpriteInfo info) {
+    if (info.page >= 0 && info.page < static_cast<int>(pages_.size())) {
+        AtlasPage& p = pages_[static_cast<size_t>(info.page)];
+        p.usedW = std::max(p.usedW, info.x + info.w);
+        p.usedH = std::max(p.usedH, info.y + info.h);
+    }
     std::string key = info.name;
     sprites_.insert_or_assign(std::move(key), std::move(info));
     ++version_;

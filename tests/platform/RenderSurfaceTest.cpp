@@ -4,9 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 #include "platform/sdl/SdlSurfaceTarget.h"
 #include "runtime/Engine.h"
@@ -123,6 +127,11 @@ struct OrderCase {
     Color front;
 };
 
+// gtest prints a case by what it checks, not as raw bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class DrawOrder : public RenderSurface, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(DrawOrder, FrontMostWins) {
@@ -147,7 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"lower red in front", -0.3f, 0.0f, 0, 0, true, kRed},
         OrderCase{"sorting order beats depth", 0.3f, 0.0f, 1, 0, true, kRed},
         OrderCase{"equal depth: scene order", 0.0f, 0.0f, 0, 0, true, kBlue},
-        OrderCase{"equal depth: scene order, reversed", 0.0f, 0.0f, 0, 0, false, kRed}));
+        OrderCase{"equal depth: scene order, reversed", 0.0f, 0.0f, 0, 0, false, kRed}),
+    // Readable, stable names ("lower_blue_in_front_created_last") instead of the case's bytes.
+    [](const ::testing::TestParamInfo<OrderCase>& param) {
+        std::string name;
+        for (const char* p = param.param.what; *p; ++p) {
+            const unsigned char ch = static_cast<unsigned char>(*p);
+            if (std::isalnum(ch))
+                name.push_back(static_cast<char>(ch));
+            else if (!name.empty() && name.back() != '_')
+                name.push_back('_');
+        }
+        while (!name.empty() && name.back() == '_') name.pop_back();
+        return name;
+    });
 
 TEST_F(RenderSurface, LabelRendersItsText) {
     SceneObject& canvas = MakeCanvas();

@@ -2,7 +2,9 @@
 // and collider maths the game relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "runtime/Engine.h"
@@ -33,22 +35,25 @@ class RecordingBackend : public RenderBackend {
         int texture;
         int quads;
         float firstX, firstY;  // first vertex
+        float maxU;
     };
-    ViewportRect viewport() const override { return {0, 0, 1080, 1920}; }
+    ViewportRect viewport() const override { return view; }
     TextureInfo LoadTexture(const std::string&, std::string&) override {
         ++loads;
         return {next++, 256, 256};
     }
-    bool LoadImagePixels(const std::string&, int& w, int& h, std::vector<uint8_t>& rgba,
+    bool LoadImagePixels(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba,
                          std::string&) override {
         if (!pixels) return false;
         ++loads;
         w = h = 256;
-        rgba.assign(256 * 256 * 4, 0);
+        if (auto it = sizes.find(path); it != sizes.end()) std::tie(w, h) = it->second;
+        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
         return true;
     }
     TextureInfo CreateTexture(int w, int h, const uint8_t*) override {
         ++created;
+        createdSizes.push_back({w, h});
         return {next++, w, h};
     }
     TextureInfo RenderText(std::string_view text, const TextStyle&) override {
@@ -64,12 +69,17 @@ class RecordingBackend : public RenderBackend {
     void BeginFrame(Color) override { calls.clear(); }
     void DrawTriangles(int texture, const RenderVertex* v, int, const int*,
                        int indexCount) override {
-        calls.push_back({texture, indexCount / 6, v[0].x, v[0].y});
+        float maxU = 0;
+        for (int i = 0; i < indexCount / 6 * 4; ++i) maxU = std::max(maxU, v[i].u);
+        calls.push_back({texture, indexCount / 6, v[0].x, v[0].y, maxU});
     }
     void EndFrame() override {}
 
     std::vector<Call> calls;
     std::map<int, std::string> texts;
+    std::map<std::string, std::pair<int, int>> sizes;  // page pixels by path (default 256)
+    std::vector<std::pair<int, int>> createdSizes;
+    ViewportRect view{0, 0, 1080, 1920};
     int next = 1, loads = 0, created = 0, textRenders = 0, destroyed = 0;
     bool pixels = true;  // false: pages load as textures of their own
 };
@@ -115,6 +125,38 @@ TEST_F(RendererFixture, SpritesOfAllPagesShareOneSheetAndOneDrawCall) {
     EXPECT_EQ(backend.created, 1);
     engine.Frame(1 / 60.0f);
     EXPECT_EQ(backend.loads, 2);
+}
+
+TEST_F(RendererFixture, BigPagesWaitUntilDrawnAndAHalfHeightScreenHalvesEveryPage) {
+    auto& atlas = engine.Use<SpriteAtlas>();
+    const int big = atlas.AddPage({"big.png", "big.json"});
+    atlas.AddSprite({"Big/1", big, 0, 0, 3000, 100, 0.5f, 0.5f, 100, {}});
+    backend.sizes["big.png"] = {3000, 100};
+    backend.view = {0, 0, 540, 960};
+    Sprite("A/2", {0, 0, 0});
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.loads, 2);  // the small pages, packed; the big one is not needed yet
+    ASSERT_EQ(backend.createdSizes.size(), 1u);
+    // Half of what the sprites cover (200 x 100 and 50 x 200), side by side with padding.
+    EXPECT_LE(backend.createdSizes[0].first, 130);
+    EXPECT_LE(backend.createdSizes[0].second, 102);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    // "A/2" ends at x 200 of its page, the right edge of what the sheet holds of it.
+    EXPECT_NEAR(backend.calls[0].maxU * static_cast<float>(backend.createdSizes[0].first),
+                backend.createdSizes[0].first - 2, 1.01f);
+
+    Sprite("Big/1", {0, 0, -1});
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.loads, 3);
+    ASSERT_EQ(backend.createdSizes.size(), 2u);
+    EXPECT_EQ(backend.createdSizes[1], std::make_pair(1500, 50));
+    ASSERT_EQ(backend.calls.size(), 2u);
+    EXPECT_FLOAT_EQ(backend.calls[1].maxU, 1.0f);  // the whole half-size texture, not twice it
+
+    // A full-height screen reads the pages again at full size.
+    backend.view = {0, 0, 1080, 1920};
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.createdSizes.back(), std::make_pair(3000, 100));
 }
 
 TEST_F(RendererFixture, OrderBreaksBatchesOnlyWhereItMust) {
