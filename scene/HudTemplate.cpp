@@ -75,7 +75,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
 
     // The trial countdown with its caption above it: both show only during a trial.
     SceneObject& tryCountdownObj =
-        Widget(scene, root, "tryCountdownLabel", {0.5f, 0.72f}, {0, 150}, {360, 70});
+        Widget(scene, root, "tryCountdownLabel", {0.5f, 1}, {0, -470}, {360, 70});
     Label& tryCountdown = AddLabel(tryCountdownObj, "00:20s", 56);
     Label& tryLabel = AddLabel(
         Widget(scene, tryCountdownObj, "tryLabel", {0.5f, 1}, {0, 30}, {360, 60}), "TRY", 40);
@@ -87,11 +87,11 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& scoreLabel =
         AddLabel(Widget(scene, scoreBox, "scoreLabel", {0.5f, 0.5f}, {40, 0}, {240, 90}), "0", 56);
 
-    SceneObject& rankBox = Widget(scene, root, "rank", {1, 1}, {-190, -90}, {320, 100});
+    SceneObject& rankBox = Widget(scene, root, "rank", {1, 1}, {-200, -90}, {360, 100});
     AddImage(rankBox, "UI/hud/rank_box").sliced = true;
     AddImage(Widget(scene, rankBox, "icon", {0, 0.5f}, {50, 0}, {96, 96}), "UI/hud/icon_rank");
     Label& rankLabel =
-        AddLabel(Widget(scene, rankBox, "rankLabel", {0.5f, 0.5f}, {40, 0}, {220, 80}), "100%", 48);
+        AddLabel(Widget(scene, rankBox, "rankLabel", {0.5f, 0.5f}, {40, 0}, {260, 80}), "100%", 46);
 
     SceneObject& expBox = Widget(scene, root, "exp", {0.5f, 1}, {0, -270}, {1000, 200});
     AddImage(expBox, "UI/hud/exp_panel").sliced = true;
@@ -150,7 +150,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     AddImage(bossEffect, "UI/event/boss_glow");
     SceneObject& clearEffect =
         Widget(scene, root, "clearEffect", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-    SceneObject& pumpkin = Widget(scene, root, "pumpkingImg", {0.5f, 1}, {0, -420}, {200, 200});
+    SceneObject& pumpkin = Widget(scene, root, "pumpkingImg", {1, 1}, {-130, -470}, {200, 200});
     AddImage(pumpkin, "UI/event/pumpkin_mode");
 
     SceneObject& trouble = scene.CreateObject("trouble", &root);
