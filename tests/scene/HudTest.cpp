@@ -11,6 +11,8 @@
 #include "core/PlayerControl.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
+#include "runtime/render/Camera.h"
+#include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
@@ -19,6 +21,7 @@
 #include "services/EventListener.h"
 #include "ui/GamePanel.h"
 #include "ui/LuckyDrawPanel.h"
+#include "ui/MeteorStrike.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
 
@@ -283,6 +286,25 @@ TEST_F(HudTest, TheMeteorClearEatsTheArena) {
     Run(0.6f);
     EXPECT_EQ(0, enemies());
     EXPECT_GT(player->experience, before);
+}
+
+TEST_F(HudTest, TheMeteorAndTheBossBannerPlayAsModelsInTheMiddleOfTheView) {
+    StartPlaying();
+    hud->PlayYunshi();
+    hud->PlayBossComing();
+    engine.Frame(kFrame);
+    const Vector3 cam = Camera::Main(engine)->transform().position();
+    for (const ObjectRef& model : {hud->clearEffect, hud->bossCome}) {
+        ASSERT_TRUE(model->activeSelf());
+        EXPECT_NE(nullptr, model->GetComponentInChildren<SkeletonAnimation>());
+        EXPECT_FLOAT_EQ(cam.x, model->transform().position().x);
+        EXPECT_FLOAT_EQ(cam.y, model->transform().position().y);
+    }
+    EXPECT_TRUE(hud->clearEffect->GetComponent<MeteorStrike>()->clearAnimator);
+    EXPECT_TRUE(hud->bossComeEffect->activeSelf());
+    Run(3.1f);
+    EXPECT_FALSE(hud->bossCome->activeSelf());
+    EXPECT_FALSE(hud->bossComeEffect->activeSelf());
 }
 
 TEST_F(HudTest, AClearRewardAfterTheMatchOnlyClicks) {
