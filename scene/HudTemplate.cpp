@@ -124,12 +124,24 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& appleLabel =
         AddLabel(Widget(scene, appleBox, "appleLabel", {0.5f, 0.5f}, {30, 0}, {160, 80}), "0", 48);
 
-    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0.55f}, {0, 0}, {640, 420});
+    // The troublemaker's speech bubble: its face, the apples it asks for, the pay button.
+    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0.55f}, {0, 0}, {640, 380});
     AddImage(ask, "UI/event/ask_box");
-    AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {0, 40}, {400, 120}), "10", 80);
-    SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 90}, {300, 110});
-    AddImage(give, "UI/event/ask_button");
+    AddImage(Widget(scene, ask, "face", {0, 0.5f}, {40, 150}, {200, 200}), "UI/event/troublemaker")
+        .raycastTarget = false;
+    AddImage(Widget(scene, ask, "appleIcon", {0.5f, 0.5f}, {-20, 50}, {100, 110}),
+             "UI/hud/apple_icon")
+        .raycastTarget = false;
+    // The director writes the number asked here and reads it back: digits only.
+    Label& asked =
+        AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {110, 50}, {160, 110}), "10", 80);
+    asked.color = Color(0.45f, 0.22f, 0.12f, 1);
+    asked.bold = true;
+    SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 95}, {320, 120});
+    AddImage(give, "UI/event/ask_button").sliced = true;
     give.AddComponent<Button>();
+    AddImage(Widget(scene, give, "icon", {0.5f, 0.5f}, {0, 0}, {80, 88}), "UI/hud/apple_icon")
+        .raycastTarget = false;
     // The countdown of the demand sits in the box's corner and shows with it.
     SceneObject& countdownBox = Widget(scene, ask, "countdown", {1, 1}, {-60, -20}, {230, 100});
     AddImage(countdownBox, "UI/hud/countdown_box");
