@@ -157,6 +157,8 @@ TEST_F(HudTest, ALevelChangeShowsTheNewMonsterAtOnce) {
 
 TEST_F(HudTest, TheGuideTapOpensTheWheelAndPausesOneRealSecondLater) {
     auto& tweens = engine.Use<TweenManager>();
+    EXPECT_GE(tweens.capacity(), GamePanel::kTweenCapacity + GamePanel::kSequenceCapacity);
+    EXPECT_TRUE(engine.log().Contains("GuideButton - GuideButton (Button)"));
     EXPECT_TRUE(hud->IsGuideShowing);
     EXPECT_TRUE(tweens.IsTweeningId("finger"));
     EXPECT_TRUE(engine.log().Contains("Animation Started"));
