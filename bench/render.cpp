@@ -65,9 +65,9 @@ class CapturingBackend : public RenderBackend {
         return inner_.RenderText(t, s);
     }
     void DestroyTexture(int id) override { inner_.DestroyTexture(id); }
-    bool LoadImagePixels(const std::string& p, int& w, int& h, std::vector<uint8_t>& px,
-                         std::string& e) override {
-        return inner_.LoadImagePixels(p, w, h, px, e);
+    bool LoadImagePixels(const std::string& p, int halvings, int& w, int& h,
+                         std::vector<uint8_t>& px, std::string& e) override {
+        return inner_.LoadImagePixels(p, halvings, w, h, px, e);
     }
     int maxTextureSize() const override { return inner_.maxTextureSize(); }
     void BeginFrame(Color c) override {
@@ -206,10 +206,10 @@ class NullBackend : public RenderBackend {
         return {next_++, static_cast<int>(t.size()) * s.pixelSize / 2, s.pixelSize};
     }
     void DestroyTexture(int) override {}
-    bool LoadImagePixels(const std::string&, int& w, int& h, std::vector<uint8_t>& px,
+    bool LoadImagePixels(const std::string&, int halvings, int& w, int& h, std::vector<uint8_t>& px,
                          std::string&) override {
-        w = h = 512;  // stand-in pages, so sprites batch as they do on a device
-        px.assign(512u * 512u * 4u, 0);
+        w = h = 512 >> halvings;  // stand-in pages, so sprites batch as they do on a device
+        px.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 0);
         return true;
     }
     void BeginFrame(Color) override {}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/Log.h"
+#include "runtime/render/PixelHalving.h"
 
 namespace devour {
 
@@ -91,26 +92,46 @@ TextureInfo SdlRenderBackend::LoadTexture(const std::string& path, std::string& 
     return {Register(t), w, h};
 }
 
-bool SdlRenderBackend::LoadImagePixels(const std::string& path, int& width, int& height,
-                                       std::vector<uint8_t>& rgba, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
+bool SdlRenderBackend::LoadImagePixels(const std::string& path, int halvings, int& width,
+                                       int& height, std::vector<uint8_t>& rgba,
+                                       std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
         error = IMG_GetError();
         return false;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) {
-        error = SDL_GetError();
-        return false;
+    // RGBA PNGs decode straight into this layout; anything else is converted first.
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(s);
+        s = converted;
+        if (!s) {
+            error = SDL_GetError();
+            return false;
+        }
     }
-    width = s->w;
-    height = s->h;
-    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int y = 0; y < height; ++y)
-        SDL_memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
-                   static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                   static_cast<size_t>(width) * 4);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    if (halvings <= 0) {
+        width = s->w;
+        height = s->h;
+        rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        for (int y = 0; y < height; ++y)
+            SDL_memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
+                       pixels + static_cast<ptrdiff_t>(y) * s->pitch,
+                       static_cast<size_t>(width) * 4);
+    } else {
+        HalvePixels(pixels, s->w, s->h, s->pitch, rgba, width, height);
+        for (int k = 1; k < halvings; ++k) {
+            std::vector<uint8_t> half;
+            int w = 0, h = 0;
+            HalvePixels(rgba.data(), width, height, width * 4, half, w, h);
+            rgba = std::move(half);
+            width = w;
+            height = h;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
 }

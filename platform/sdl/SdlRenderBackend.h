@@ -35,7 +35,7 @@ class SdlRenderBackend : public RenderBackend {
     TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) override;
     TextureInfo RenderText(std::string_view utf8, const TextStyle& style) override;
     void DestroyTexture(int id) override;
-    bool LoadImagePixels(const std::string& path, int& width, int& height,
+    bool LoadImagePixels(const std::string& path, int halvings, int& width, int& height,
                          std::vector<uint8_t>& rgba, std::string& error) override;
     int maxTextureSize() const override { return maxTexture_; }
     void BeginFrame(Color clear) override;

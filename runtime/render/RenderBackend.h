@@ -54,9 +54,12 @@ class RenderBackend {
     virtual TextureInfo RenderText(std::string_view utf8, const TextStyle& style) = 0;
     virtual void DestroyTexture(int id) = 0;
     // Decodes a PNG into 8-bit RGBA pixels (rows top first) without making a texture, so the
-    // renderer can pack several atlas pages into one sheet. False when unsupported or unreadable.
-    virtual bool LoadImagePixels(const std::string& /*path*/, int& /*width*/, int& /*height*/,
-                                 std::vector<uint8_t>& /*rgba*/, std::string& /*error*/) {
+    // renderer can pack several atlas pages into one sheet; halved `halvings` times in each
+    // direction on the way (HalvePixels), so the full-size pixels are never copied. False when
+    // unsupported or unreadable.
+    virtual bool LoadImagePixels(const std::string& /*path*/, int /*halvings*/, int& /*width*/,
+                                 int& /*height*/, std::vector<uint8_t>& /*rgba*/,
+                                 std::string& /*error*/) {
         return false;
     }
     // The largest texture side the device takes.

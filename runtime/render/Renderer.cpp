@@ -222,37 +222,6 @@ void LogMissing(Frame& f, std::string_view name) {
     f.engine.log().Warning("missing sprite \"" + std::string(name) + "\": drawn as a checker");
 }
 
-// Halves a page's pixels in each direction (rows top first): a 2x2 box weighted by alpha, so
-// transparent texels do not darken the edges of what they surround.
-std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int w, int h, int& outW,
-                              int& outH) {
-    outW = (w + 1) / 2;
-    outH = (h + 1) / 2;
-    std::vector<uint8_t> out(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
-    for (int y = 0; y < outH; ++y)
-        for (int x = 0; x < outW; ++x) {
-            unsigned sum[4] = {0, 0, 0, 0}, n = 0;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = std::min(2 * x + dx, w - 1), sy = std::min(2 * y + dy, h - 1);
-                    const uint8_t* p =
-                        rgba.data() + (static_cast<size_t>(sy) * static_cast<size_t>(w) +
-                                       static_cast<size_t>(sx)) *
-                                          4;
-                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * unsigned{p[3]};
-                    sum[3] += p[3];
-                    ++n;
-                }
-            uint8_t* o =
-                out.data() +
-                (static_cast<size_t>(y) * static_cast<size_t>(outW) + static_cast<size_t>(x)) * 4;
-            for (int c = 0; c < 3; ++c)
-                o[c] = sum[3] ? static_cast<uint8_t>((sum[c] + sum[3] / 2) / sum[3]) : 0;
-            o[3] = static_cast<uint8_t>((sum[3] + n / 2) / n);
-        }
-    return out;
-}
-
 struct LoadedPage {
     size_t page = 0;
     int w = 0, h = 0;
@@ -265,16 +234,12 @@ struct LoadedPage {
 // access (the caller then loads the PNG as a texture of its own).
 bool LoadPagePixels(Frame& f, size_t page, LoadedPage& out, std::string& error) {
     out.page = page;
-    if (!f.backend.LoadImagePixels(f.atlas->pages()[page].imagePath, out.w, out.h, out.rgba, error))
+    int halvings = 0;
+    for (int k = f.s.downscale; k > 1; k /= 2) ++halvings;
+    if (!f.backend.LoadImagePixels(f.atlas->pages()[page].imagePath, halvings, out.w, out.h,
+                                   out.rgba, error))
         return false;
-    for (int k = 1; k < f.s.downscale; k *= 2) {
-        int w = 0, h = 0;
-        std::vector<uint8_t> half = HalfSize(out.rgba, out.w, out.h, w, h);
-        out.rgba = std::move(half);
-        out.w = w;
-        out.h = h;
-        out.scale *= 0.5f;
-    }
+    out.scale = 1.0f / static_cast<float>(1 << halvings);
     out.stride = out.w;
     return true;
 }
@@ -304,7 +269,7 @@ void LoadSinglePage(Frame& f, size_t page) {
 
 // Small pages (every monster has its own) are packed together into sheets sized to what they
 // hold, so sprites of different pages still share draw calls. Pages whose sprites cover more
-// than half a sheet each way stay alone and are read lazily.
+// than an eighth of a sheet (the UI, the backgrounds) stay alone and are read lazily.
 void EnsurePage(Frame& f, size_t page) {
     auto& s = f.s;
     const auto& pages = f.atlas->pages();
@@ -318,7 +283,8 @@ void EnsurePage(Frame& f, size_t page) {
     auto small = [&](size_t i) {
         const AtlasPage& p = pages[i];
         return p.usedW > 0 && p.usedH > 0 && p.usedW + kPad <= sheetSize / 2 &&
-               p.usedH + kPad <= sheetSize / 2;
+               p.usedH + kPad <= sheetSize / 2 &&
+               static_cast<long>(p.usedW) * p.usedH <= static_cast<long>(sheetSize) * sheetSize / 8;
     };
     if (!small(page)) {
         s.pageDone[page] = 1;

@@ -51,6 +51,11 @@ bool ArtGenerator::run(const std::string& outDir) {
             std::printf("%s x %.3f..%.3f y %.3f..%.3f\n", m.name.c_str(), b[0], b[2], b[1], b[3]);
         }
     }
+    // Pages of an earlier run that this one no longer writes would still be loaded: clear them.
+    for (const auto& e : fs::directory_iterator(fs::path(outDir) / "atlas", ec)) {
+        const auto ext = e.path().extension();
+        if (ext == ".png" || ext == ".json") fs::remove(e.path(), ec);
+    }
     bool ok = sprites.writeAtlases((fs::path(outDir) / "atlas").string());
     sheet.join();
     ok = ok && sheetOk;

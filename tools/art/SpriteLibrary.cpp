@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kPad = 3;          // transparent gap around every sprite in an atlas
 constexpr int kMaxWidth = 2048;  // widest atlas page
+// Tallest atlas page: a taller atlas is split into several pages, so no single image the game
+// decodes is larger than this square.
+constexpr int kMaxHeight = 2048;
 
 double round4(double v) {
     return std::round(v * 10000.0) / 10000.0;
@@ -141,29 +144,30 @@ bool SpriteLibrary::writeAtlases(const std::string& atlasDir) const {
 }
 
 bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& atlas) const {
-    bool ok = true;
-    {
-        std::vector<const Sprite*> list;
-        long area = 0;
-        int widest = 0;
-        for (const Sprite& s : sprites_) {
-            if (s.atlas != atlas) continue;
-            list.push_back(&s);
-            area += static_cast<long>(s.canvas->width() + kPad) * (s.canvas->height() + kPad);
-            widest = std::max(widest, s.canvas->width() + 2 * kPad);
+    std::vector<const Sprite*> list;
+    long area = 0;
+    int widest = 0;
+    for (const Sprite& s : sprites_) {
+        if (s.atlas != atlas) continue;
+        list.push_back(&s);
+        area += static_cast<long>(s.canvas->width() + kPad) * (s.canvas->height() + kPad);
+        widest = std::max(widest, s.canvas->width() + 2 * kPad);
+    }
+    // Tallest first, then by name, so the layout depends on nothing but the sprites.
+    std::stable_sort(list.begin(), list.end(), [](const Sprite* a, const Sprite* b) {
+        if (a->canvas->height() != b->canvas->height()) {
+            return a->canvas->height() > b->canvas->height();
         }
-        // Tallest first, then by name, so the layout depends on nothing but the sprites.
-        std::stable_sort(list.begin(), list.end(), [](const Sprite* a, const Sprite* b) {
-            if (a->canvas->height() != b->canvas->height()) {
-                return a->canvas->height() > b->canvas->height();
-            }
-            return a->name < b->name;
-        });
-        int width = 256;
-        while (width < kMaxWidth && static_cast<long>(width) * width < area * 13 / 10) width *= 2;
-        width = std::max(width, std::min(kMaxWidth, widest));
-        if (widest > width) width = widest;
-        std::vector<Placement> placed;
+        return a->name < b->name;
+    });
+    int width = 256;
+    while (width < kMaxWidth && static_cast<long>(width) * width < area * 13 / 10) width *= 2;
+    width = std::max(width, std::min(kMaxWidth, widest));
+    if (widest > width) width = widest;
+
+    // Shelf packing; `pageHeight` > 0 starts a new page where the next sprite would not fit.
+    auto pack = [&](int pageHeight) {
+        std::vector<std::vector<Placement>> pages(1);
         int x = kPad, y = kPad, shelf = 0;
         for (const Sprite* s : list) {
             const int w = s->canvas->width();
@@ -173,12 +177,37 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
                 y += shelf + kPad;
                 shelf = 0;
             }
-            placed.push_back({s, x, y});
+            if (pageHeight > 0 && y + h + kPad > pageHeight && !pages.back().empty()) {
+                pages.emplace_back();
+                x = kPad;
+                y = kPad;
+                shelf = 0;
+            }
+            pages.back().push_back({s, x, y});
             x += w + kPad;
             shelf = std::max(shelf, h);
         }
-        const int height = ((y + shelf + kPad + 3) / 4) * 4;
-        std::vector<std::uint8_t> page(static_cast<size_t>(width) * height * 4, 0);
+        return pages;
+    };
+    std::vector<std::vector<Placement>> pages = pack(0);
+    int height = 0;
+    for (const Placement& p : pages[0]) height = std::max(height, p.y + p.sprite->canvas->height());
+    if (height + kPad > kMaxHeight) {
+        // Too tall for one page: several pages of at most kMaxHeight, each holding whole folders
+        // where it can ("UI/hud", "UI/wheel"), so a screen needs few of them in memory.
+        auto folder = [](const Sprite* s) { return s->name.substr(0, s->name.rfind('/')); };
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const Sprite* a, const Sprite* b) { return folder(a) < folder(b); });
+        pages = pack(kMaxHeight);
+    }
+
+    bool ok = true;
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const std::vector<Placement>& placed = pages[k];
+        int used = 0;
+        for (const Placement& p : placed) used = std::max(used, p.y + p.sprite->canvas->height());
+        const int pageHeight = ((used + kPad + 3) / 4) * 4;
+        std::vector<std::uint8_t> page(static_cast<size_t>(width) * pageHeight * 4, 0);
         nlohmann::ordered_json sprites = nlohmann::ordered_json::object();
         std::vector<Placement> byName = placed;
         std::sort(byName.begin(), byName.end(), [](const Placement& a, const Placement& b) {
@@ -207,9 +236,11 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
             }
             sprites[p.sprite->name] = e;
         }
-        bleedColours(page, width, height, 2);
-        const std::string png = atlas + ".png";
-        if (!PngWriter::write(atlasDir + "/" + png, width, height, page)) {
+        bleedColours(page, width, pageHeight, 2);
+        // Page 1 is <atlas>.png, further pages <atlas>_2.png, <atlas>_3.png, ...
+        const std::string base = k == 0 ? atlas : atlas + "_" + std::to_string(k + 1);
+        const std::string png = base + ".png";
+        if (!PngWriter::write(atlasDir + "/" + png, width, pageHeight, page)) {
             std::fprintf(stderr, "cannot write %s\n", png.c_str());
             ok = false;
         }
@@ -217,7 +248,7 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
         index["image"] = png;
         index["pixelsPerUnit"] = pixelsPerUnit(atlas);
         index["sprites"] = sprites;
-        std::ofstream file(atlasDir + "/" + atlas + ".json", std::ios::trunc);
+        std::ofstream file(atlasDir + "/" + base + ".json", std::ios::trunc);
         file << index.dump(1) << "\n";
         if (!file) ok = false;
     }

@@ -42,12 +42,14 @@ class RecordingBackend : public RenderBackend {
         ++loads;
         return {next++, 256, 256};
     }
-    bool LoadImagePixels(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba,
-                         std::string&) override {
+    bool LoadImagePixels(const std::string& path, int halvings, int& w, int& h,
+                         std::vector<uint8_t>& rgba, std::string&) override {
         if (!pixels) return false;
         ++loads;
         w = h = 256;
         if (auto it = sizes.find(path); it != sizes.end()) std::tie(w, h) = it->second;
+        w >>= halvings;
+        h >>= halvings;
         rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
         return true;
     }
