@@ -56,7 +56,8 @@ class RenderBackend {
     // Decodes a PNG into 8-bit RGBA pixels (rows top first) without making a texture, so the
     // renderer can pack several atlas pages into one sheet; halved `halvings` times in each
     // direction on the way (HalvePixels), so the full-size pixels are never copied. False when
-    // unsupported or unreadable.
+    // unsupported or unreadable. May be called from several threads at once (pages are read in
+    // parallel), never at the same time as the other calls.
     virtual bool LoadImagePixels(const std::string& /*path*/, int /*halvings*/, int& /*width*/,
                                  int& /*height*/, std::vector<uint8_t>& /*rgba*/,
                                  std::string& /*error*/) {

@@ -1,10 +1,12 @@
 #include "runtime/render/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -67,6 +69,14 @@ struct UvRect {
 
 constexpr int kArtHeight = 1920;
 
+struct LoadedPage {
+    size_t page = 0;
+    int w = 0, h = 0;
+    int stride = 0;   // pixels per row as read
+    float scale = 1;  // texture pixels per atlas pixel
+    std::vector<uint8_t> rgba;
+};
+
 struct GroupKey {
     int order = 0;
     float z = 0;
@@ -83,7 +93,9 @@ struct Renderer::Impl {
     std::vector<Renderer::PagePlace> places;  // by atlas page
     std::vector<uint8_t> pageDone;            // by atlas page: read (or tried) already
     int downscale = 1;                        // atlas pixels per texture pixel
-    std::vector<int> ownedTextures;           // the sheets
+    bool prefetch = true;  // read the pages the next frame needs, in parallel, first
+    std::unordered_map<size_t, LoadedPage> prefetched;  // read ahead, not uploaded yet
+    std::vector<int> ownedTextures;                     // the sheets
 
     TextureInfo checker;
     struct TextEntry {
@@ -131,6 +143,8 @@ void Renderer::SetBackend(RenderBackend* backend) {
     backend_ = backend;
     impl_->places.clear();
     impl_->pageDone.clear();
+    impl_->prefetch = true;
+    impl_->prefetched.clear();
     impl_->ownedTextures.clear();
     impl_->texts.clear();
     impl_->checker = {};
@@ -140,6 +154,8 @@ void Renderer::ReloadTextures() {
     // The device dropped them already: forget the ids, reload on demand.
     impl_->places.clear();
     impl_->pageDone.clear();
+    impl_->prefetch = true;
+    impl_->prefetched.clear();
     impl_->ownedTextures.clear();
     impl_->texts.clear();
     impl_->checker = {};
@@ -222,17 +238,14 @@ void LogMissing(Frame& f, std::string_view name) {
     f.engine.log().Warning("missing sprite \"" + std::string(name) + "\": drawn as a checker");
 }
 
-struct LoadedPage {
-    size_t page = 0;
-    int w = 0, h = 0;
-    int stride = 0;   // pixels per row as read
-    float scale = 1;  // texture pixels per atlas pixel
-    std::vector<uint8_t> rgba;
-};
-
 // Reads a page's pixels at the frame's texture scale. False when the backend has no pixel
 // access (the caller then loads the PNG as a texture of its own).
 bool LoadPagePixels(Frame& f, size_t page, LoadedPage& out, std::string& error) {
+    if (auto it = f.s.prefetched.find(page); it != f.s.prefetched.end()) {
+        out = std::move(it->second);
+        f.s.prefetched.erase(it);
+        return true;
+    }
     out.page = page;
     int halvings = 0;
     for (int k = f.s.downscale; k > 1; k /= 2) ++halvings;
@@ -267,6 +280,18 @@ void LoadSinglePage(Frame& f, size_t page) {
     s.places[page] = {t.id, l.w, l.h, 0, 0, l.scale};
 }
 
+constexpr int kSheetPad = 2;
+
+int SheetSize(const Frame& f) {
+    return std::min(f.backend.maxTextureSize(), 4096);
+}
+
+bool PackedPage(const AtlasPage& p, int sheetSize) {
+    return p.usedW > 0 && p.usedH > 0 && p.usedW + kSheetPad <= sheetSize / 2 &&
+           p.usedH + kSheetPad <= sheetSize / 2 &&
+           static_cast<long>(p.usedW) * p.usedH <= static_cast<long>(sheetSize) * sheetSize / 8;
+}
+
 // Small pages (every monster has its own) are packed together into sheets sized to what they
 // hold, so sprites of different pages still share draw calls. Pages whose sprites cover more
 // than an eighth of a sheet (the UI, the backgrounds) stay alone and are read lazily.
@@ -278,14 +303,9 @@ void EnsurePage(Frame& f, size_t page) {
         s.pageDone.resize(pages.size(), 0);
     }
     if (s.pageDone[page]) return;
-    const int sheetSize = std::min(f.backend.maxTextureSize(), 4096);
-    constexpr int kPad = 2;
-    auto small = [&](size_t i) {
-        const AtlasPage& p = pages[i];
-        return p.usedW > 0 && p.usedH > 0 && p.usedW + kPad <= sheetSize / 2 &&
-               p.usedH + kPad <= sheetSize / 2 &&
-               static_cast<long>(p.usedW) * p.usedH <= static_cast<long>(sheetSize) * sheetSize / 8;
-    };
+    const int sheetSize = SheetSize(f);
+    constexpr int kPad = kSheetPad;
+    auto small = [&](size_t i) { return PackedPage(pages[i], sheetSize); };
     if (!small(page)) {
         s.pageDone[page] = 1;
         LoadSinglePage(f, page);
@@ -356,6 +376,86 @@ void EnsurePage(Frame& f, size_t page) {
             s.places[packable[index].page] = {t.id,     usedW,     usedH,
                                               at.first, at.second, packable[index].scale};
     }
+}
+
+// Reads, on several threads at once, the pages the collected frame draws (and, when one of
+// them is packed, every packed page), so start-up waits for the slowest PNG, not for all.
+void PrefetchPages(Frame& f) {
+    auto& s = f.s;
+    s.prefetch = false;
+    if (!f.atlas) return;
+    const auto& pages = f.atlas->pages();
+    if (s.places.size() < pages.size()) {
+        s.places.resize(pages.size());
+        s.pageDone.resize(pages.size(), 0);
+    }
+    std::vector<uint8_t> wanted(pages.size(), 0);
+    auto want = [&](const SpriteInfo* info) {
+        if (info && info->page >= 0 && static_cast<size_t>(info->page) < pages.size())
+            wanted[static_cast<size_t>(info->page)] = 1;
+    };
+    for (const DrawItem& item : s.items) {
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite:
+                want(static_cast<SpriteRenderer*>(item.component)->spriteInfo());
+                break;
+            case DrawItem::Kind::Skeleton:
+                s.slots.clear();
+                static_cast<SkeletonAnimation*>(item.component)->CollectDraws(s.slots);
+                for (const SlotDraw& slot : s.slots)
+                    if (!slot.sprite.empty()) want(f.atlas->Find(slot.sprite));
+                break;
+            case DrawItem::Kind::Particles:
+                want(static_cast<ParticleEmitter*>(item.component)
+                         ->spriteResolver()
+                         .Resolve(f.engine));
+                break;
+            case DrawItem::Kind::Trail:
+                want(static_cast<TrailRenderer*>(item.component)
+                         ->spriteResolver()
+                         .Resolve(f.engine));
+                break;
+            default:
+                break;
+        }
+    }
+    for (const UIGraphicEntry& e : s.ui)
+        if (auto* img = dynamic_cast<Image*>(e.graphic); img && !img->sprite().empty())
+            want(img->spriteInfo());
+    const int sheetSize = SheetSize(f);
+    bool anyPacked = false;
+    for (size_t i = 0; i < pages.size(); ++i)
+        anyPacked = anyPacked || (wanted[i] && PackedPage(pages[i], sheetSize));
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!s.pageDone[i] && (wanted[i] || (anyPacked && PackedPage(pages[i], sheetSize))))
+            todo.push_back(i);
+    if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
+    int halvings = 0;
+    for (int k = s.downscale; k > 1; k /= 2) ++halvings;
+    std::vector<LoadedPage> loaded(todo.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < todo.size();) {
+            LoadedPage& l = loaded[k];
+            std::string error;
+            l.page = todo[k];
+            if (!f.backend.LoadImagePixels(pages[todo[k]].imagePath, halvings, l.w, l.h, l.rgba,
+                                           error))
+                l.rgba.clear();
+            l.scale = 1.0f / static_cast<float>(1 << halvings);
+            l.stride = l.w;
+        }
+    };
+    const size_t threads =
+        std::min<size_t>(todo.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    // A page that failed is read again when drawn, where the reason gets logged.
+    for (LoadedPage& l : loaded)
+        if (!l.rgba.empty()) s.prefetched.emplace(l.page, std::move(l));
 }
 
 const Renderer::PagePlace* PageTexture(Frame& f, int page) {
@@ -730,6 +830,8 @@ void Renderer::DrawFrame() {
         s.places.clear();
         s.pageDone.clear();
         s.downscale = downscale;
+        s.prefetch = true;
+        s.prefetched.clear();
     }
     ++s.frame;
     stats_ = {};
@@ -769,6 +871,7 @@ void Renderer::DrawFrame() {
         s.seq = 0;
         for (SceneObject* root : engine_.scene().roots()) Collect(f, *root, nullptr);
         std::sort(s.items.begin(), s.items.end(), DrawsBefore);
+        if (s.prefetch) PrefetchPages(f);
         for (const DrawItem& item : s.items) {
             switch (item.kind) {
                 case DrawItem::Kind::Sprite:
@@ -793,6 +896,10 @@ void Renderer::DrawFrame() {
         }
     }
 
+    if (s.prefetch) {  // no camera: only the canvases draw
+        s.items.clear();
+        PrefetchPages(f);
+    }
     // Screen canvases: canvas coordinates are screen pixels, y up.
     const Affine screenToOut{1, 0, 0, -1, 0, H};
     for (const UIGraphicEntry& e : s.ui)

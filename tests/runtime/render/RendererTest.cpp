@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -82,7 +83,8 @@ class RecordingBackend : public RenderBackend {
     std::map<std::string, std::pair<int, int>> sizes;  // page pixels by path (default 256)
     std::vector<std::pair<int, int>> createdSizes;
     ViewportRect view{0, 0, 1080, 1920};
-    int next = 1, loads = 0, created = 0, textRenders = 0, destroyed = 0;
+    std::atomic<int> loads = 0;  // pages may be read on several threads
+    int next = 1, created = 0, textRenders = 0, destroyed = 0;
     bool pixels = true;  // false: pages load as textures of their own
 };
 
