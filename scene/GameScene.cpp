@@ -16,9 +16,14 @@
 #include "scene/ItemTemplates.h"
 #include "scene/MonsterTemplate.h"
 #include "scene/ScreenPinned.h"
+#include "scene/panels/CoverTemplate.h"
 #include "scene/panels/LuckyDrawTemplate.h"
 #include "scene/panels/PauseTemplate.h"
+#include "scene/panels/ResultTemplate.h"
 #include "scene/panels/RewardFlightTemplates.h"
+#include "scene/panels/ScoreTemplate.h"
+#include "scene/panels/SettingTemplate.h"
+#include "scene/panels/StartTemplate.h"
 #include "scene/panels/ToastTemplate.h"
 #include "scene/panels/UIRoot.h"
 #include "services/AudioManager.h"
@@ -26,7 +31,9 @@
 #include "tools/AssetNames.h"
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
+#include "ui/GameResultPanel.h"
 #include "ui/MeteorStrike.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
 
 namespace devour {
@@ -131,10 +138,18 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     BuildServices(scene);
 
     BuildArenaBackground(scene);
-    BuildUIRoot(scene, {{UIPanelType::GamePanel, HudWithWorldModels()},
-                        {UIPanelType::PausePanel, PauseTemplate()},
-                        {UIPanelType::MessageToast, ToastTemplate()},
-                        {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()}});
+    SceneObject& cover = scene.Instantiate(CoverTemplate());
+    UIManager& ui = BuildUIRoot(scene,
+                                {{UIPanelType::StartPanel, StartTemplate()},
+                                 {UIPanelType::SettingPanel, SettingTemplate()},
+                                 {UIPanelType::GamePanel, HudWithWorldModels()},
+                                 {UIPanelType::ResultPanel, ResultTemplate()},
+                                 {UIPanelType::PausePanel, PauseTemplate()},
+                                 {UIPanelType::MessageToast, ToastTemplate()},
+                                 {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()},
+                                 {UIPanelType::ScorePanel, ScoreTemplate()}},
+                                ObjectRef(cover));
+    GameResultPanel::ServeMatchResults(ui);
 
     // Until the home screen is wired every start but "home" opens the HUD at once; only "arena"
     // also skips the guide.
