@@ -19,6 +19,8 @@ static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), log_(log), fonts_(log) {
+    // PNG support is set up here, once, so pages can then be decoded on several threads.
+    IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&

@@ -7,9 +7,10 @@
 // object's depth). Quads are batched by texture into as few draw calls as the order allows: on
 // first use the small atlas pages are packed into sheets sized to their content, so sprites of
 // different pages share calls; large pages load alone when first drawn. On a screen at most
-// half the art's height, pages are kept at half size. A sprite the atlases lack is drawn as a
-// magenta and black checker of its size, logged once. Label texts are rendered once and cached
-// while they stay in use.
+// half the art's height, pages are kept at half size. The first frame after attaching a
+// backend (or a reset) reads every page it needs in parallel before drawing. A sprite the atlases
+// lack is drawn as a magenta and black checker of its size, logged once. Label texts are rendered
+// once and cached while they stay in use.
 //
 // Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
 // headless games attach none and pay nothing.
