@@ -309,6 +309,21 @@ TEST_F(HudTest, TheMeteorAndTheBossBannerPlayAsModelsInTheMiddleOfTheView) {
     EXPECT_FALSE(hud->bossComeEffect->activeSelf());
 }
 
+TEST_F(HudTest, AHurtDuringAFlashRestartsItFromTransparent) {
+    StartPlaying();
+    Image& flash = *hud->hurtBg;
+    hud->ShowHurt();
+    Run(0.5f);  // fading out again
+    ASSERT_GT(flash.color.a, 0.3f);
+    ASSERT_LT(flash.color.a, 1);
+    hud->ShowHurt();
+    EXPECT_FLOAT_EQ(0, flash.color.a);
+    Run(0.35f);
+    EXPECT_NEAR(1, flash.color.a, 0.05f);
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(0, flash.color.a);
+}
+
 TEST_F(HudTest, AClearRewardAfterTheMatchOnlyClicks) {
     StartPlaying();
     GameManager::Instance()->State = GameState::Finish;
