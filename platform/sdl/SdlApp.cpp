@@ -5,6 +5,9 @@
 
 #include <time.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <fstream>
@@ -57,6 +60,12 @@ double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart) {
 }
 
 int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
+#ifdef __GLIBC__
+    // Decoded images (megabytes each) are freed right after upload: with a fixed threshold they
+    // always come from mmap and go back to the system, instead of glibc raising its threshold
+    // after the first free and keeping the next ones in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth, .height = desc.windowHeight});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, [&] {

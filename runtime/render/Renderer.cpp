@@ -1,9 +1,10 @@
 #include "runtime/render/Renderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -433,10 +434,32 @@ void PrefetchPages(Frame& f) {
     if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
     int halvings = 0;
     for (int k = s.downscale; k > 1; k /= 2) ++halvings;
+    // The largest first, so the slowest reads start at once; the full-size pixels in flight
+    // are held to a budget, so reading ahead does not raise the peak memory much.
+    auto bytes = [&](size_t i) {
+        return static_cast<size_t>(pages[i].usedW) * static_cast<size_t>(pages[i].usedH) * 4;
+    };
+    std::stable_sort(todo.begin(), todo.end(),
+                     [&](size_t a, size_t b) { return bytes(a) > bytes(b); });
+    constexpr size_t kBytesInFlight = size_t{24} << 20;
     std::vector<LoadedPage> loaded(todo.size());
-    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t next = 0, inFlight = 0;
     auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < todo.size();) {
+        for (;;) {
+            size_t k = 0, cost = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] {
+                    return next >= todo.size() || inFlight == 0 ||
+                           inFlight + bytes(todo[next]) <= kBytesInFlight;
+                });
+                if (next >= todo.size()) return;
+                k = next++;
+                cost = bytes(todo[k]);
+                inFlight += cost;
+            }
             LoadedPage& l = loaded[k];
             std::string error;
             l.page = todo[k];
@@ -445,6 +468,11 @@ void PrefetchPages(Frame& f) {
                 l.rgba.clear();
             l.scale = 1.0f / static_cast<float>(1 << halvings);
             l.stride = l.w;
+            {
+                std::lock_guard lock(mutex);
+                inFlight -= cost;
+            }
+            changed.notify_all();
         }
     };
     const size_t threads =
