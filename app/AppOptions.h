@@ -10,21 +10,21 @@ struct AppOptions {
     bool headless = false;
     std::optional<double> seconds;  // stop after this much game-loop time
     std::optional<uint64_t> seed;
-    std::string dataDir;            // empty: the user's data folder
+    std::string dataDir;  // empty: the user's data folder
     std::string logFile;
     double clockOffsetSeconds = 0;
-    std::string scene = "match";    // "home", "match" (the HUD), "arena"; empty: "match"
+    std::string scene = "home";  // "home", "match" (the HUD), "arena"
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string screenshot;         // write the last frame here at exit
-    std::string assetDir;           // empty: next to the executable
-    std::string host;               // "none", "simulated"; empty: the default
+    std::string screenshot;  // write the last frame here at exit
+    std::string assetDir;    // empty: next to the executable
+    std::string host;        // "none", "simulated"; empty: the default
 };
 
 struct ParseResult {
     AppOptions options;
-    int exitCode = -1;   // >= 0: exit now with this status (help shown, or an error)
-    std::string message; // what to print before exiting (help text or a one-line error)
+    int exitCode = -1;    // >= 0: exit now with this status (help shown, or an error)
+    std::string message;  // what to print before exiting (help text or a one-line error)
 };
 
 ParseResult ParseAppOptions(int argc, const char* const* argv);

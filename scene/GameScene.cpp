@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
 #include "effects/EffectControl.h"
+#include "host/ADManager.h"
 #include "runtime/SceneObject.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
@@ -62,6 +63,15 @@ DevouringController& BuildDirector(Scene& scene) {
     player.trailRenderPrefab = TrailTemplate();
     director.player = player;
     return director;
+}
+
+// The bridge to the app's host (ads, native toasts). Its settings are those of this build: the
+// overseas market (English toasts) and the host's entry class.
+void BuildAdBridge(Scene& scene) {
+    SceneObject& ad = scene.CreateObject("ADManager");
+    ad.SetActive(false);
+    ad.AddComponent<ADManager>().Locale_area = ADManager::gnhw::EN;
+    ad.SetActive(true);
 }
 
 void BuildServices(Scene& scene) {
@@ -136,6 +146,7 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     gm.mainCamera = cam.parent();
     BuildDirector(scene);
     BuildServices(scene);
+    BuildAdBridge(scene);
 
     BuildArenaBackground(scene);
     SceneObject& cover = scene.Instantiate(CoverTemplate());
@@ -151,9 +162,10 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
                                 ObjectRef(cover));
     GameResultPanel::ServeMatchResults(ui);
 
-    // Until the home screen is wired every start but "home" opens the HUD at once; only "arena"
-    // also skips the guide.
-    if (start != "home") game.AddComponent<ArenaStart>().dismissGuide = start == "arena";
+    // The game opens on the home screen; "match" opens the HUD at once and "arena" also skips
+    // the guide, so a match can be played or simulated without the screens before it.
+    if (start == "match" || start == "arena")
+        game.AddComponent<ArenaStart>().dismissGuide = start == "arena";
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
+#include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
 
 namespace devour {
@@ -58,7 +59,9 @@ void LuckyDrawPanel::OnDisabled() {
 }
 
 // No ad host is connected yet, so there is no interstitial to ask for when the wheel opens.
-void LuckyDrawPanel::RequestInterstitial() {}
+void LuckyDrawPanel::RequestInterstitial() {
+    engine().Use<ScreenRequests>().Interstitial();
+}
 
 void LuckyDrawPanel::InitializeFrames() {
     if (!frameAnim) {
