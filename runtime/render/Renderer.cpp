@@ -934,6 +934,15 @@ void Renderer::DrawFrame() {
         if (e.canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay)
             DrawGraphic(f, e, screenToOut, e.canvas->scaleFactor());
     Flush(f);
+    // Pages read ahead for graphics that did not draw this frame (faded out, say) become
+    // textures now rather than waiting as pixels.
+    while (!s.prefetched.empty()) {
+        const size_t page = s.prefetched.begin()->first;
+        if (page < s.pageDone.size() && !s.pageDone[page])
+            EnsurePage(f, page);
+        else
+            s.prefetched.erase(s.prefetched.begin());
+    }
     SweepTexts(f);
     stats_.textTextures = static_cast<int>(s.texts.size());
     backend_->EndFrame();
