@@ -40,14 +40,14 @@ bool SdlAudioBackend::Open(std::string& error) {
 AudioClipData SdlAudioBackend::LoadClip(const std::string& path) {
     if (!open_) {
         // Silent: clips still load (their lengths matter to the game), nothing plays.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return {};
-        const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
+        if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return {};
+        const int frameBytes = wav.channels * static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8);
         const float seconds =
-            frameBytes > 0 && spec.freq > 0
-                ? static_cast<float>(length) / static_cast<float>(frameBytes * spec.freq)
+            frameBytes > 0 && wav.freq > 0
+                ? static_cast<float>(length) / static_cast<float>(frameBytes * wav.freq)
                 : 0.0f;
         SDL_FreeWAV(buffer);
         clips_.push_back(nullptr);
