@@ -23,6 +23,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log)
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                    (info.name && SDL_strcmp(info.name, "software") == 0);
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
         info.max_texture_height > 0)
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -205,8 +208,202 @@ void SdlRenderBackend::BeginFrame(Color clear) {
 
 void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
                                      const int* indices, int indexCount) {
-    SDL_RenderGeometry(renderer_, Find(texture), reinterpret_cast<const SDL_Vertex*>(vertices),
-                       vertexCount, indices, indexCount);
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
+    if (software_)
+        DrawSoftware(Find(texture), v, vertexCount, indices, indexCount);
+    else
+        SDL_RenderGeometry(renderer_, Find(texture), v, vertexCount, indices, indexCount);
+}
+
+namespace {
+
+// Triangles up to this many pixels on a side stay well inside the software rasteriser's range.
+constexpr float kMaxPiece = 256;
+
+bool SameColor(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
+}
+
+SDL_Vertex Mid(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto avg = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    return {{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+            {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b),
+             avg(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+}  // namespace
+
+void SdlRenderBackend::DrawSoftware(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount,
+                                    const int* indices, int indexCount) {
+    pieces_.clear();
+    auto valid = [&](int k) { return k >= 0 && k < vertexCount; };
+    int i = 0;
+    while (i + 3 <= indexCount) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (!valid(a) || !valid(b) || !valid(c)) {
+            i += 3;
+            continue;
+        }
+        // The renderer's quads come as a-b-c, a-c-d.
+        if (i + 6 <= indexCount && indices[i + 3] == a && indices[i + 4] == c &&
+            valid(indices[i + 5])) {
+            const SDL_Vertex& d = v[indices[i + 5]];
+            if (SameColor(v[a], v[b]) && SameColor(v[a], v[c]) && SameColor(v[a], d)) {
+                // Triangles queued before this rectangle draw first, keeping the order.
+                FlushTriangles(texture);
+                if (CopyRect(texture, v[a], v[b], v[c], d)) {
+                    i += 6;
+                    continue;
+                }
+            }
+        }
+        AddTriangle(v[a], v[b], v[c], 0);
+        i += 3;
+    }
+    FlushTriangles(texture);
+}
+
+bool SdlRenderBackend::CopyRect(SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+                                const SDL_Vertex& c, const SDL_Vertex& d) {
+    const SDL_Vertex* corner[4] = {&a, &b, &c, &d};
+    float x0 = a.position.x, x1 = a.position.x, y0 = a.position.y, y1 = a.position.y;
+    for (const SDL_Vertex* p : corner) {
+        x0 = std::min(x0, p->position.x);
+        x1 = std::max(x1, p->position.x);
+        y0 = std::min(y0, p->position.y);
+        y1 = std::max(y1, p->position.y);
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    // Each corner must sit on the rectangle's corners, u following x and v following y.
+    float uL = 0, uR = 0, vT = 0, vB = 0;
+    bool haveL = false, haveR = false, haveT = false, haveB = false;
+    auto same = [](float p, float r) { return std::fabs(p - r) <= 1e-3f; };
+    auto match = [&](float& slot, bool& have, float value) {
+        if (!have) {
+            slot = value;
+            have = true;
+            return true;
+        }
+        return std::fabs(slot - value) <= 1e-6f;
+    };
+    int corners = 0;
+    for (const SDL_Vertex* p : corner) {
+        const bool left = same(p->position.x, x0), right = same(p->position.x, x1);
+        const bool top = same(p->position.y, y0), bottom = same(p->position.y, y1);
+        if (left == right || top == bottom) return false;
+        corners |= (left ? 1 : 2) << (top ? 0 : 2);
+        if (!(left ? match(uL, haveL, p->tex_coord.x) : match(uR, haveR, p->tex_coord.x)))
+            return false;
+        if (!(top ? match(vT, haveT, p->tex_coord.y) : match(vB, haveB, p->tex_coord.y)))
+            return false;
+    }
+    if (corners != 15) return false;  // all four corners, not a sliver
+    const SDL_Color col = a.color;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
+    if (x1 <= 0 || y1 <= 0 || x0 >= vw || y0 >= vh) return true;  // off screen
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        const SDL_FRect clipped{std::max(x0, 0.0f), std::max(y0, 0.0f),
+                                std::min(x1, vw) - std::max(x0, 0.0f),
+                                std::min(y1, vh) - std::max(y0, 0.0f)};
+        SDL_RenderFillRectF(renderer_, &clipped);
+        return true;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return true;
+    const bool flipX = uR < uL, flipY = vB < vT;
+    // Only the part on screen is copied (SDL scales and flips through buffers as large as the
+    // destination). Where the quad is cut, the source widens to whole texels and the
+    // destination follows it past the screen's edge, so the mapping stays exact.
+    struct Span {
+        int texel0 = 0, texels = 0;
+        float screen0 = 0, screen1 = 0;
+    };
+    auto axis = [](float q0, float q1, float limit, float uNear, float uFar, int size) {
+        // uNear is the coordinate at q0, uFar at q1.
+        const float n = uNear * static_cast<float>(size), fa = uFar * static_cast<float>(size);
+        const float k = (q1 - q0) / (fa - n);  // screen pixels per texel (negative: flipped)
+        auto texel = [&](float q) { return n + (q - q0) / k; };
+        auto screen = [&](float t) { return q0 + (t - n) * k; };
+        const bool cut0 = q0<0, cut1 = q1> limit;
+        const float ta = cut0 ? texel(0) : n, tb = cut1 ? texel(limit) : fa;
+        float lo = std::min(ta, tb), hi = std::max(ta, tb);
+        const bool cutLo = n < fa ? cut0 : cut1, cutHi = n < fa ? cut1 : cut0;
+        lo = cutLo ? std::floor(lo + 1e-3f) : std::round(lo);
+        hi = cutHi ? std::ceil(hi - 1e-3f) : std::round(hi);
+        lo = std::max(lo, 0.0f);
+        hi = std::min(hi, static_cast<float>(size));
+        Span sp;
+        sp.texel0 = static_cast<int>(lo);
+        sp.texels = static_cast<int>(hi - lo);
+        // Uncut ends keep the quad's own edge.
+        const float sLo = cutLo ? screen(lo) : (n < fa ? q0 : q1);
+        const float sHi = cutHi ? screen(hi) : (n < fa ? q1 : q0);
+        sp.screen0 = std::min(sLo, sHi);
+        sp.screen1 = std::max(sLo, sHi);
+        return sp;
+    };
+    if (uL == uR || vT == vB) return true;  // no texels to show
+    const Span sx = axis(x0, x1, vw, uL, uR, tw), sy = axis(y0, y1, vh, vT, vB, th);
+    if (sx.texels <= 0 || sy.texels <= 0) return true;
+    const SDL_Rect src{sx.texel0, sy.texel0, sx.texels, sy.texels};
+    dst = {sx.screen0, sy.screen0, sx.screen1 - sx.screen0, sy.screen1 - sy.screen0};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(texture, col.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+void SdlRenderBackend::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                                   int depth) {
+    const float vw = static_cast<float>(viewport_.width), vh = static_cast<float>(viewport_.height);
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    if (!(maxX > 0 && maxY > 0 && minX < vw && minY < vh)) return;  // off screen (or NaN)
+    if ((maxX - minX <= kMaxPiece && maxY - minY <= kMaxPiece) || depth >= 16) {
+        pieces_.push_back(a);
+        pieces_.push_back(b);
+        pieces_.push_back(c);
+        return;
+    }
+    // Halve the longest edge.
+    auto len2 = [](const SDL_Vertex& p, const SDL_Vertex& r) {
+        const float dx = p.position.x - r.position.x, dy = p.position.y - r.position.y;
+        return dx * dx + dy * dy;
+    };
+    const float ab = len2(a, b), bc = len2(b, c), ca = len2(c, a);
+    if (ab >= bc && ab >= ca) {
+        const SDL_Vertex m = Mid(a, b);
+        AddTriangle(a, m, c, depth + 1);
+        AddTriangle(m, b, c, depth + 1);
+    } else if (bc >= ca) {
+        const SDL_Vertex m = Mid(b, c);
+        AddTriangle(a, b, m, depth + 1);
+        AddTriangle(a, m, c, depth + 1);
+    } else {
+        const SDL_Vertex m = Mid(c, a);
+        AddTriangle(a, b, m, depth + 1);
+        AddTriangle(m, b, c, depth + 1);
+    }
+}
+
+void SdlRenderBackend::FlushTriangles(SDL_Texture* texture) {
+    if (pieces_.empty()) return;
+    // One triangle a call: handed two that make an axis-aligned rectangle, SDL copies the
+    // texture as if unrotated.
+    for (size_t k = 0; k + 3 <= pieces_.size(); k += 3)
+        SDL_RenderGeometry(renderer_, texture, pieces_.data() + k, 3, nullptr, 0);
+    pieces_.clear();
 }
 
 void SdlRenderBackend::EndFrame() {

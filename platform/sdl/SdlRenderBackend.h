@@ -1,10 +1,12 @@
 #pragma once
 // The renderer backend on an SDL_Renderer (accelerated in the window, software on a surface).
 //
-// Batches go to SDL_RenderGeometry; PNGs load through SDL2_image, text through SDL2_ttf. The
-// game's viewport is the largest 9:16 area centred in the output (letterboxing); call
-// UpdateViewport when the output size changes. After SDL reports a render reset, every texture
-// is dropped and TakeTexturesLost tells the renderer to load them again.
+// Batches go to SDL_RenderGeometry. SDL's software rasteriser misdraws (and reads out of bounds
+// on) triangles much larger than the screen, so there every axis-aligned quad is copied as a
+// rectangle and other triangles are cut to a bounded size first. PNGs load through SDL2_image, text
+// through SDL2_ttf. The game's viewport is the largest 9:16 area centred in the output
+// (letterboxing); call UpdateViewport when the output size changes. After SDL reports a render
+// reset, every texture is dropped and TakeTexturesLost tells the renderer to load them again.
 #include <SDL.h>
 
 #include <string>
@@ -57,6 +59,14 @@ class SdlRenderBackend : public RenderBackend {
 
   private:
     int Register(SDL_Texture* texture);
+    void DrawSoftware(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount,
+                      const int* indices, int indexCount);
+    // Copies quad a-b-c-d as a clipped rectangle; false when it is not an axis-aligned
+    // rectangle with its texture unrotated (then it goes through the triangles).
+    bool CopyRect(SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b,
+                  const SDL_Vertex& c, const SDL_Vertex& d);
+    void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+    void FlushTriangles(SDL_Texture* texture);
     SDL_Texture* Find(int id) const;
 
     SDL_Renderer* renderer_;
@@ -70,6 +80,8 @@ class SdlRenderBackend : public RenderBackend {
     bool lost_ = false;
     bool present_ = true;
     bool captureNext_ = false;
+    bool software_ = false;
+    std::vector<SDL_Vertex> pieces_;  // software path: triangles cut to size, reused
     SDL_Surface* capture_ = nullptr;
 };
 

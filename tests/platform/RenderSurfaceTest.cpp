@@ -47,7 +47,8 @@ std::filesystem::path WriteTestAtlas() {
     SDL_FreeSurface(s);
     std::ofstream(dir / "atlas" / "test.json") << R"({"image": "test.png", "pixelsPerUnit": 32,
       "sprites": {"Test/red": {"x": 0, "y": 0, "w": 32, "h": 32, "pivotX": 0.5, "pivotY": 0.5},
-                  "Test/blue": {"x": 32, "y": 0, "w": 32, "h": 32, "pivotX": 0.5, "pivotY": 0.5}}})";
+                  "Test/blue": {"x": 32, "y": 0, "w": 32, "h": 32, "pivotX": 0.5, "pivotY": 0.5},
+                  "Test/pair": {"x": 0, "y": 0, "w": 64, "h": 32, "pivotX": 0.5, "pivotY": 0.5}}})";
     return dir;
 }
 
@@ -58,7 +59,7 @@ class RenderSurface : public ::testing::Test {
         engine.log().SetEcho(false);
         engine.log().SetCapture(true);
         dir = WriteTestAtlas();
-        ASSERT_EQ(engine.Use<SpriteAtlas>().LoadFolder(dir.string(), engine.log()), 2);
+        ASSERT_EQ(engine.Use<SpriteAtlas>().LoadFolder(dir.string(), engine.log()), 3);
         SceneObject& camObj = engine.scene().CreateObject("Main Camera");
         camObj.SetTag("MainCamera");
         camObj.transform().SetPosition({0, 0, -10});
@@ -219,6 +220,33 @@ TEST_F(RenderSurface, HalfFilledImageCoversHalfItsWidth) {
     EXPECT_TRUE(Near(target.ScreenPixel(230, 240), kRed));
 }
 
+struct TexelCase {
+    const char* what;
+    bool flipX;
+    float rotation, scale;
+    Vector3 redAt, blueAt;  // world points
+};
+
+// The red-and-blue pair keeps its halves where they belong when turned, or blown up
+// past the screen's edges.
+TEST_F(RenderSurface, SpriteTexelsFollowFlipRotationAndScale) {
+    const TexelCase cases[] = {
+        {"plain", false, 0, 1, {-0.5f, 0, 0}, {0.5f, 0, 0}},
+        {"quarter turn", false, 90, 1, {0, -0.5f, 0}, {0, 0.5f, 0}},
+        {"huge, cut by the screen", false, 0, 40, {-2.5f, 4.5f, 0}, {2.5f, -4.5f, 0}},
+        {"huge and turned", false, 30, 40, {-2.5f, -4.5f, 0}, {2.5f, 4.5f, 0}},
+    };
+    auto& sr = Sprite("Test/pair", {0, 0, 0});
+    for (const TexelCase& c : cases) {
+        sr.flipX = c.flipX;
+        sr.transform().SetRotation(c.rotation);
+        sr.transform().SetLocalScale({c.scale, c.scale, 1});
+        engine.Frame(1 / 60.0f);
+        EXPECT_TRUE(Near(At(c.redAt), kRed)) << c.what;
+        EXPECT_TRUE(Near(At(c.blueAt), kBlue)) << c.what;
+    }
+}
+
 TEST_F(RenderSurface, MissingSpriteDrawsACheckerAndLogsOnce) {
     auto& sr = Sprite("Monster/none", {0, 0, 0});
     sr.fallbackSize = {2, 2};
@@ -235,6 +263,107 @@ TEST_F(RenderSurface, MissingSpriteDrawsACheckerAndLogsOnce) {
     EXPECT_GT(magenta, 3);
     EXPECT_GT(black, 3);
     EXPECT_TRUE(Near(At({1.2f, 0, 0}), kBackground));
+}
+
+}  // namespace
+
+namespace {
+
+// World labels and world canvases belong to the world pass: a screen-space image over them
+// hides them, whatever their sorting order, and still does over a textured screen image.
+TEST_F(RenderSurface, ScreenImageCoversWorldLabelsAndWorldCanvases) {
+    SceneObject& textObj = engine.scene().CreateObject("Level");
+    textObj.transform().SetPosition({0, 1.5f, 0});
+    auto& text = textObj.AddComponent<TextMesh>();
+    text.text = "LV 8";
+    text.fontSize = 60;
+    text.bold = true;
+    text.color = {1, 1, 1, 1};
+    text.sortingOrder = 30000;
+    SceneObject& worldCanvas = engine.scene().CreateObject("HP");
+    worldCanvas.transform().SetLocalScale({0.01f, 0.01f, 1});
+    auto& wc = worldCanvas.AddComponent<Canvas>();
+    wc.renderMode = CanvasRenderMode::WorldSpace;
+    wc.sortingOrder = 30000;
+    SceneObject& pip = engine.scene().CreateObject("Pip", &worldCanvas);
+    pip.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    pip.AddComponent<Image>("Test/red");
+
+    engine.Frame(1 / 60.0f);
+    auto whiteNearCentre = [&] {
+        int white = 0;
+        for (int y = 295; y < 330; ++y)
+            for (int x = 95; x < 175; ++x)
+                white += Near(target.ScreenPixel(static_cast<float>(x), static_cast<float>(y)),
+                              {1, 1, 1, 1}, 0.2f);
+        return white;
+    };
+    ASSERT_GT(whiteNearCentre(), 20);  // the label shows
+    ASSERT_TRUE(Near(At({0, 0, 0}), kRed));
+
+    // A textured HUD box over both, on the lowest sorting order.
+    SceneObject& canvas = MakeCanvas();
+    canvas.GetComponent<Canvas>()->sortingOrder = -5;
+    SceneObject& box = engine.scene().CreateObject("Box", &canvas);
+    box.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, -120}, {1000, 1000});
+    box.AddComponent<Image>("Test/blue");
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(whiteNearCentre(), 0);
+    EXPECT_TRUE(Near(At({0, 0, 0}), kBlue));
+    EXPECT_TRUE(Near(At({0, 1.5f, 0}), kBlue));
+}
+
+}  // namespace
+
+namespace {
+
+// A ground sprite far larger than the screen, on a page too big to share a sheet (like the
+// arena's), with transparent texels around it: every pixel of the screen shows it, in both of
+// its triangles.
+TEST(RenderSurfaceLarge, GroundLargerThanTheScreenCoversItAll) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("devour_render_large_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "atlas");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2048, 1808, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    const SDL_Rect ground{3, 3, 1024, 1800};
+    SDL_FillRect(s, &ground, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    IMG_SavePNG(s, (dir / "atlas" / "ground.png").c_str());
+    SDL_FreeSurface(s);
+    std::ofstream(dir / "atlas" / "ground.json") << R"({"image": "ground.png", "pixelsPerUnit": 80,
+      "sprites": {"BG/ground": {"x": 3, "y": 3, "w": 1024, "h": 1800, "pivotX": 0.5, "pivotY": 0.5},
+                  "BG/other": {"x": 1030, "y": 3, "w": 540, "h": 960, "pivotX": 0.5, "pivotY": 0.5}}})";
+
+    Engine engine;
+    engine.log().SetEcho(false);
+    ASSERT_EQ(engine.Use<SpriteAtlas>().LoadFolder(dir.string(), engine.log()), 2);
+    SceneObject& camObj = engine.scene().CreateObject("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.transform().SetPosition({0, 0, -10});
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.orthographicSize = 3.84f;
+    cam.backgroundColor = kBlue;
+    SceneObject& bg = engine.scene().CreateObject("Ground");
+    bg.transform().SetPosition({0, 0, 50});
+    bg.AddComponent<SpriteRenderer>("BG/ground").sortingOrder = -1000;
+    {
+        SdlSurfaceTarget target(540, 960, engine.log());
+        ASSERT_TRUE(target.ok());
+        target.Attach(engine);
+        for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{3, 4, 0}})  // centred, then off centre
+        {
+            camObj.transform().SetPosition({at.x, at.y, -10});
+            engine.Frame(1 / 60.0f);
+            int wrong = 0;
+            for (int y = 0; y < 960; y += 7)
+                for (int x = 0; x < 540; x += 7) wrong += !Near(target.PixelAt(x, y), kRed);
+            EXPECT_EQ(wrong, 0) << "camera at " << at.x << ", " << at.y;
+        }
+        target.Detach();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
