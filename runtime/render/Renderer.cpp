@@ -615,13 +615,13 @@ void DrawSprite(Frame& f, SpriteRenderer& sr) {
     const Vector2 size = info->worldSize();
     float x0 = -info->pivotX * size.x, x1 = x0 + size.x;
     float y0 = -info->pivotY * size.y, y1 = y0 + size.y;
+    // A flip mirrors the sprite about its pivot: corners move to the other side with their
+    // texels, so the image turns over (swapping the corners too would undo it).
     if (sr.flipX) {
-        std::swap(x0, x1);
         x0 = -x0;
         x1 = -x1;
     }
     if (sr.flipY) {
-        std::swap(y0, y1);
         y0 = -y0;
         y1 = -y1;
     }

@@ -227,11 +227,14 @@ struct TexelCase {
     Vector3 redAt, blueAt;  // world points
 };
 
-// The red-and-blue pair keeps its halves where they belong when turned, or blown up
+// The red-and-blue pair keeps its halves where they belong when mirrored, turned, or blown up
 // past the screen's edges.
 TEST_F(RenderSurface, SpriteTexelsFollowFlipRotationAndScale) {
     const TexelCase cases[] = {
         {"plain", false, 0, 1, {-0.5f, 0, 0}, {0.5f, 0, 0}},
+        {"mirrored", true, 0, 1, {0.5f, 0, 0}, {-0.5f, 0, 0}},
+        {"mirrored and turned", true, 90, 1, {0, 0.5f, 0}, {0, -0.5f, 0}},
+        {"mirrored, huge", true, 0, 40, {2.5f, 4.5f, 0}, {-2.5f, -4.5f, 0}},
         {"quarter turn", false, 90, 1, {0, -0.5f, 0}, {0, 0.5f, 0}},
         {"huge, cut by the screen", false, 0, 40, {-2.5f, 4.5f, 0}, {2.5f, -4.5f, 0}},
         {"huge and turned", false, 30, 40, {-2.5f, -4.5f, 0}, {2.5f, 4.5f, 0}},
