@@ -45,10 +45,11 @@ void candy(cairo_t* cr, double x, double y, double w, double h, double r, const 
     P::fill(cr, P::hex(0xFFFFFF, 0.32));
 }
 
-// Dark see-through box with a light edge: HUD boxes that must read over any background.
+// Dark opaque box with a light edge: HUD boxes read over any background and hide the arena
+// (monster labels behind them would otherwise show through).
 void hudBox(cairo_t* cr, double x, double y, double w, double h, double r, const Rgba& edge) {
     P::roundRect(cr, x, y, w, h, r);
-    vgrad(cr, y, y + h, P::hex(0x3A3270, 0.82), P::hex(0x1E1A40, 0.82));
+    vgrad(cr, y, y + h, P::hex(0x3A3270, 1.0), P::hex(0x1E1A40, 1.0));
     cairo_fill_preserve(cr);
     P::stroke(cr, edge, 5);
     P::roundRect(cr, x + 8, y + 7, w - 16, h * 0.32, r * 0.6);
