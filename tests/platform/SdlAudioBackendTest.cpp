@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestWav.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,22 +24,7 @@ std::filesystem::path WriteWav() {
     const uint32_t samples = 44100;
     std::vector<int16_t> data(samples);
     for (uint32_t i = 0; i < samples; ++i) data[i] = (i / 50) % 2 ? 2000 : -2000;
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + samples * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(samples * 2);
-    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(samples * 2));
+    test::WriteTestWav(path, {.dataBytes = samples * 2, .samples = std::move(data)});
     return path;
 }
 

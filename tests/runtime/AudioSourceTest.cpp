@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestWav.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,27 +24,11 @@ namespace {
 // when `writtenBytes` is smaller: a file cut short).
 void WriteWav(const fs::path& path, uint16_t channels, uint32_t rate, uint32_t dataBytes,
               uint32_t writtenBytes, bool extraChunk = false) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * 2);
-    u16(static_cast<uint16_t>(channels * 2));
-    u16(16);
-    if (extraChunk) {
-        out.write("LIST", 4);
-        u32(3);
-        out.write("abc\0", 4);  // odd size, padded
-    }
-    out.write("data", 4);
-    u32(dataBytes);
-    out << std::string(writtenBytes, '\0');
+    test::WriteTestWav(path, {.channels = channels,
+                              .rate = rate,
+                              .dataBytes = dataBytes,
+                              .writtenBytes = writtenBytes,
+                              .extraChunk = extraChunk});
 }
 
 class AudioSourceTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestWav.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,26 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteWav(const fs::path& path, double seconds) {
-    const uint32_t rate = 44100, samples = static_cast<uint32_t>(seconds * rate);
-    const uint32_t dataBytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    out << std::string(dataBytes, '\0');
-}
+using test::WriteSilentWav;
 
 // Asset folder shared by the tests of this file.
 class AudioAssets {
@@ -49,9 +32,9 @@ class AudioAssets {
     AudioAssets() {
         root = fs::temp_directory_path() / ("devour-audio-" + std::to_string(::getpid()));
         fs::create_directories(root / "AudioClip");
-        WriteWav(root / "AudioClip" / "button_click.wav", 0.1);
-        WriteWav(root / "AudioClip" / "eat.wav", 0.25);
-        WriteWav(root / "AudioClip" / "home_bgm.wav", 1.5);
+        WriteSilentWav(root / "AudioClip" / "button_click.wav", 0.1);
+        WriteSilentWav(root / "AudioClip" / "eat.wav", 0.25);
+        WriteSilentWav(root / "AudioClip" / "home_bgm.wav", 1.5);
         std::ofstream(root / "AudioClip" / "broken.wav") << "not a wave file";
         std::ofstream(root / "AudioClip" / "notes.txt") << "ignored";
     }

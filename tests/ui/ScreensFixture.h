@@ -30,6 +30,7 @@
 #include "scene/panels/UIRoot.h"
 #include "services/DataSaveManager.h"
 #include "services/EventListener.h"
+#include "tests/support/TestWav.h"
 #include "ui/GameResultPanel.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
@@ -44,7 +45,7 @@ class ScreenSounds {
         root = fs::temp_directory_path() / ("devour-screens-" + std::to_string(::getpid()));
         fs::create_directories(root / "AudioClip");
         for (const char* name : {"button", "Victory", "Fail", "HomePageBGM", "BGM_DEVOUR1"})
-            Write(root / "AudioClip" / (std::string(name) + ".wav"));
+            test::WriteSilentWav(root / "AudioClip" / (std::string(name) + ".wav"), 0.1);
     }
     ~ScreenSounds() { std::filesystem::remove_all(root); }
     static const ScreenSounds& Get() {
@@ -52,27 +53,6 @@ class ScreenSounds {
         return sounds;
     }
     std::filesystem::path root;
-
-  private:
-    static void Write(const std::filesystem::path& path) {
-        const uint32_t rate = 44100, bytes = 4410 * 2;
-        std::ofstream out(path, std::ios::binary);
-        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + bytes);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        out.write("data", 4);
-        u32(bytes);
-        out << std::string(bytes, '\0');
-    }
 };
 
 class ScreensFixture : public ::testing::Test {
