@@ -278,6 +278,8 @@ void ADManager::showNativeImage(StringCallback callback) {
     snircb = std::move(callback);
     if (ggtype != 0) {
         engine().log().Info("====unit=====showNativeImage");
+        // A host that offers native ads answers with onRetrurnBtnStr.
+        CallHost("showNativeImage");
         return;
     }
     if (snircb) {

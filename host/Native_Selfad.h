@@ -1,0 +1,76 @@
+#pragma once
+// A native ad card: when shown it measures where its body and button sit on screen, asks the
+// ad bridge for a native ad, and fills itself from the host's answer, a short key-value text
+// ("clickBnText,Play now;logo,https://...;img,https://...;icon,https://..."): the button text,
+// the logo and the picture, downloaded from the given addresses. Only one card shows an ad at a
+// time: a card that receives one hides the body of every other card.
+//
+// The body `bg` stays hidden while there is no ad (always with ad type 0). A picture that
+// fails to download leaves the image with the picture it had.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/Ref.h"
+#include "runtime/Routine.h"
+
+namespace devour {
+
+class Canvas;
+class Image;
+class Label;
+class SceneObject;
+
+class Native_Selfad : public Component {
+  public:
+    using AdText = std::map<std::string, std::string, std::less<>>;
+
+    // Set with the scene.
+    Ref<Label> adtext;
+    Ref<Image> logo;
+    Ref<Image> bg;
+    ObjectRef clickBtn;
+    std::string btnbgname;
+
+    // Every card that has been shown, by its scene object. A card leaves it only when its
+    // destruction takes effect, so no entry outlives the scene it points into.
+    static std::vector<std::pair<ObjectRef, Ref<Native_Selfad>>> allAd;
+
+    float sw = 0;
+    float sh = 0;
+    std::string adstr;
+    std::string btnstr;
+
+    // Measures the card and asks the bridge for an ad.
+    void iv();
+    void flushAd() { iv(); }
+    // The card's button: the bridge hears of the click and the card hides its body.
+    void onAdClick();
+    // "x;y;w;h": the top-left corner in screen pixels (y from the top edge) and the size in
+    // screen pixels.
+    std::string tran(const SceneObject& go) const;
+    Routine loadImg(Ref<Image> image, std::string url);
+    Routine loadBtnbg(Ref<Image> image, std::string btnname);
+
+    // Entries split by ";", key and value by ","; the value is the text between the first and
+    // second ",". Entries without a "," or with an empty key are skipped, a repeated key keeps
+    // its first value, and a value ending in ".short.webp" loses every ".short.webp".
+    static AdText ParseAdText(std::string_view text);
+    // The answer handler: fills the card from the host's text (nullopt or empty: no ad).
+    void OnAdText(std::optional<std::string_view> text);
+
+  protected:
+    void OnEnabled() override;
+    void OnDestroyed() override;
+
+  private:
+    void MeasureCanvas();
+
+    Ref<Canvas> canvas_;  // the card's root canvas, found when shown
+};
+
+}  // namespace devour

@@ -1,0 +1,10 @@
+#include "host/SDKPlatformManager.h"
+
+namespace devour {
+
+SDKPlatformManager& SDKPlatformManager::getInstance() {
+    static SDKPlatformManager instance;
+    return instance;
+}
+
+}  // namespace devour

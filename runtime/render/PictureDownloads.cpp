@@ -1,0 +1,226 @@
+#include "runtime/render/PictureDownloads.h"
+
+#include <array>
+#include <fstream>
+#include <utility>
+
+#include "runtime/Engine.h"
+#include "runtime/Log.h"
+#include "runtime/render/SpriteAtlas.h"
+
+namespace devour {
+
+namespace {
+
+const std::string kNoSprite;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool HasBlankOrControl(std::string_view text) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return true;
+    }
+    return false;
+}
+
+// Long addresses from outside are cut in log lines.
+std::string ForLog(std::string_view text) {
+    constexpr size_t kMax = 200;
+    return text.size() <= kMax ? std::string(text) : std::string(text.substr(0, kMax)) + "...";
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// A PNG's size from its header chunk, without decoding it.
+bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open";
+        return false;
+    }
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") {
+        error = "not a PNG file";
+        return false;
+    }
+    const uint32_t w = BigEndian32(head.data() + 16);
+    const uint32_t h = BigEndian32(head.data() + 20);
+    constexpr uint32_t kMaxSide = 16384;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+        error = "unusable picture size";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+PictureDownloads::PictureDownloads(Engine& engine) : engine_(engine) {}
+PictureDownloads::~PictureDownloads() = default;
+
+void PictureDownloads::SetBackend(std::unique_ptr<PictureBackend> backend) {
+    backend_ = std::move(backend);
+    if (outstanding_ == 0) return;
+    outstanding_ = 0;
+    for (auto it = tickets_.begin(); it != tickets_.end();) {
+        if (it->second.status == PictureStatus::Pending) {
+            if (it->second.released) {
+                it = tickets_.erase(it);
+                continue;
+            }
+            it->second.status = PictureStatus::Failed;
+            engine_.log().Warning("picture download dropped (downloader replaced): " +
+                                  ForLog(it->second.url));
+        }
+        ++it;
+    }
+}
+
+bool PictureDownloads::IsFetchableAddress(std::string_view url) {
+    if (url.size() > kMaxAddressLength || HasBlankOrControl(url)) return false;
+    std::string_view rest;
+    if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else
+        return false;
+    // A host must follow the scheme ("http:///etc/passwd" has none).
+    return !rest.empty() && rest.front() != '/' && rest.front() != '\\' && rest.front() != '?' &&
+           rest.front() != '#';
+}
+
+bool PictureDownloads::IsPlainFileName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           !HasBlankOrControl(name) && name.find(':') == std::string_view::npos;
+}
+
+PictureTicket PictureDownloads::Finished(PictureStatus status, std::string url,
+                                         std::string sprite) {
+    const PictureTicket t{nextTicket_++};
+    tickets_.emplace(t.id, Entry{status, std::move(url), std::move(sprite)});
+    return t;
+}
+
+PictureTicket PictureDownloads::Download(std::string_view url) {
+    if (!IsFetchableAddress(url)) {
+        engine_.log().Warning("picture address refused (only http and https are fetched): " +
+                              ForLog(url));
+        return Finished(PictureStatus::Failed, std::string(url), {});
+    }
+    if (auto it = downloaded_.find(std::string(url)); it != downloaded_.end())
+        return Finished(PictureStatus::Ready, std::string(url), it->second);
+    if (!backend_) {
+        engine_.log().Warning("no picture downloader: " + ForLog(url));
+        return Finished(PictureStatus::Failed, std::string(url), {});
+    }
+    const PictureTicket t = Finished(PictureStatus::Pending, std::string(url), {});
+    ++outstanding_;
+    backend_->Fetch(t.id, tickets_[t.id].url);
+    return t;
+}
+
+PictureTicket PictureDownloads::LoadShipped(std::string_view fileName) {
+    if (!IsPlainFileName(fileName)) {
+        engine_.log().Warning("picture name refused (a plain file name is needed): " +
+                              ForLog(fileName));
+        return Finished(PictureStatus::Failed, std::string(fileName), {});
+    }
+    std::string name = std::string(kShippedPrefix) + std::string(fileName);
+    SpriteAtlas& atlas = engine_.Use<SpriteAtlas>();
+    if (atlas.Find(name)) return Finished(PictureStatus::Ready, std::string(fileName), name);
+    if (atlas.assetDir().empty()) {
+        engine_.log().Warning("no assets folder for the picture " + std::string(fileName));
+        return Finished(PictureStatus::Failed, std::string(fileName), {});
+    }
+    const std::string path = atlas.assetDir() + "/" + std::string(fileName) + ".png";
+    int w = 0, h = 0;
+    std::string error;
+    if (!ReadPngSize(path, w, h, error)) {
+        engine_.log().Warning("cannot load the picture " + path + ": " + error);
+        return Finished(PictureStatus::Failed, std::string(fileName), {});
+    }
+    return Finished(PictureStatus::Ready, std::string(fileName),
+                    AddSprite(std::move(name), path, w, h));
+}
+
+std::string PictureDownloads::AddSprite(std::string name, const std::string& imagePath, int width,
+                                        int height) {
+    SpriteAtlas& atlas = engine_.Use<SpriteAtlas>();
+    const int page = atlas.AddPage(
+        AtlasPage{.imagePath = imagePath, .jsonPath = {}, .usedW = width, .usedH = height});
+    SpriteInfo info;
+    info.name = name;
+    info.page = page;
+    info.w = width;
+    info.h = height;
+    info.pivotX = info.pivotY = 0.5f;
+    atlas.AddSprite(std::move(info));
+    return name;
+}
+
+PictureStatus PictureDownloads::status(PictureTicket ticket) const {
+    auto it = tickets_.find(ticket.id);
+    return it == tickets_.end() || it->second.released ? PictureStatus::Unknown : it->second.status;
+}
+
+const std::string& PictureDownloads::sprite(PictureTicket ticket) const {
+    auto it = tickets_.find(ticket.id);
+    return it == tickets_.end() ? kNoSprite : it->second.sprite;
+}
+
+void PictureDownloads::Release(PictureTicket ticket) {
+    auto it = tickets_.find(ticket.id);
+    if (it == tickets_.end()) return;
+    if (it->second.status == PictureStatus::Pending)
+        it->second.released = true;
+    else
+        tickets_.erase(it);
+}
+
+void PictureDownloads::Step(FramePhase phase, Engine&) {
+    if (phase != FramePhase::Input || outstanding_ == 0 || !backend_) return;
+    while (outstanding_ > 0 && backend_->TakeFinished(arrival_)) Arrive(arrival_);
+}
+
+void PictureDownloads::Arrive(PictureArrival& arrival) {
+    auto it = tickets_.find(arrival.ticket);
+    if (it == tickets_.end() || it->second.status != PictureStatus::Pending) return;
+    --outstanding_;
+    Entry& entry = it->second;
+    if (!arrival.ok || arrival.width <= 0 || arrival.height <= 0) {
+        engine_.log().Warning("picture download failed: " + ForLog(entry.url) + ": " +
+                              (arrival.ok ? std::string("empty picture") : arrival.error));
+        entry.status = PictureStatus::Failed;
+    } else if (auto known = downloaded_.find(entry.url); known != downloaded_.end()) {
+        // Two requests for one address: the first picture serves both.
+        entry.sprite = known->second;
+        entry.status = PictureStatus::Ready;
+    } else {
+        std::string name = std::string(kDownloadedPrefix) + std::to_string(nextPicture_++);
+        entry.sprite = AddSprite(std::move(name), arrival.imagePath, arrival.width, arrival.height);
+        downloaded_.emplace(entry.url, entry.sprite);
+        entry.status = PictureStatus::Ready;
+    }
+    if (entry.released) tickets_.erase(it);
+}
+
+}  // namespace devour
