@@ -20,8 +20,10 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--log", o.logFile, "Also write the log to this file");
     app.add_option("--clock-offset", o.clockOffsetSeconds,
                    "Move the local wall clock by this many seconds (for testing dates)");
-    app.add_option("--scene", o.scene, "Start screen: home, match (the HUD) or arena (a match at once)")
-        ->check(CLI::IsMember({"home", "match", "arena"}));
+    app.add_option("--scene", o.scene,
+                   "Start screen: home, match (the HUD), arena (a match at once) or parade "
+                   "(monsters walking across, one leaving after-images)")
+        ->check(CLI::IsMember({"home", "match", "arena", "parade"}));
     std::string window;
     auto* windowOpt = app.add_option("--window", window, "Window size WxH (default 540x960)");
     app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG at exit");

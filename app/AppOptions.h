@@ -13,7 +13,7 @@ struct AppOptions {
     std::string dataDir;  // empty: the user's data folder
     std::string logFile;
     double clockOffsetSeconds = 0;
-    std::string scene = "home";  // "home", "match" (the HUD), "arena"
+    std::string scene = "home";  // "home", "match" (the HUD), "arena", "parade" (walker show)
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;  // write the last frame here at exit

@@ -17,6 +17,7 @@
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
+#include "scene/ParadeScene.h"
 #include "services/DataSaveManager.h"
 #include "services/VibrateHelper.h"
 #if DEVOUR_HAVE_SDL
@@ -44,6 +45,12 @@ void UseAssets(Engine& engine, const std::string& assetDir) {
     engine.Use<SkeletonLibrary>().SetAssetFolder(assetDir);
     engine.Use<AudioSystem>().SetAssetFolder(assetDir);
     engine.log().Info("assets: " + assetDir + " (" + std::to_string(sprites) + " sprites)");
+}
+
+// The parade is a show scene of its own; every other choice is a start screen of the game.
+bool BuildScene(Engine& engine, const AppOptions& o) {
+    if (o.scene == "parade") return BuildParadeScene(engine);
+    return BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()});
 }
 
 int RunHeadless(Engine& engine, const AppOptions& o) {
@@ -74,7 +81,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
 int RunWindow(Engine& engine, const AppOptions& o,
               std::chrono::steady_clock::time_point mainStart) {
     UseSdlAudio(engine);
-    if (!BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()})) return 1;
+    if (!BuildScene(engine, o)) return 1;
     // Runs the quit steps when the window closes or the time is up.
     return RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
                                            .windowHeight = o.windowHeight,
@@ -136,6 +143,6 @@ int main(int argc, char** argv) {
     }
     // Headless has no sound device: the recording backend keeps clip lengths and plays as data.
     engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
-    if (!BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()})) return 1;
+    if (!BuildScene(engine, o)) return 1;
     return RunHeadless(engine, o);
 }

@@ -43,6 +43,12 @@ TEST(AppOptionsTest, BadInputExitsWithStatusTwoAndOneLine) {
     }
 }
 
+TEST(AppOptionsTest, TheParadeIsASceneChoice) {
+    const ParseResult r = Parse({"--scene", "parade"});
+    ASSERT_EQ(r.exitCode, -1) << r.message;
+    EXPECT_EQ(r.options.scene, "parade");
+}
+
 TEST(AppOptionsTest, HelpExitsZeroWithUsage) {
     const ParseResult r = Parse({"--help"});
     EXPECT_EQ(r.exitCode, 0);
