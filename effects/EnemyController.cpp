@@ -44,17 +44,27 @@ void EnemyController::SetScale(float scale) {
 
 void EnemyController::SetupQuillet(const EnemyData& data) {
     if (!data.armaturePrefab) return;
-    if (SkeletonAnimation* old = armatureComponent.get()) {
-        // A look carried by the creature's own object goes alone: the creature must stay.
-        if (&old->object() == &object())
-            old->Destroy();
-        else
-            old->object().Destroy();
-    }
+    if (SkeletonAnimation* old = armatureComponent.get()) DropLook(*old);
     SceneObject& look = engine().scene().Instantiate(data.armaturePrefab, &object());
     look.transform().SetLocalPosition({0, 0, 0});
     look.transform().SetLocalRotation(0);
     armatureComponent = look.GetComponentInChildren<SkeletonAnimation>(true);
+}
+
+// The whole earlier copy goes, not only the model inside it: a look may carry more around its
+// model (shadow, labels), which would otherwise pile up on a creature that is sent again.
+void EnemyController::DropLook(SkeletonAnimation& model) {
+    SceneObject* look = &model.object();
+    if (look == &object()) {
+        model.Destroy();  // the creature itself stays
+        return;
+    }
+    for (SceneObject* up = look; up; up = up->parent())
+        if (up->parent() == &object()) {
+            up->Destroy();
+            return;
+        }
+    look->Destroy();
 }
 
 void EnemyController::SetDirection(bool facingRight) {

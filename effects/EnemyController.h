@@ -61,6 +61,7 @@ class EnemyController : public Component {
 
   private:
     bool PastFarEdge();
+    void DropLook(SkeletonAnimation& model);
     void HaltBody();
 };
 

@@ -234,16 +234,25 @@ TEST_F(EnemyWalkerTest, InitializeWithoutDataChangesNothing) {
     EXPECT_EQ(enemy.object().childCount(), 0);
 }
 
-TEST_F(EnemyWalkerTest, EachInitializeReplacesTheLook) {
+// A look with more than its model: a shadow beside the animated child.
+SceneObject& DressedLook(Scene& scene, SceneObject* parent) {
+    SceneObject& o = scene.CreateObject("Dressed", parent);
+    scene.CreateObject("shadow", &o);
+    Look(scene, &o);
+    return o;
+}
+
+TEST_F(EnemyWalkerTest, EachInitializeReplacesTheWholeLook) {
     EnemyController& enemy = Loose();
-    const auto kind = Kind(2);
+    const auto kind = std::make_shared<const EnemyData>(
+        EnemyData{.level = 2, .baseSpeed = 2, .scale = 1, .armaturePrefab = DressedLook});
     enemy.Initialize(kind.get(), true);
     const Ref<SkeletonAnimation> firstLook = enemy.armatureComponent;
     enemy.Initialize(kind.get(), false);
     engine.Frame(kDt);
     EXPECT_FALSE(firstLook) << "the old look is destroyed";
-    ASSERT_EQ(enemy.object().childCount(), 1);
-    EXPECT_EQ(&enemy.armatureComponent->object(), enemy.object().GetChild(0));
+    ASSERT_EQ(enemy.object().childCount(), 1) << "with all it carried";
+    EXPECT_EQ(enemy.armatureComponent->object().parent(), enemy.object().GetChild(0));
     EXPECT_EQ(enemy.armatureComponent->transform().localScale().x, -1);
 }
 

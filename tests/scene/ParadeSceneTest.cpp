@@ -51,6 +51,7 @@ TEST(ParadeSceneTest, WalkersCrossBothWaysAndTheTrailingKindLeavesGhostsBehind) 
                 ++walkers;
                 auto* enemy = o->GetComponent<EnemyController>();
                 ASSERT_NE(enemy, nullptr);
+                ASSERT_LE(o->childCount(), 1) << "a walker sent again keeps one look";
                 if (!o->activeSelf()) continue;
                 ++walking;
                 (enemy->movingRight ? sawRight : sawLeft) = true;
