@@ -1,0 +1,65 @@
+#pragma once
+// Downloads pictures over http and https (libcurl) on a worker thread of its own, decodes them
+// with SDL2_image and keeps each as a PNG in a cache folder that the renderer reads like any
+// atlas page. The frame never waits: Fetch only queues, TakeFinished only takes what is done.
+//
+//   engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
+//
+// Guards, because the addresses come from outside: only http and https (also across
+// redirects, at most three), a whole-transfer timeout, a cap on the bytes received, and a
+// picture size read from the file's header before decoding (PNG, JPEG, GIF, WebP only), so a
+// small file cannot unpack into a huge picture. The cache folder is removed when the backend
+// goes away; a transfer still running then is cut short.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "runtime/render/PictureBackend.h"
+
+namespace devour {
+
+struct HttpPictureDesc {
+    std::string cacheFolder;  // empty: a folder of this process under the system's temp folder
+    long timeoutSeconds = 15;
+    long connectTimeoutSeconds = 5;
+    size_t maxBytes = size_t{4} << 20;
+    int maxSide = 4096;
+};
+
+class HttpPictureBackend : public PictureBackend {
+  public:
+    explicit HttpPictureBackend(HttpPictureDesc desc = {});
+    ~HttpPictureBackend() override;
+    HttpPictureBackend(const HttpPictureBackend&) = delete;
+    HttpPictureBackend& operator=(const HttpPictureBackend&) = delete;
+
+    void Fetch(uint32_t ticket, const std::string& url) override;
+    bool TakeFinished(PictureArrival& out) override;
+
+    const std::string& cacheFolder() const { return desc_.cacheFolder; }
+
+    // The picture's size from the first bytes of a PNG, JPEG, GIF or WebP file; false for
+    // anything else or a header that does not hold together.
+    static bool ReadPictureSize(const unsigned char* data, size_t size, int& width, int& height);
+
+  private:
+    void Work();
+    PictureArrival Download(uint32_t ticket, const std::string& url);
+    bool Transfer(const std::string& url, std::string& body, std::string& error);
+    bool Decode(const std::string& body, uint32_t ticket, PictureArrival& out);
+
+    HttpPictureDesc desc_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<uint32_t, std::string>> jobs_;  // guarded by mutex_
+    std::deque<PictureArrival> finished_;                // guarded by mutex_
+    std::atomic<bool> stop_{false};
+    std::thread worker_;  // started by the first Fetch
+};
+
+}  // namespace devour
