@@ -81,6 +81,8 @@ HostResult SimulatedHost::CallStatic(std::string_view, std::string_view method,
         ShowToast("Privacy policy (simulated)");
     else if (method == "haoping")
         ShowToast("Store rating page (simulated)");
+    else if (method == "showNativeImage")
+        Post("onRetrurnBtnStr", kNativeAdText);
     else if (engine_)
         engine_->log().Info("simulated host: " + std::string(method));
     return HostResult::Done();
@@ -185,8 +187,10 @@ void SimulatedHost::ShowToast(std::string_view text) {
     toastLeft_ = kToastSeconds;
 }
 
-void SimulatedHost::Post(std::string_view method) {
-    if (bridge_) bridge_->PostMessage(std::string(kMessageTarget), std::string(method), {});
+void SimulatedHost::Post(std::string_view method, std::string_view argument) {
+    if (bridge_)
+        bridge_->PostMessage(std::string(kMessageTarget), std::string(method),
+                             std::string(argument));
 }
 
 }  // namespace devour

@@ -5,7 +5,9 @@
 //                 onVideoComplete) and "Close" (answers onVideoClose); asked again while one
 //                 shows, or with videoAvailable off, it answers onVideoFailed;
 //   showInsert    a short overlay "Interstitial (simulated)";
-//   androidToast  the text for 2 s (more, yszc and haoping show what they would open).
+//   androidToast  the text for 2 s (more, yszc and haoping show what they would open);
+//   showNativeImage  answers onRetrurnBtnStr with kNativeAdText (its pictures live on an
+//                 address that does not resolve, so on the desktop they fail and are logged).
 // Answers are host messages to the scene object "ADManager", delivered at the next frame.
 // Nothing vibrates: this is not a phone.
 #include <string>
@@ -25,6 +27,9 @@ class SimulatedHost : public HostBackend {
     static constexpr float kInterstitialSeconds = 1.5f;
     static constexpr int kSortingOrder = 1000;
     static constexpr std::string_view kMessageTarget = "ADManager";
+    static constexpr std::string_view kNativeAdText =
+        "clickBnText,Play now;logo,https://ads.example.invalid/logo.png;"
+        "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
 
     bool videoAvailable = true;
 
@@ -53,7 +58,7 @@ class SimulatedHost : public HostBackend {
     void ShowVideo();
     void ShowInterstitial();
     void ShowToast(std::string_view text);
-    void Post(std::string_view method);
+    void Post(std::string_view method, std::string_view argument = {});
     // Builds the canvas and its three overlays when absent (also after a scene was cleared).
     bool EnsureOverlay();
 

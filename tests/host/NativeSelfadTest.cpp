@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/hosts/SimulatedHost.h"
 #include "runtime/render/Screen.h"
 #include "tests/host/HostWidgetsFixture.h"
 
@@ -209,6 +210,21 @@ TEST_F(NativeSelfadTest, AnAnswerAfterTheCardWasDestroyedIsIgnored) {
     host->Post("ADManager", "onRetrurnBtnStr", "clickBnText,Late;img,https://cdn.test/a.jpg");
     EXPECT_NO_THROW(engine.Frame(0.02f));
     EXPECT_THAT(pictures->requests, IsEmpty());
+}
+
+TEST_F(NativeSelfadTest, TheDesktopStandInHostFillsTheCard) {
+    engine.Use<HostBridge>().SetBackend(std::make_unique<SimulatedHost>());
+    host = nullptr;
+    SceneObject& bridge = engine.scene().CreateObject("ADManager");
+    bridge.SetActive(false);
+    bridge.AddComponent<ADManager>().Locale_area = ADManager::gnhw::EN;
+    bridge.SetActive(true);
+    Native_Selfad& card = Card();
+    for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+    EXPECT_TRUE(card.bg->object().activeSelf());
+    EXPECT_EQ(card.adtext->text, "Play now");
+    EXPECT_THAT(pictures->requests, ElementsAre("https://ads.example.invalid/logo.png",
+                                                "https://ads.example.invalid/native.jpg"));
 }
 
 }  // namespace
