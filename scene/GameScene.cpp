@@ -70,7 +70,10 @@ DevouringController& BuildDirector(Scene& scene) {
 void BuildAdBridge(Scene& scene) {
     SceneObject& ad = scene.CreateObject("ADManager");
     ad.SetActive(false);
-    ad.AddComponent<ADManager>().Locale_area = ADManager::gnhw::EN;
+    ADManager& bridge = ad.AddComponent<ADManager>();
+    bridge.Locale_area = ADManager::gnhw::EN;
+    // The pause screen asks for interstitials from the third pause of a run on.
+    bridge.startAdtime = 3;
     ad.SetActive(true);
 }
 

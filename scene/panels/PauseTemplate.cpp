@@ -1,6 +1,7 @@
 #include "scene/panels/PauseTemplate.h"
 
 #include "core/GameManager.h"
+#include "host/InertEnable.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -12,6 +13,9 @@ namespace devour {
 Template PauseTemplate() {
     return [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& root = panels::Root(scene, parent, "PausePanel");
+        // Pauses count towards the bridge's start count; from there each pause asks for an
+        // interstitial (the bridge spaces them).
+        root.AddComponent<InertEnable>().isdelay = true;
         panels::Dim(scene, root, 0.6f);
         SceneObject& plate = panels::Node(scene, root, "Panel", {0, 60}, {760, 640});
         panels::AddImage(plate, "UI/common/panel", true);

@@ -1,6 +1,8 @@
 #include "scene/panels/ResultTemplate.h"
 
+#include "host/Native_Selfad.h"
 #include "runtime/SceneObject.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
@@ -19,6 +21,28 @@ EventHandler& RelayButton(Scene& scene, SceneObject& parent, const char* name, c
     panels::AddImage(node, sprite, true);
     panels::AddLabel(scene, node, "Text", caption, {0, 4}, {size.x - 60, size.y - 20}, 56);
     return node.AddComponent<EventHandler>();
+}
+
+// A native ad card above the banners: its body (with the logo and the button) stays hidden
+// until the host sends an ad.
+void NativeAdCard(Scene& scene, SceneObject& root) {
+    SceneObject& node = panels::Node(scene, root, "NativeAd", {0, 760}, {760, 300});
+    Native_Selfad& card = node.AddComponent<Native_Selfad>();
+    SceneObject& body = panels::Node(scene, node, "BG", {0, 0}, {760, 300});
+    card.bg = panels::AddImage(body, "UI/common/panel", true);
+    SceneObject& logo = panels::Node(scene, body, "Logo", {-300, 70}, {110, 110});
+    card.logo = panels::AddImage(logo, "UI/common/icon_video");
+    card.logo->raycastTarget = false;
+    SceneObject& button = panels::Node(scene, body, "Btn", {200, -70}, {300, 110});
+    Button& click = panels::AddButton(button, "UI/common/button_green", true);
+    card.adtext = panels::AddLabel(scene, button, "Text", "", {0, 4}, {270, 90}, 44);
+    card.adtext->raycastTarget = false;
+    card.clickBtn = button;
+    card.btnbgname = "native_ad_button";
+    Ref<Native_Selfad> self(&card);
+    click.AddClickListener([self] {
+        if (self) self->onAdClick();
+    });
 }
 
 }  // namespace
@@ -67,6 +91,8 @@ Template ResultTemplate() {
         panels::AddImage(homeIcon, "UI/common/icon_home").raycastTarget = false;
         panels::AddLabel(scene, back, "Text", "首页", {30, 4}, {160, 90}, 48);
         result.backHandler = back.AddComponent<EventHandler>();
+
+        NativeAdCard(scene, root);
 
         result.winPanel = win.GetComponent<RectTransform>();
         result.losePanel = lose.GetComponent<RectTransform>();

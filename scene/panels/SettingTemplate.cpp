@@ -1,5 +1,7 @@
 #include "scene/panels/SettingTemplate.h"
 
+#include "host/MoreScript.h"
+#include "host/YszcScripte.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -73,6 +75,24 @@ Template SettingTemplate() {
 
         SceneObject& close = panels::Node(scene, plate, "Close", {370, 440}, {120, 120});
         settings.closeBtn = panels::AddButton(close, "UI/common/close");
+
+        // Host pages of domestic builds; each button hides itself elsewhere.
+        SceneObject& more = panels::Node(scene, root, "MoreGames", {-200, -560}, {340, 120});
+        Button& moreButton = panels::AddButton(more, "UI/common/button_orange", true);
+        panels::AddLabel(scene, more, "Text", "更多游戏", {0, 4}, {300, 100}, 46).raycastTarget =
+            false;
+        Ref<MoreScript> moreScript(&more.AddComponent<MoreScript>());
+        moreButton.AddClickListener([moreScript] {
+            if (moreScript) moreScript->clickMore();
+        });
+        SceneObject& privacy = panels::Node(scene, root, "Privacy", {200, -560}, {340, 120});
+        Button& privacyButton = panels::AddButton(privacy, "UI/common/button_blue", true);
+        panels::AddLabel(scene, privacy, "Text", "隐私政策", {0, 4}, {300, 100}, 46).raycastTarget =
+            false;
+        Ref<YszcScripte> privacyScript(&privacy.AddComponent<YszcScripte>());
+        privacyButton.AddClickListener([privacyScript] {
+            if (privacyScript) privacyScript->clickMore();
+        });
         return root;
     };
 }

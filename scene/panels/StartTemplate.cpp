@@ -1,6 +1,8 @@
 #include "scene/panels/StartTemplate.h"
 
 #include "effects/UIScaleAnimation.h"
+#include "host/guoneishow.h"
+#include "host/loadingEnable.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
@@ -73,6 +75,24 @@ SceneObject& BuildLuckyBox(Scene& scene, SceneObject& root, StartPanel& home) {
     return lucky;
 }
 
+// The health notice that domestic builds carry on the home screen, and a loading cover over
+// the whole screen the first time it appears in a run. Overseas both stay hidden.
+void BuildDomesticNotice(Scene& scene, SceneObject& root) {
+    SceneObject& notice = panels::Node(scene, root, "HealthNotice", {0, -860}, {1000, 150});
+    Caption(scene, notice,
+            "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。"
+            "合理安排时间，享受健康生活。",
+            {0, 0}, {1000, 150}, 30, Color(1, 1, 1, 0.85f));
+
+    SceneObject& loading = scene.CreateObject("Loading", &root);
+    loading.AddComponent<RectTransform>().Stretch();
+    loading.AddComponent<Image>().color = Color(0.16f, 0.1f, 0.22f, 1);
+    Caption(scene, loading, "加载中…", {0, 0}, {600, 120}, 60);
+    loading.AddComponent<loadingEnable>();
+    loading.SetActive(false);
+    notice.AddComponent<guoneishow>().loading = loading;
+}
+
 }  // namespace
 
 Template StartTemplate() {
@@ -133,6 +153,8 @@ Template StartTemplate() {
         }
         home.EnergyToast = toast;
 
+        // Under the lucky box's overlay, over everything else.
+        BuildDomesticNotice(scene, root);
         BuildLuckyBox(scene, root, home);
         return root;
     };
