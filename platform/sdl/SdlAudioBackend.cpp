@@ -4,29 +4,88 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 
 namespace devour {
 
 namespace {
 constexpr int kInitialChannels = 48;
 constexpr int kMaxChannels = 256;
+// The game's sounds are mono: a mono device holds them at half the memory of a stereo one.
+constexpr int kDeviceChannels = 1;
+
+uint32_t Le(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The length of a PCM WAV from its header alone. Other encodings are decoded by SDL to learn
+// theirs. False when the file is not a readable WAV.
+bool WavSeconds(const std::string& path, float& seconds) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return false;
+    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
+    bool haveFormat = false;
+    unsigned char head[8];
+    while (in.read(reinterpret_cast<char*>(head), sizeof head)) {
+        const uint32_t size = Le(head + 4, 4);
+        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char fmt[16];
+            if (!in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) return false;
+            format = Le(fmt, 2);
+            channels = Le(fmt + 2, 2);
+            rate = Le(fmt + 4, 4);
+            bits = Le(fmt + 14, 2);
+            haveFormat = true;
+            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            if (!haveFormat) return false;
+            const uint32_t frameBytes = channels * (bits / 8);
+            constexpr uint32_t kPcm = 1, kExtensible = 0xFFFE;
+            if ((format != kPcm && format != kExtensible) || frameBytes == 0 || rate == 0) break;
+            seconds = static_cast<float>(static_cast<double>(size) / frameBytes / rate);
+            return true;
+        } else {
+            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+        }
+    }
+    // Not plain PCM (or an odd header): let SDL decode it once.
+    SDL_AudioSpec wav;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return false;
+    const int frameBytes = wav.channels * static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8);
+    seconds = frameBytes > 0 && wav.freq > 0
+                  ? static_cast<float>(length) / static_cast<float>(frameBytes * wav.freq)
+                  : 0.0f;
+    SDL_FreeWAV(buffer);
+    return true;
+}
+
 }  // namespace
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : clips_)
-        if (c) Mix_FreeChunk(c);
+    for (Clip& c : clips_)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioBackend::Open(std::string& error) {
+    if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, kDeviceChannels, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -34,37 +93,32 @@ bool SdlAudioBackend::Open(std::string& error) {
     open_ = true;
     channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
     groupVolumes_.reserve(32);
+    std::vector<PendingLoop> pending;
+    pending.swap(pendingLoops_);
+    for (const PendingLoop& p : pending) Start(p.group, p.clip, p.scale, true);
     return true;
 }
 
 AudioClipData SdlAudioBackend::LoadClip(const std::string& path) {
-    if (!open_) {
-        // Silent: clips still load (their lengths matter to the game), nothing plays.
-        SDL_AudioSpec wav;
-        Uint8* buffer = nullptr;
-        Uint32 length = 0;
-        if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return {};
-        const int frameBytes = wav.channels * static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8);
-        const float seconds =
-            frameBytes > 0 && wav.freq > 0
-                ? static_cast<float>(length) / static_cast<float>(frameBytes * wav.freq)
-                : 0.0f;
-        SDL_FreeWAV(buffer);
-        clips_.push_back(nullptr);
-        return {static_cast<int>(clips_.size()) - 1, seconds};
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) return {};
-    int freq = 44100, channels = 2;
-    Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&freq, &format, &channels);
-    const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    const float seconds =
-        bytesPerFrame > 0 && freq > 0
-            ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerFrame * freq)
-            : 0.0f;
-    clips_.push_back(chunk);
+    float seconds = 0;
+    if (!WavSeconds(path, seconds)) return {};
+    clips_.push_back({path, nullptr, false});
     return {static_cast<int>(clips_.size()) - 1, seconds};
+}
+
+int SdlAudioBackend::loadedClipCount() const {
+    int n = 0;
+    for (const Clip& c : clips_) n += c.chunk != nullptr;
+    return n;
+}
+
+Mix_Chunk* SdlAudioBackend::Chunk(int clip) {
+    Clip& c = clips_[static_cast<size_t>(clip)];
+    if (!c.chunk && !c.failed) {
+        c.chunk = Mix_LoadWAV(c.path.c_str());
+        c.failed = c.chunk == nullptr;
+    }
+    return c.chunk;
 }
 
 float SdlAudioBackend::GroupVolume(int group) const {
@@ -81,7 +135,7 @@ void SdlAudioBackend::ApplyVolume(int channel) {
 
 int SdlAudioBackend::Start(int group, int clip, float volumeScale, bool looped) {
     if (!open_ || clip < 0 || clip >= static_cast<int>(clips_.size())) return -1;
-    Mix_Chunk* chunk = clips_[static_cast<size_t>(clip)];
+    Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return -1;
     // A free channel, its volume set before the sound starts.
     int ch = -1;
@@ -107,7 +161,11 @@ void SdlAudioBackend::PlayOnce(int group, int clip, float volumeScale) {
 }
 
 void SdlAudioBackend::PlayLooped(int group, int clip, float volumeScale) {
-    if (!open_) return;
+    if (!open_) {
+        std::erase_if(pendingLoops_, [&](const PendingLoop& p) { return p.group == group; });
+        pendingLoops_.push_back({group, clip, volumeScale});
+        return;
+    }
     for (int i = 0; i < static_cast<int>(channels_.size()); ++i) {
         Channel& c = channels_[static_cast<size_t>(i)];
         if (c.group == group && c.looped) {
@@ -119,7 +177,10 @@ void SdlAudioBackend::PlayLooped(int group, int clip, float volumeScale) {
 }
 
 void SdlAudioBackend::Stop(int group) {
-    if (!open_) return;
+    if (!open_) {
+        std::erase_if(pendingLoops_, [&](const PendingLoop& p) { return p.group == group; });
+        return;
+    }
     for (int i = 0; i < static_cast<int>(channels_.size()); ++i)
         if (channels_[static_cast<size_t>(i)].group == group) {
             Mix_HaltChannel(i);

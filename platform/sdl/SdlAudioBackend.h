@@ -3,7 +3,10 @@
 // are busy) so one-shots overlap; a channel remembers the group that started it, so a group's
 // volume and Stop reach its sounds at once. Looped sounds loop on a channel of their own.
 //
-// Open() fails when there is no sound device; the app then runs silent (see SdlApp).
+// Clips are read when first played: loading only reads a file's header for its length, so start-up
+// reads no sound data and the game holds only the sounds it has used. The device may be opened
+// late (the app opens it after the first frame is drawn); a loop asked for before is started
+// then. Open() fails when there is no sound device; the app then runs silent (see SdlApp).
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ class SdlAudioBackend : public AudioBackend {
 
     // Opens the device. False (with the reason in `error`) when there is none.
     bool Open(std::string& error);
+    bool isOpen() const { return open_; }
 
     AudioClipData LoadClip(const std::string& path) override;
     void PlayOnce(int group, int clip, float volumeScale) override;
@@ -31,6 +35,8 @@ class SdlAudioBackend : public AudioBackend {
     void SetPaused(bool paused) override;
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
+    // Clips read into memory so far.
+    int loadedClipCount() const;
 
   private:
     struct Channel {
@@ -38,12 +44,24 @@ class SdlAudioBackend : public AudioBackend {
         float scale = 1;
         bool looped = false;
     };
+    struct Clip {
+        std::string path;
+        Mix_Chunk* chunk = nullptr;
+        bool failed = false;  // unreadable when first played: not tried again
+    };
+    struct PendingLoop {
+        int group = -1;
+        int clip = -1;
+        float scale = 1;
+    };
     int Start(int group, int clip, float volumeScale, bool looped);
+    Mix_Chunk* Chunk(int clip);
     float GroupVolume(int group) const;
     void ApplyVolume(int channel);
 
     bool open_ = false;
-    std::vector<Mix_Chunk*> clips_;
+    std::vector<Clip> clips_;
+    std::vector<PendingLoop> pendingLoops_;  // asked for before the device opened
     std::vector<Channel> channels_;
     std::vector<float> groupVolumes_;  // by group id; 1 until set
 };

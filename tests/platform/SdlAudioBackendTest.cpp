@@ -58,4 +58,34 @@ TEST(SdlAudioBackend, OneShotsOverlapAndGroupsControlTheirSounds) {
     std::filesystem::remove(wav);
 }
 
+TEST(SdlAudioBackend, ClipsAreReadWhenFirstPlayedAndEarlyLoopsStartWhenTheDeviceOpens) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto wav = WriteWav();
+    const auto notWav = std::filesystem::temp_directory_path() / "devour_audio_test.txt";
+    std::ofstream(notWav) << "not a sound";
+    SdlAudioBackend audio;
+    const AudioClipData loop = audio.LoadClip(wav.string());
+    const AudioClipData once = audio.LoadClip(wav.string());
+    ASSERT_GE(loop.id, 0);
+    EXPECT_NEAR(loop.durationSeconds, 1.0f, 0.01f);  // known before the device is open
+    EXPECT_LT(audio.LoadClip(notWav.string()).id, 0);
+    EXPECT_EQ(audio.loadedClipCount(), 0);
+
+    audio.PlayLooped(0, loop.id, 1.0f);  // the music, asked for before the device opened
+    audio.PlayLooped(2, loop.id, 1.0f);
+    audio.Stop(2);                     // cancelled before it could start
+    audio.PlayOnce(1, once.id, 1.0f);  // a one-shot this early is dropped
+    std::string error;
+    ASSERT_TRUE(audio.Open(error)) << error;
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio.loadedClipCount(), 1);
+    audio.PlayOnce(1, once.id, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(audio.loadedClipCount(), 2);
+    audio.Stop(0);
+    audio.Stop(1);
+    std::filesystem::remove(wav);
+    std::filesystem::remove(notWav);
+}
+
 }  // namespace
