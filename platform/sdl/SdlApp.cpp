@@ -16,21 +16,33 @@
 #include <string>
 
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlSurfaceTarget.h"
 #include "platform/sdl/SdlWindow.h"
 #include "runtime/Engine.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/Screen.h"
 
 namespace devour {
 
 void UseSdlAudio(Engine& engine) {
-    auto backend = std::make_unique<SdlAudioBackend>();
-    std::string error;
-    if (!backend->Open(error))
-        engine.log().Warning("no sound device (" + error + "): the game runs silent");
-    engine.Use<AudioSystem>().SetBackend(std::move(backend));
+    // Opened once the first frame is on screen (see RunSdlWindow): opening a sound device can
+    // take longer than everything else before that frame.
+    engine.Use<AudioSystem>().SetBackend(std::make_unique<SdlAudioBackend>());
 }
+
+namespace {
+
+void OpenSdlAudio(Engine& engine) {
+    auto* audio = dynamic_cast<SdlAudioBackend*>(engine.Use<AudioSystem>().backend());
+    if (!audio || audio->isOpen()) return;
+    std::string error;
+    if (!audio->Open(error))
+        engine.log().Warning("no sound device (" + error + "): the game runs silent");
+}
+
+}  // namespace
 
 double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart) {
     // Linux: field 22 of /proc/self/stat is the start time in clock ticks since boot.
@@ -66,13 +78,23 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     // after the first free and keeping the next ones in the heap for good.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
+    // Creating the window's renderer takes longer than anything else before the first frame:
+    // the art that frame needs is read meanwhile. One update runs first, undrawn, so the
+    // read-ahead sees the screens its first-frame steps open (the home screen, the match).
+    const ViewportRect expected = SdlRenderBackend::Letterbox(desc.windowWidth, desc.windowHeight);
+    engine.Use<Screen>().SetSize(expected.width, expected.height);
+    engine.Frame(1.0f / 60);
+    IMG_Init(IMG_INIT_PNG);
+    engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth, .height = desc.windowHeight});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, [&] {
         engine.log().Info("first frame drawn after " +
                           std::to_string(std::lround(MillisecondsSinceStart(desc.mainStart))) +
                           " ms");
+        OpenSdlAudio(engine);
     });
+    OpenSdlAudio(engine);  // a run that ended before its first frame still says so
     engine.log().Info("window run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s");
     int status = 0;

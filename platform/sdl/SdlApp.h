@@ -30,8 +30,8 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
 // a PNG (for --screenshot without a window). False, with a log line, on failure.
 bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height);
 
-// Gives the engine's audio system the SDL2_mixer backend, or, without a sound device, a silent
-// one (said once in the log).
+// Gives the engine's audio system the SDL2_mixer backend. RunSdlWindow opens its device once the
+// first frame is drawn; without a sound device the game runs silent (said once in the log).
 void UseSdlAudio(Engine& engine);
 
 }  // namespace devour

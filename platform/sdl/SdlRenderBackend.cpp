@@ -44,17 +44,18 @@ void SdlRenderBackend::UpdateViewport(float aspect) {
     if (SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_) != 0) {
         outputW_ = outputH_ = 0;
     }
-    int w = outputW_, h = outputH_;
-    if (w <= 0 || h <= 0) {
-        viewport_ = {0, 0, 1, 1};
-        return;
-    }
+    viewport_ = Letterbox(outputW_, outputH_, aspect);
+}
+
+ViewportRect SdlRenderBackend::Letterbox(int outputWidth, int outputHeight, float aspect) {
+    int w = outputWidth, h = outputHeight;
+    if (w <= 0 || h <= 0) return {0, 0, 1, 1};
     // The largest area of the wanted shape, centred: bars left and right, or above and below.
     if (static_cast<float>(w) / static_cast<float>(h) > aspect)
         w = static_cast<int>(std::lround(static_cast<float>(h) * aspect));
     else
         h = static_cast<int>(std::lround(static_cast<float>(w) / aspect));
-    viewport_ = {(outputW_ - w) / 2, (outputH_ - h) / 2, w, h};
+    return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
 int SdlRenderBackend::Register(SDL_Texture* texture) {
@@ -98,6 +99,12 @@ TextureInfo SdlRenderBackend::LoadTexture(const std::string& path, std::string& 
 }
 
 bool SdlRenderBackend::LoadImagePixels(const std::string& path, int halvings, int& width,
+                                       int& height, std::vector<uint8_t>& rgba,
+                                       std::string& error) {
+    return ReadImagePixels(path, halvings, width, height, rgba, error);
+}
+
+bool SdlRenderBackend::ReadImagePixels(const std::string& path, int halvings, int& width,
                                        int& height, std::vector<uint8_t>& rgba,
                                        std::string& error) {
     SDL_Surface* s = IMG_Load(path.c_str());

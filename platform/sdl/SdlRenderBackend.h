@@ -29,6 +29,8 @@ class SdlRenderBackend : public RenderBackend {
 
     // Re-reads the output size and fits the 9:16 viewport into it (aspect: width / height).
     void UpdateViewport(float aspect = 9.0f / 16.0f);
+    // The largest centred area of that shape inside an output of the given size.
+    static ViewportRect Letterbox(int outputWidth, int outputHeight, float aspect = 9.0f / 16.0f);
     ViewportRect viewport() const override { return viewport_; }
     int outputWidth() const { return outputW_; }
     int outputHeight() const { return outputH_; }
@@ -39,6 +41,9 @@ class SdlRenderBackend : public RenderBackend {
     void DestroyTexture(int id) override;
     bool LoadImagePixels(const std::string& path, int halvings, int& width, int& height,
                          std::vector<uint8_t>& rgba, std::string& error) override;
+    // The same without a renderer (Renderer::ReadAhead before the window exists).
+    static bool ReadImagePixels(const std::string& path, int halvings, int& width, int& height,
+                                std::vector<uint8_t>& rgba, std::string& error);
     int maxTextureSize() const override { return maxTexture_; }
     void BeginFrame(Color clear) override;
     void DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,

@@ -96,7 +96,11 @@ struct Renderer::Impl {
     int downscale = 1;                        // atlas pixels per texture pixel
     bool prefetch = true;  // read the pages the next frame needs, in parallel, first
     std::unordered_map<size_t, LoadedPage> prefetched;  // read ahead, not uploaded yet
-    std::vector<int> ownedTextures;                     // the sheets
+    // ReadAhead's worker and what it read, for the first frame drawn at that downscale.
+    std::thread readAhead;
+    std::vector<LoadedPage> readAheadPages;
+    int readAheadDownscale = 0;
+    std::vector<int> ownedTextures;  // the sheets
 
     TextureInfo checker;
     struct TextEntry {
@@ -129,6 +133,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine), impl_(std::make_unique<Imp
 }
 
 Renderer::~Renderer() {
+    if (impl_->readAhead.joinable()) impl_->readAhead.join();
     SetBackend(nullptr);
 }
 
@@ -239,6 +244,16 @@ void LogMissing(Frame& f, std::string_view name) {
     f.engine.log().Warning("missing sprite \"" + std::string(name) + "\": drawn as a checker");
 }
 
+// The file to read for a page wanted `halvings` times halved: the half-size file when there is
+// one, which leaves one halving fewer to do.
+const std::string& PageFile(const AtlasPage& page, int& halvings) {
+    if (halvings > 0 && !page.halfImagePath.empty()) {
+        --halvings;
+        return page.halfImagePath;
+    }
+    return page.imagePath;
+}
+
 // Reads a page's pixels at the frame's texture scale. False when the backend has no pixel
 // access (the caller then loads the PNG as a texture of its own).
 bool LoadPagePixels(Frame& f, size_t page, LoadedPage& out, std::string& error) {
@@ -250,10 +265,10 @@ bool LoadPagePixels(Frame& f, size_t page, LoadedPage& out, std::string& error) 
     out.page = page;
     int halvings = 0;
     for (int k = f.s.downscale; k > 1; k /= 2) ++halvings;
-    if (!f.backend.LoadImagePixels(f.atlas->pages()[page].imagePath, halvings, out.w, out.h,
-                                   out.rgba, error))
-        return false;
-    out.scale = 1.0f / static_cast<float>(1 << halvings);
+    const int wanted = halvings;
+    const std::string& file = PageFile(f.atlas->pages()[page], halvings);
+    if (!f.backend.LoadImagePixels(file, halvings, out.w, out.h, out.rgba, error)) return false;
+    out.scale = 1.0f / static_cast<float>(1 << wanted);
     out.stride = out.w;
     return true;
 }
@@ -379,12 +394,10 @@ void EnsurePage(Frame& f, size_t page) {
     }
 }
 
-// Reads, on several threads at once, the pages the collected frame draws (and, when one of
-// them is packed, every packed page), so start-up waits for the slowest PNG, not for all.
-void PrefetchPages(Frame& f) {
+// The pages the collected frame draws (and, when one of them is packed, every packed page)
+// that are neither loaded nor read ahead already.
+std::vector<size_t> PagesToRead(Frame& f) {
     auto& s = f.s;
-    s.prefetch = false;
-    if (!f.atlas) return;
     const auto& pages = f.atlas->pages();
     if (s.places.size() < pages.size()) {
         s.places.resize(pages.size());
@@ -429,11 +442,22 @@ void PrefetchPages(Frame& f) {
         anyPacked = anyPacked || (wanted[i] && PackedPage(pages[i], sheetSize));
     std::vector<size_t> todo;
     for (size_t i = 0; i < pages.size(); ++i)
-        if (!s.pageDone[i] && (wanted[i] || (anyPacked && PackedPage(pages[i], sheetSize))))
+        if (!s.pageDone[i] && !s.prefetched.contains(i) &&
+            (wanted[i] || (anyPacked && PackedPage(pages[i], sheetSize))))
             todo.push_back(i);
-    if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
+    return todo;
+}
+
+int Halvings(int downscale) {
     int halvings = 0;
-    for (int k = s.downscale; k > 1; k /= 2) ++halvings;
+    for (int k = downscale; k > 1; k /= 2) ++halvings;
+    return halvings;
+}
+
+// Reads `todo` on several threads at once, so start-up waits for the slowest PNG, not for
+// all. A page that fails comes back empty.
+std::vector<LoadedPage> ReadPages(const std::vector<AtlasPage>& pages, std::vector<size_t> todo,
+                                  int halvings, const Renderer::PixelReader& read) {
     // The largest first, so the slowest reads start at once; the full-size pixels in flight
     // are held to a budget, so reading ahead does not raise the peak memory much.
     auto bytes = [&](size_t i) {
@@ -463,9 +487,9 @@ void PrefetchPages(Frame& f) {
             LoadedPage& l = loaded[k];
             std::string error;
             l.page = todo[k];
-            if (!f.backend.LoadImagePixels(pages[todo[k]].imagePath, halvings, l.w, l.h, l.rgba,
-                                           error))
-                l.rgba.clear();
+            int left = halvings;
+            const std::string& file = PageFile(pages[todo[k]], left);
+            if (!read(file, left, l.w, l.h, l.rgba, error)) l.rgba.clear();
             l.scale = 1.0f / static_cast<float>(1 << halvings);
             l.stride = l.w;
             {
@@ -481,6 +505,23 @@ void PrefetchPages(Frame& f) {
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
+    return loaded;
+}
+
+// Reads the pages the collected frame needs before drawing it.
+void PrefetchPages(Frame& f) {
+    auto& s = f.s;
+    s.prefetch = false;
+    if (!f.atlas) return;
+    std::vector<size_t> todo = PagesToRead(f);
+    if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
+    RenderBackend& backend = f.backend;
+    std::vector<LoadedPage> loaded =
+        ReadPages(f.atlas->pages(), std::move(todo), Halvings(s.downscale),
+                  [&backend](const std::string& path, int halvings, int& w, int& h,
+                             std::vector<uint8_t>& rgba, std::string& error) {
+                      return backend.LoadImagePixels(path, halvings, w, h, rgba, error);
+                  });
     // A page that failed is read again when drawn, where the reason gets logged.
     for (LoadedPage& l : loaded)
         if (!l.rgba.empty()) s.prefetched.emplace(l.page, std::move(l));
@@ -845,6 +886,52 @@ void DrawWorldCanvas(Frame& f, Canvas& canvas) {
 
 }  // namespace
 
+namespace {
+
+// Stands in for the device while ReadAhead collects what the scene would draw: nothing is
+// drawn or created through it.
+class NoDevice : public RenderBackend {
+  public:
+    ViewportRect viewport() const override { return {}; }
+    TextureInfo LoadTexture(const std::string&, std::string&) override { return {}; }
+    TextureInfo CreateTexture(int, int, const uint8_t*) override { return {}; }
+    TextureInfo RenderText(std::string_view, const TextStyle&) override { return {}; }
+    void DestroyTexture(int) override {}
+    void BeginFrame(Color) override {}
+    void DrawTriangles(int, const RenderVertex*, int, const int*, int) override {}
+    void EndFrame() override {}
+};
+
+}  // namespace
+
+void Renderer::ReadAhead(int screenHeight, PixelReader read) {
+    Impl& s = *impl_;
+    const SpriteAtlas* atlas = engine_.FindSystem<SpriteAtlas>();
+    if (!atlas || s.readAhead.joinable() || !read) return;
+    NoDevice none;
+    RenderStats stats;
+    Frame f{engine_, none, s, stats, atlas, textCacheFrames};
+    s.ui.clear();
+    if (UIEventSystem* ui = engine_.FindSystem<UIEventSystem>()) {
+        ui->UpdateLayout();
+        ui->CollectGraphics(s.ui);
+    }
+    s.items.clear();
+    s.seq = 0;
+    for (SceneObject* root : engine_.scene().roots()) Collect(f, *root, nullptr);
+    std::vector<size_t> todo = PagesToRead(f);
+    s.items.clear();
+    s.ui.clear();
+    if (todo.empty()) return;
+    s.readAheadDownscale = screenHeight * 2 <= kArtHeight ? 2 : 1;
+    // The worker reads from a copy of the page list: the atlas may grow meanwhile.
+    s.readAhead =
+        std::thread([&s, pages = atlas->pages(), todo = std::move(todo),
+                     halvings = Halvings(s.readAheadDownscale), read = std::move(read)]() mutable {
+            s.readAheadPages = ReadPages(pages, std::move(todo), halvings, read);
+        });
+}
+
 void Renderer::DrawFrame() {
     if (!backend_) return;
     if (backend_->TakeTexturesLost()) ReloadTextures();
@@ -860,6 +947,14 @@ void Renderer::DrawFrame() {
         s.downscale = downscale;
         s.prefetch = true;
         s.prefetched.clear();
+    }
+    if (s.readAhead.joinable()) {
+        s.readAhead.join();
+        if (s.readAheadDownscale == s.downscale)
+            for (LoadedPage& l : s.readAheadPages)
+                if (!l.rgba.empty() && (l.page >= s.pageDone.size() || !s.pageDone[l.page]))
+                    s.prefetched.emplace(l.page, std::move(l));
+        s.readAheadPages.clear();
     }
     ++s.frame;
     stats_ = {};

@@ -7,15 +7,19 @@
 // object's depth). Quads are batched by texture into as few draw calls as the order allows: on
 // first use the small atlas pages are packed into sheets sized to their content, so sprites of
 // different pages share calls; large pages load alone when first drawn. On a screen at most
-// half the art's height, pages are kept at half size. The first frame after attaching a
-// backend (or a reset) reads every page it needs in parallel before drawing. A sprite the atlases
-// lack is drawn as a magenta and black checker of its size, logged once. Label texts are rendered
-// once and cached while they stay in use.
+// half the art's height, pages are kept at half size (read from the half-size file where the
+// atlas has one). The first frame after attaching a backend (or a reset) reads every page it
+// needs in parallel before drawing; ReadAhead can start those reads before the device exists. A
+// sprite the atlases lack is drawn as a magenta and black checker of its size, logged once. Label
+// texts are rendered once and cached while they stay in use.
 //
 // Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
 // headless games attach none and pay nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/EngineSystem.h"
 #include "runtime/Transform.h"
@@ -52,6 +56,16 @@ class Renderer : public EngineSystem {
 
     // Drops every texture, so the next frame reloads them (after a device reset).
     void ReloadTextures();
+
+    // Decodes a PNG into 8-bit RGBA pixels halved `halvings` times (what a backend's
+    // LoadImagePixels does), callable before any backend exists and from several threads.
+    using PixelReader =
+        std::function<bool(const std::string& path, int halvings, int& width, int& height,
+                           std::vector<uint8_t>& rgba, std::string& error)>;
+    // Starts reading, on worker threads, the atlas pages the scene as it stands would draw on
+    // a screen `screenHeight` pixels high, so the reads overlap the device's start-up. The
+    // first frame drawn at that size takes them (pages it lacks it reads itself).
+    void ReadAhead(int screenHeight, PixelReader read);
 
     // Label texts unused for this many frames are freed.
     int textCacheFrames = 120;

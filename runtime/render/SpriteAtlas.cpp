@@ -41,7 +41,18 @@ bool SpriteAtlas::LoadIndex(const std::string& jsonPath, Log& log) {
     }
     const std::filesystem::path dir = std::filesystem::path(jsonPath).parent_path();
     const float ppu = j.value("pixelsPerUnit", 100.0f);
-    const int page = AddPage({(dir / j["image"].get<std::string>()).string(), jsonPath});
+    AtlasPage atlasPage;
+    atlasPage.imagePath = (dir / j["image"].get<std::string>()).string();
+    atlasPage.jsonPath = jsonPath;
+    if (j.contains("halfImage") && j["halfImage"].is_string()) {
+        std::error_code ec;
+        const std::filesystem::path half = dir / j["halfImage"].get<std::string>();
+        if (std::filesystem::is_regular_file(half, ec))
+            atlasPage.halfImagePath = half.string();
+        else
+            log.Warning("atlas index " + jsonPath + " names a missing half-size page");
+    }
+    const int page = AddPage(std::move(atlasPage));
     for (const auto& [name, s] : j["sprites"].items()) {
         if (!s.is_object()) continue;
         SpriteInfo info;

@@ -30,6 +30,7 @@ struct SpriteInfo {
 struct AtlasPage {
     std::string imagePath;  // full path of the PNG
     std::string jsonPath;
+    std::string halfImagePath{};  // the same page at half size, when the folder has one
     // The area its sprites cover (pixels from the top-left), known before the PNG is read, so
     // the renderer can decide how to place a page without loading it.
     int usedW = 0, usedH = 0;

@@ -136,6 +136,11 @@ class GeneratedAssets : public ::testing::Test {
                 sprites_[name] = s;
                 pageSize_[name] = {w, h};
             }
+            const auto half = readBytes(e.path().parent_path() / index.value("halfImage", ""));
+            halfPages_[e.path().filename().string()] = {
+                {w, h},
+                {half.size() > 24 ? static_cast<int>(be32(half, 16)) : 0,
+                 half.size() > 24 ? static_cast<int>(be32(half, 20)) : 0}};
         }
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
@@ -150,6 +155,9 @@ class GeneratedAssets : public ::testing::Test {
     static inline bool soundOk_ = false;
     static inline std::map<std::string, nlohmann::json> sprites_;
     static inline std::map<std::string, std::pair<int, int>> pageSize_;
+    // Per index: the page's size and its half-size file's size.
+    static inline std::map<std::string, std::pair<std::pair<int, int>, std::pair<int, int>>>
+        halfPages_;
 };
 
 TEST(GeneratorDeterminism, TwoRunsWriteTheSameBytes) {
@@ -231,6 +239,17 @@ TEST_F(GeneratedAssets, EveryRequiredSpriteExistsInsideItsPage) {
         EXPECT_GT(s["h"].get<int>(), 0);
         EXPECT_LE(s["x"].get<int>() + s["w"].get<int>(), pw);
         EXPECT_LE(s["y"].get<int>() + s["h"].get<int>(), ph);
+    }
+}
+
+TEST_F(GeneratedAssets, EveryPageHasAHalfSizeFileOfHalfItsSize) {
+    ASSERT_TRUE(artOk_);
+    ASSERT_FALSE(halfPages_.empty());
+    for (const auto& [index, sizes] : halfPages_) {
+        const auto [full, half] = sizes;
+        EXPECT_GT(full.first, 0) << index;
+        EXPECT_EQ(half.first, (full.first + 1) / 2) << index;
+        EXPECT_EQ(half.second, (full.second + 1) / 2) << index;
     }
 }
 

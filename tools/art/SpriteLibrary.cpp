@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "runtime/render/PixelHalving.h"
 #include "tools/art/PngWriter.h"
 
 namespace devour::art {
@@ -194,10 +195,25 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
     for (const Placement& p : pages[0]) height = std::max(height, p.y + p.sprite->canvas->height());
     if (height + kPad > kMaxHeight) {
         // Too tall for one page: several pages of at most kMaxHeight, each holding whole folders
-        // where it can ("UI/hud", "UI/wheel"), so a screen needs few of them in memory.
+        // where it can ("UI/hud", "UI/wheel"), so a screen needs few of them in memory. Folders
+        // shown together come first and share a page: the match's HUD with the common pieces,
+        // then the match's events, then the screens around it.
         auto folder = [](const Sprite* s) { return s->name.substr(0, s->name.rfind('/')); };
-        std::stable_sort(list.begin(), list.end(),
-                         [&](const Sprite* a, const Sprite* b) { return folder(a) < folder(b); });
+        auto rank = [](const std::string& f) {
+            static const char* const kOrder[] = {"UI/common", "UI/hud",    "UI/event",
+                                                 "UI/home",   "UI/result", "UI/wheel"};
+            int r = 0;
+            for (const char* prefix : kOrder) {
+                if (f.rfind(prefix, 0) == 0) return r < 2 ? 0 : r;
+                ++r;
+            }
+            return r;
+        };
+        std::stable_sort(list.begin(), list.end(), [&](const Sprite* a, const Sprite* b) {
+            const std::string fa = folder(a), fb = folder(b);
+            const int ra = rank(fa), rb = rank(fb);
+            return ra != rb ? ra < rb : fa < fb;
+        });
         pages = pack(kMaxHeight);
     }
 
@@ -244,8 +260,19 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
             std::fprintf(stderr, "cannot write %s\n", png.c_str());
             ok = false;
         }
+        // The same page at half size, for screens at most half the art's height: the game
+        // then reads a quarter of the pixels instead of halving the full page itself.
+        const std::string halfPng = base + ".half.png";
+        std::vector<std::uint8_t> half;
+        int halfW = 0, halfH = 0;
+        HalvePixels(page.data(), width, pageHeight, width * 4, half, halfW, halfH);
+        if (!PngWriter::write(atlasDir + "/" + halfPng, halfW, halfH, half)) {
+            std::fprintf(stderr, "cannot write %s\n", halfPng.c_str());
+            ok = false;
+        }
         nlohmann::ordered_json index;
         index["image"] = png;
+        index["halfImage"] = halfPng;
         index["pixelsPerUnit"] = pixelsPerUnit(atlas);
         index["sprites"] = sprites;
         std::ofstream file(atlasDir + "/" + base + ".json", std::ios::trunc);

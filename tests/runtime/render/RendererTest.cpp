@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -47,6 +49,10 @@ class RecordingBackend : public RenderBackend {
                          std::vector<uint8_t>& rgba, std::string&) override {
         if (!pixels) return false;
         ++loads;
+        {
+            std::lock_guard lock(readsMutex);
+            reads.emplace_back(path, halvings);
+        }
         w = h = 256;
         if (auto it = sizes.find(path); it != sizes.end()) std::tie(w, h) = it->second;
         w >>= halvings;
@@ -84,6 +90,8 @@ class RecordingBackend : public RenderBackend {
     std::vector<std::pair<int, int>> createdSizes;
     ViewportRect view{0, 0, 1080, 1920};
     std::atomic<int> loads = 0;  // pages may be read on several threads
+    std::mutex readsMutex;
+    std::vector<std::pair<std::string, int>> reads;  // path and halvings of each read
     int next = 1, created = 0, textRenders = 0, destroyed = 0;
     bool pixels = true;  // false: pages load as textures of their own
 };
@@ -161,6 +169,59 @@ TEST_F(RendererFixture, BigPagesWaitUntilDrawnAndAHalfHeightScreenHalvesEveryPag
     backend.view = {0, 0, 1080, 1920};
     engine.Frame(1 / 60.0f);
     EXPECT_EQ(backend.createdSizes.back(), std::make_pair(3000, 100));
+}
+
+TEST_F(RendererFixture, AHalfHeightScreenReadsTheHalfSizeFileWhereThereIsOne) {
+    auto& atlas = engine.Use<SpriteAtlas>();
+    const int big = atlas.AddPage({"big.png", "big.json", "big.half.png"});
+    atlas.AddSprite({"Big/1", big, 0, 0, 3000, 100, 0.5f, 0.5f, 100, {}});
+    backend.sizes["big.png"] = {3000, 100};
+    backend.sizes["big.half.png"] = {1500, 50};
+    backend.view = {0, 0, 540, 960};
+    Sprite("Big/1", {0, 0, 0});
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.reads.size(), 1u);
+    EXPECT_EQ(backend.reads[0], std::make_pair(std::string("big.half.png"), 0));
+    ASSERT_EQ(backend.createdSizes.size(), 1u);
+    EXPECT_EQ(backend.createdSizes[0], std::make_pair(1500, 50));
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_FLOAT_EQ(backend.calls[0].maxU, 1.0f);  // the half-size file spans the whole sprite
+
+    backend.view = {0, 0, 1080, 1920};  // full height: the full-size file
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.reads.size(), 2u);
+    EXPECT_EQ(backend.reads[1], std::make_pair(std::string("big.png"), 0));
+}
+
+TEST_F(RendererFixture, PagesReadAheadAreTakenByTheFirstFrameOfThatSize) {
+    std::atomic<int> readAhead = 0;
+    auto reader = [&](const std::string&, int halvings, int& w, int& h, std::vector<uint8_t>& rgba,
+                      std::string&) {
+        ++readAhead;
+        w = h = 256 >> halvings;
+        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        return true;
+    };
+    // A fresh renderer, as at start-up: the read-ahead runs before any backend is attached.
+    engine.Use<Renderer>().SetBackend(nullptr);
+    Sprite("A/1", {0, 0, 0});
+    Sprite("B/1", {1, 0, 0});
+    engine.Use<Renderer>().ReadAhead(1920, reader);
+    engine.Use<Renderer>().SetBackend(&backend);
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(readAhead, 2);
+    EXPECT_EQ(backend.loads, 0);  // nothing read twice
+    EXPECT_EQ(backend.created, 1);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].quads, 2);
+
+    // Read ahead for another screen size: the frame reads its pages itself.
+    engine.Use<Renderer>().SetBackend(nullptr);
+    engine.Use<Renderer>().ReadAhead(960, reader);
+    engine.Use<Renderer>().SetBackend(&backend);
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(readAhead, 4);
+    EXPECT_EQ(backend.loads, 2);
 }
 
 TEST_F(RendererFixture, OrderBreaksBatchesOnlyWhereItMust) {
