@@ -14,6 +14,7 @@
 #include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/host/HostBridge.h"
+#include "runtime/render/PictureDownloads.h"
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
@@ -21,6 +22,7 @@
 #include "services/DataSaveManager.h"
 #include "services/VibrateHelper.h"
 #if DEVOUR_HAVE_SDL
+#include "platform/sdl/HttpPictureBackend.h"
 #include "platform/sdl/SdlApp.h"
 #endif
 
@@ -81,6 +83,8 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
 int RunWindow(Engine& engine, const AppOptions& o,
               std::chrono::steady_clock::time_point mainStart) {
     UseSdlAudio(engine);
+    // The host's native ads carry pictures on web addresses.
+    engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
     // Runs the quit steps when the window closes or the time is up.
     return RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
