@@ -1,0 +1,66 @@
+// The floor under the game's memory and start-up figures: a bare SDL window with the same
+// accelerated renderer, clearing and presenting at 60 frames a second and drawing nothing.
+// Prints the time from process start to its first presented frame and, at the end, its peak
+// resident memory, the same two figures scripts/bench.sh reads off `devour --scene arena`.
+//
+//   xvfb-run -s "-screen 0 1080x1920x24" ./bench_window_floor 60
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/SdlApp.h"
+
+namespace {
+
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "window_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "window_floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    const Uint64 begin = SDL_GetTicks64();
+    for (long frame = 0; SDL_GetTicks64() - begin < static_cast<Uint64>(seconds * 1000); ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 40, 90, 40, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (frame == 0)
+            std::printf("bare window (%s): first frame after %.0f ms\n", info.name,
+                        devour::MillisecondsSinceStart(start));
+        SDL_Delay(16);
+    }
+    std::printf("bare window (%s): peak resident memory %.1f MB\n", info.name,
+                static_cast<double>(PeakResidentKb()) / 1024.0);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
