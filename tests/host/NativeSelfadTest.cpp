@@ -138,6 +138,19 @@ TEST_F(NativeSelfadTest, NoPictureAddressOrAFailedDownloadKeepsThePreviousPictur
         engine.log().Contains("picture download failed: https://cdn.test/broken.jpg: HTTP 404"));
 }
 
+TEST_F(NativeSelfadTest, ALocalAddressFromTheHostIsNeverRead) {
+    Ready(1);
+    Native_Selfad& card = Card();
+    card.bg->SetSprite("UI/previous");
+    Answer("clickBnText,Go;logo,/data/local/logo.png;img,file:///etc/passwd");
+    engine.Frame(0.02f);
+    EXPECT_THAT(pictures->requests, IsEmpty());
+    EXPECT_EQ(card.bg->sprite(), "UI/previous");
+    EXPECT_EQ(card.logo->sprite(), "");
+    EXPECT_TRUE(engine.log().Contains(
+        "picture address refused (only http and https are fetched): file:///etc/passwd"));
+}
+
 TEST_F(NativeSelfadTest, AnEmptyAnswerOrNoAdsLeaveTheCardHidden) {
     for (int type : {1, 0}) {
         Ready(type);
