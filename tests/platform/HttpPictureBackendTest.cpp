@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,6 +111,9 @@ PictureArrival Await(HttpPictureBackend& backend) {
 class HttpPictureBackendTest : public ::testing::Test {
   protected:
     HttpPictureBackendTest() {
+        // A proxy set for the machine must not take the loopback requests.
+        ::setenv("no_proxy", "127.0.0.1", 1);
+        ::setenv("NO_PROXY", "127.0.0.1", 1);
         png = PngBytes(24, 12);
         std::string huge = png.substr(0, 33);  // a header that claims 70000 x 70000
         huge[16] = 0, huge[17] = 1, huge[18] = 0x11, huge[19] = 0x70;
