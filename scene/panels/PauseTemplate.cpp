@@ -14,8 +14,8 @@ Template PauseTemplate() {
     return [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& root = panels::Root(scene, parent, "PausePanel");
         // Pauses count towards the bridge's start count; from there each pause asks for an
-        // interstitial (the bridge spaces them).
-        root.AddComponent<InertEnable>().isdelay = true;
+        // interstitial (the bridge spaces them). Checked at once: game time stands still here.
+        root.AddComponent<InertEnable>();
         panels::Dim(scene, root, 0.6f);
         SceneObject& plate = panels::Node(scene, root, "Panel", {0, 60}, {760, 640});
         panels::AddImage(plate, "UI/common/panel", true);

@@ -1,0 +1,98 @@
+// The screens carry the host widgets the way a player meets them: in this (overseas) build the
+// domestic notice, the more-games and the privacy buttons stay hidden, and the result screen's
+// native ad card fills in when the host answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/GameManager.h"
+#include "host/InertEnable.h"
+#include "platform/headless/HeadlessPictureBackend.h"
+#include "platform/hosts/RecordingHost.h"
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/host/HostBridge.h"
+#include "runtime/render/PictureDownloads.h"
+#include "runtime/ui/Label.h"
+#include "scene/GameScene.h"
+#include "services/EventListener.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanelType.h"
+
+namespace devour {
+namespace {
+
+class HostWidgetsSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EventListener::Clear();
+        InertEnable::intime = 0;
+        engine.log().SetCapture(true);
+        engine.log().SetEcho(false);
+        auto recording = std::make_unique<RecordingHost>();
+        host = recording.get();
+        host->Answer("activity.getGGtype", HostResult::Int(1));
+        engine.Use<HostBridge>().SetBackend(std::move(recording));
+        auto backend = std::make_unique<HeadlessPictureBackend>();
+        pictures = backend.get();
+        engine.Use<PictureDownloads>().SetBackend(std::move(backend));
+        ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
+        Run(0.5f);
+    }
+    void TearDown() override { EventListener::Clear(); }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) engine.Frame(0.05f);
+    }
+    SceneObject& Panel(UIPanelType type) {
+        Transform* panel = UIManager::Instance()->ShowUIPanel(type, true);
+        EXPECT_NE(panel, nullptr);
+        Run(0.1f);
+        return panel->object();
+    }
+
+    Engine engine;
+    RecordingHost* host = nullptr;
+    HeadlessPictureBackend* pictures = nullptr;
+};
+
+TEST_F(HostWidgetsSceneTest, OverseasTheDomesticWidgetsStayHidden) {
+    SceneObject& home = Panel(UIPanelType::StartPanel);
+    ASSERT_NE(home.Find("HealthNotice"), nullptr);
+    EXPECT_FALSE(home.Find("HealthNotice")->activeSelf());
+    EXPECT_FALSE(home.Find("Loading")->activeSelf());
+    SceneObject& settings = Panel(UIPanelType::SettingPanel);
+    ASSERT_NE(settings.Find("MoreGames"), nullptr);
+    EXPECT_FALSE(settings.Find("MoreGames")->activeSelf());
+    EXPECT_FALSE(settings.Find("Privacy")->activeSelf());
+}
+
+TEST_F(HostWidgetsSceneTest, TheResultScreensCardFillsInWhenTheHostAnswers) {
+    SceneObject& result = Panel(UIPanelType::ResultPanel);
+    SceneObject* body = result.Find("NativeAd/BG");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->activeSelf()) << "no ad yet";
+    EXPECT_EQ(host->CallsTo("com.game.common.VantaMainActivity.showNativeImage(").size(), 1u);
+    host->Post("ADManager", "onRetrurnBtnStr", "clickBnText,Play;img,https://cdn.test/ad.jpg");
+    Run(0.1f);
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_EQ(result.Find("NativeAd/BG/Btn/Text")->GetComponent<Label>()->text, "Play");
+    EXPECT_EQ(pictures->requests.size(), 1u);
+}
+
+TEST_F(HostWidgetsSceneTest, FromTheThirdPauseOnEachPauseAsksForAnInterstitial) {
+    const auto inserts = [&] {
+        return host->CallsTo("com.game.common.VantaMainActivity.showInsert(").size();
+    };
+    const size_t before = inserts();
+    for (int pause = 1; pause <= 4; ++pause) {
+        GameManager::Instance()->PauseGame(true);
+        Run(0.1f);
+        EXPECT_EQ(inserts() - before, pause < 3 ? 0u : static_cast<size_t>(pause - 2))
+            << "pause " << pause;
+        GameManager::Instance()->ResumeGame(true);
+        Run(1.1f);  // past the spacing of this build's interstitials
+    }
+}
+
+}  // namespace
+}  // namespace devour
