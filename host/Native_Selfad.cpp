@@ -37,11 +37,8 @@ struct TicketRelease {
 // Places the element and its ancestors from the top down: the UI pass skips hidden elements,
 // and the card's body is hidden while it is measured.
 void LayOutChain(const SceneObject& go) {
-    RectTransform* chain[32];
-    int n = 0;
-    for (const SceneObject* o = &go; o && n < 32; o = o->parent())
-        if (RectTransform* rt = o->GetComponent<RectTransform>()) chain[n++] = rt;
-    while (n > 0) chain[--n]->UpdateLayout();
+    if (go.parent()) LayOutChain(*go.parent());
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->UpdateLayout();
 }
 
 void GiveSprite(Engine& engine, const Ref<Image>& image, const std::string& sprite) {
