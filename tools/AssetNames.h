@@ -48,6 +48,8 @@ inline constexpr std::string_view kMeteorAnimation = "meteor";
 inline constexpr std::string_view kEffectSkeleton = "effect";
 inline constexpr std::string_view kBossWarningSkeleton = "boss_warning";
 inline constexpr std::string_view kMeteorSkeleton = "meteor";
+// The native ad card's button background: <assets>/native_ad_button.png, outside the atlases.
+inline constexpr std::string_view kNativeAdButton = "native_ad_button";
 
 // Every sprite other than the monster parts ("m<level>/<slot>", listed by their skeletons) and
 // the monster icons above.

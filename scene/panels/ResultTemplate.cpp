@@ -1,5 +1,7 @@
 #include "scene/panels/ResultTemplate.h"
 
+#include <string>
+
 #include "host/Native_Selfad.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
@@ -8,6 +10,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "scene/panels/PanelWidgets.h"
 #include "services/EventHandler.h"
+#include "tools/AssetNames.h"
 #include "ui/GameResultPanel.h"
 
 namespace devour {
@@ -38,7 +41,7 @@ void NativeAdCard(Scene& scene, SceneObject& root) {
     card.adtext = panels::AddLabel(scene, button, "Text", "", {0, 4}, {270, 90}, 44);
     card.adtext->raycastTarget = false;
     card.clickBtn = button;
-    card.btnbgname = "native_ad_button";
+    card.btnbgname = std::string(assets::kNativeAdButton);
     Ref<Native_Selfad> self(&card);
     click.AddClickListener([self] {
         if (self) self->onAdClick();

@@ -11,6 +11,7 @@
 
 #include "core/MonsterData.h"
 #include "core/MusicNames.h"
+#include "host/Native_Selfad.h"
 #include "runtime/Engine.h"
 #include "runtime/render/ParticleEmitter.h"
 #include "runtime/render/SpriteAtlas.h"
@@ -70,11 +71,14 @@ class AssetCoverageTest : public ::testing::Test {
         std::vector<SkeletonAnimation*> skeletons;
         root.GetComponentsInChildren(skeletons, true);
         for (auto* k : skeletons) add(skeletonNames, k->skeletonName());
+        std::vector<Native_Selfad*> cards;
+        root.GetComponentsInChildren(cards, true);
+        for (auto* c : cards) add(looseImages, c->btnbgname);
     }
 
     std::string assets;
     Engine engine;
-    std::set<std::string> spriteNames, skeletonNames;
+    std::set<std::string> spriteNames, skeletonNames, looseImages;
 };
 
 TEST_F(AssetCoverageTest, EveryTemplateNamesSpritesAndSkeletonsThatExist) {
@@ -106,6 +110,10 @@ TEST_F(AssetCoverageTest, EveryTemplateNamesSpritesAndSkeletonsThatExist) {
     const SpriteAtlas& atlas = engine.Use<SpriteAtlas>();
     for (const std::string& name : spriteNames)
         EXPECT_NE(atlas.Find(name), nullptr) << "sprite " << name;
+
+    ASSERT_FALSE(looseImages.empty());
+    for (const std::string& name : looseImages)
+        EXPECT_TRUE(fs::exists(fs::path(assets) / (name + ".png"))) << "picture " << name;
 
     ASSERT_FALSE(skeletonNames.empty());
     for (const std::string& name : skeletonNames) {

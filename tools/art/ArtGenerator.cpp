@@ -11,6 +11,7 @@
 #include "tools/art/ContactSheet.h"
 #include "tools/art/ItemArt.h"
 #include "tools/art/MonsterArt.h"
+#include "tools/art/PngWriter.h"
 #include "tools/art/Skeleton.h"
 #include "tools/art/SpriteLibrary.h"
 #include "tools/art/UiArt.h"
@@ -57,6 +58,14 @@ bool ArtGenerator::run(const std::string& outDir) {
         if (ext == ".png" || ext == ".json") fs::remove(e.path(), ec);
     }
     bool ok = sprites.writeAtlases((fs::path(outDir) / "atlas").string());
+    // The native ad card reads its button's background as a loose file by name.
+    if (const Sprite* button = sprites.find("UI/common/button_green")) {
+        const std::string path =
+            (fs::path(outDir) / (std::string(assets::kNativeAdButton) + ".png")).string();
+        ok = PngWriter::write(path, button->canvas->width(), button->canvas->height(),
+                              button->canvas->straightRgba()) &&
+             ok;
+    }
     sheet.join();
     ok = ok && sheetOk;
     for (const Skeleton& s : monsters) {
