@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "runtime/render/PictureDownloads.h"
 
@@ -109,6 +110,55 @@ std::string DefaultCacheFolder() {
 
 }  // namespace
 
+struct HttpPictureBackend::Curl {
+    void* library = nullptr;
+    bool tried = false;
+    std::string error;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+
+    ~Curl() {
+        if (library) SDL_UnloadObject(library);
+    }
+
+    // Opens the library once; false (with the reason kept) when it or a function is missing.
+    bool Open() {
+        if (tried) return library != nullptr;
+        tried = true;
+        for (const char* name : {"libcurl.so.4", "libcurl.so"})
+            if ((library = SDL_LoadObject(name)) != nullptr) break;
+        if (!library) {
+            error = std::string("libcurl is not installed (") + SDL_GetError() + ")";
+            return false;
+        }
+        bool all = true;
+        auto load = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+                SDL_LoadFunction(library, symbol));
+            all = all && fn != nullptr;
+        };
+        load(global_init, "curl_global_init");
+        load(easy_init, "curl_easy_init");
+        load(easy_setopt, "curl_easy_setopt");
+        load(easy_perform, "curl_easy_perform");
+        load(easy_getinfo, "curl_easy_getinfo");
+        load(easy_cleanup, "curl_easy_cleanup");
+        load(easy_strerror, "curl_easy_strerror");
+        if (!all || global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            error = "libcurl could not be started";
+            SDL_UnloadObject(library);
+            library = nullptr;
+            return false;
+        }
+        return true;
+    }
+};
+
 bool HttpPictureBackend::ReadPictureSize(const unsigned char* d, size_t n, int& width,
                                          int& height) {
     uint32_t w = 0, h = 0;
@@ -133,10 +183,10 @@ bool HttpPictureBackend::ReadPictureSize(const unsigned char* d, size_t n, int& 
     return true;
 }
 
-HttpPictureBackend::HttpPictureBackend(HttpPictureDesc desc) : desc_(std::move(desc)) {
+HttpPictureBackend::HttpPictureBackend(HttpPictureDesc desc)
+    : desc_(std::move(desc)), curl_(std::make_unique<Curl>()) {
     if (desc_.cacheFolder.empty()) desc_.cacheFolder = DefaultCacheFolder();
-    // Both are safe to call again; done here, on the main thread, before any worker runs.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // Safe to call again; done here, on the main thread, before any worker runs.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
 }
 
@@ -196,39 +246,44 @@ PictureArrival HttpPictureBackend::Download(uint32_t ticket, const std::string& 
 }
 
 bool HttpPictureBackend::Transfer(const std::string& url, std::string& body, std::string& error) {
-    CURL* curl = curl_easy_init();
+    if (!curl_->Open()) {
+        error = curl_->error;
+        return false;
+    }
+    const Curl& lib = *curl_;
+    CURL* curl = lib.easy_init();
     if (!curl) {
         error = "cannot start a transfer";
         return false;
     }
     Body sink{&body, desc_.maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, desc_.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, desc_.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(desc_.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop_);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "devour");
-    const CURLcode result = curl_easy_perform(curl);
+    lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT, desc_.timeoutSeconds);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, desc_.connectTimeoutSeconds);
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(desc_.maxBytes));
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &stop_);
+    lib.easy_setopt(curl, CURLOPT_USERAGENT, "devour");
+    const CURLcode result = lib.easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_cleanup(curl);
     if (result == CURLE_OK) return true;
     if (result == CURLE_HTTP_RETURNED_ERROR)
         error = "HTTP " + std::to_string(status);
     else if (sink.overflow || result == CURLE_FILESIZE_EXCEEDED)
         error = "larger than " + std::to_string(desc_.maxBytes) + " bytes";
     else
-        error = curl_easy_strerror(result);
+        error = lib.easy_strerror(result);
     return false;
 }
 

@@ -10,10 +10,15 @@
 // picture size read from the file's header before decoding (PNG, JPEG, GIF, WebP only), so a
 // small file cannot unpack into a huge picture. The cache folder is removed when the backend
 // goes away; a transfer still running then is cut short.
+//
+// libcurl is opened by the worker when the first picture is asked for, not linked: the game's
+// start does not wait for it and the dozen libraries it brings. Without it (not installed),
+// every download fails with that reason.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,7 +58,9 @@ class HttpPictureBackend : public PictureBackend {
     bool Transfer(const std::string& url, std::string& body, std::string& error);
     bool Decode(const std::string& body, uint32_t ticket, PictureArrival& out);
 
+    struct Curl;  // the functions of libcurl, opened by the worker
     HttpPictureDesc desc_;
+    std::unique_ptr<Curl> curl_;  // touched by the worker only
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::pair<uint32_t, std::string>> jobs_;  // guarded by mutex_
