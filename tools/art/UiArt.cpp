@@ -873,8 +873,12 @@ void common(SpriteLibrary& sprites) {
     icon("UI/common/icon_play", [](cairo_t* cr) { playIcon(cr, 64, 60, 100); });
     icon("UI/common/icon_star", [](cairo_t* cr) { starIcon(cr, 60, 62, 54); });
     icon("UI/common/icon_crown", [](cairo_t* cr) { crownIcon(cr, 60, 64, 104); });
-    icon("UI/common/icon_kill",
-         [](cairo_t* cr) { MonsterParts::openMouth(cr, 60, 40, 96, 60, 2, true, true, 5); });
+    icon("UI/common/icon_kill", [](cairo_t* cr) {
+        // Mouths are drawn in the monsters' y-up frame, hanging below their top line.
+        cairo_translate(cr, 0, 120);
+        cairo_scale(cr, 1, -1);
+        MonsterParts::openMouth(cr, 60, 92, 96, 60, 2, true, true, 5);
+    });
     icon("UI/common/icon_combo", [](cairo_t* cr) {
         P::star(cr, 60, 60, 56, 38, 12, 0);
         vgrad(cr, 4, 116, P::hex(0xFF9F1C), P::hex(0xFF3D6E));
