@@ -36,7 +36,7 @@ namespace {
 
 void OpenSdlAudio(Engine& engine) {
     auto* audio = dynamic_cast<SdlAudioBackend*>(engine.Use<AudioSystem>().backend());
-    if (!audio || audio->isOpen()) return;
+    if (!audio || audio->openTried()) return;
     std::string error;
     if (!audio->Open(error))
         engine.log().Warning("no sound device (" + error + "): the game runs silent");

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <type_traits>
 
 namespace devour {
 
@@ -70,28 +72,92 @@ bool WavSeconds(const std::string& path, float& seconds) {
 
 }  // namespace
 
+struct SdlAudioBackend::Mixer {
+    void* library = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+
+    ~Mixer() {
+        if (library) SDL_UnloadObject(library);
+    }
+
+    // False, with the reason, when the library or one of its functions is missing.
+    bool Load(std::string& error) {
+        if (library) return true;
+        library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!library) {
+            error = std::string("SDL2_mixer is not installed (") + SDL_GetError() + ")";
+            return false;
+        }
+        bool all = true;
+        auto load = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+                SDL_LoadFunction(library, symbol));
+            all = all && fn != nullptr;
+        };
+        load(OpenAudio, "Mix_OpenAudio");
+        load(CloseAudio, "Mix_CloseAudio");
+        load(AllocateChannels, "Mix_AllocateChannels");
+        load(LoadWAV_RW, "Mix_LoadWAV_RW");
+        load(FreeChunk, "Mix_FreeChunk");
+        load(PlayChannelTimed, "Mix_PlayChannelTimed");
+        load(HaltChannel, "Mix_HaltChannel");
+        load(Playing, "Mix_Playing");
+        load(Volume, "Mix_Volume");
+        load(Pause, "Mix_Pause");
+        load(Resume, "Mix_Resume");
+        if (!all) {
+            error = "SDL2_mixer lacks a function this game uses";
+            SDL_UnloadObject(library);
+            library = nullptr;
+        }
+        return all;
+    }
+};
+
+SdlAudioBackend::SdlAudioBackend() : mix_(std::make_unique<Mixer>()) {}
+
+int SdlAudioBackend::playingCount() const {
+    return open_ ? mix_->Playing(-1) : 0;
+}
+
+int SdlAudioBackend::channelVolume(int channel) const {
+    return open_ ? mix_->Volume(channel, -1) : 0;
+}
+
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     for (Clip& c : clips_)
-        if (c.chunk) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
+        if (c.chunk) mix_->FreeChunk(c.chunk);
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioBackend::Open(std::string& error) {
     if (open_) return true;
+    tried_ = true;
+    if (!mix_->Load(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, kDeviceChannels, 1024) != 0) {
-        error = Mix_GetError();
+    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, kDeviceChannels, 1024) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     open_ = true;
-    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
+    channels_.resize(static_cast<size_t>(mix_->AllocateChannels(kInitialChannels)));
     groupVolumes_.reserve(32);
     std::vector<PendingLoop> pending;
     pending.swap(pendingLoops_);
@@ -115,7 +181,7 @@ int SdlAudioBackend::loadedClipCount() const {
 Mix_Chunk* SdlAudioBackend::Chunk(int clip) {
     Clip& c = clips_[static_cast<size_t>(clip)];
     if (!c.chunk && !c.failed) {
-        c.chunk = Mix_LoadWAV(c.path.c_str());
+        c.chunk = mix_->LoadWAV_RW(SDL_RWFromFile(c.path.c_str(), "rb"), 1);
         c.failed = c.chunk == nullptr;
     }
     return c.chunk;
@@ -130,7 +196,7 @@ void SdlAudioBackend::ApplyVolume(int channel) {
     const Channel& c = channels_[static_cast<size_t>(channel)];
     const float v = GroupVolume(c.group) * c.scale;
     const float clamped = v < 0 ? 0 : v > 1 ? 1 : v;
-    Mix_Volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+    mix_->Volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
 }
 
 int SdlAudioBackend::Start(int group, int clip, float volumeScale, bool looped) {
@@ -140,20 +206,20 @@ int SdlAudioBackend::Start(int group, int clip, float volumeScale, bool looped) 
     // A free channel, its volume set before the sound starts.
     int ch = -1;
     for (int i = 0; i < static_cast<int>(channels_.size()); ++i)
-        if (!Mix_Playing(i)) {
+        if (!mix_->Playing(i)) {
             ch = i;
             break;
         }
     if (ch < 0 && static_cast<int>(channels_.size()) < kMaxChannels) {
         // Every channel busy: grow rather than cut a sound off.
         const int before = static_cast<int>(channels_.size());
-        channels_.resize(static_cast<size_t>(Mix_AllocateChannels(before * 2)));
+        channels_.resize(static_cast<size_t>(mix_->AllocateChannels(before * 2)));
         ch = before < static_cast<int>(channels_.size()) ? before : -1;
     }
     if (ch < 0) return -1;
     channels_[static_cast<size_t>(ch)] = {group, volumeScale, looped};
     ApplyVolume(ch);
-    return Mix_PlayChannel(ch, chunk, looped ? -1 : 0);
+    return mix_->PlayChannelTimed(ch, chunk, looped ? -1 : 0, -1);
 }
 
 void SdlAudioBackend::PlayOnce(int group, int clip, float volumeScale) {
@@ -169,7 +235,7 @@ void SdlAudioBackend::PlayLooped(int group, int clip, float volumeScale) {
     for (int i = 0; i < static_cast<int>(channels_.size()); ++i) {
         Channel& c = channels_[static_cast<size_t>(i)];
         if (c.group == group && c.looped) {
-            Mix_HaltChannel(i);
+            mix_->HaltChannel(i);
             c = {};
         }
     }
@@ -183,7 +249,7 @@ void SdlAudioBackend::Stop(int group) {
     }
     for (int i = 0; i < static_cast<int>(channels_.size()); ++i)
         if (channels_[static_cast<size_t>(i)].group == group) {
-            Mix_HaltChannel(i);
+            mix_->HaltChannel(i);
             channels_[static_cast<size_t>(i)] = {};
         }
 }
@@ -201,9 +267,9 @@ void SdlAudioBackend::SetGroupVolume(int group, float volume) {
 void SdlAudioBackend::SetPaused(bool paused) {
     if (!open_) return;
     if (paused)
-        Mix_Pause(-1);
+        mix_->Pause(-1);
     else
-        Mix_Resume(-1);
+        mix_->Resume(-1);
 }
 
 }  // namespace devour

@@ -7,6 +7,9 @@
 // reads no sound data and the game holds only the sounds it has used. The device may be opened
 // late (the app opens it after the first frame is drawn); a loop asked for before is started
 // then. Open() fails when there is no sound device; the app then runs silent (see SdlApp).
+// SDL2_mixer itself (and the codec libraries it brings) is opened with the device, not linked,
+// so the game's start does not wait for it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,7 @@ namespace devour {
 
 class SdlAudioBackend : public AudioBackend {
   public:
-    SdlAudioBackend() = default;
+    SdlAudioBackend();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -26,6 +29,8 @@ class SdlAudioBackend : public AudioBackend {
     // Opens the device. False (with the reason in `error`) when there is none.
     bool Open(std::string& error);
     bool isOpen() const { return open_; }
+    // Whether Open() was called, whatever it answered.
+    bool openTried() const { return tried_; }
 
     AudioClipData LoadClip(const std::string& path) override;
     void PlayOnce(int group, int clip, float volumeScale) override;
@@ -37,6 +42,9 @@ class SdlAudioBackend : public AudioBackend {
     int channelCount() const { return static_cast<int>(channels_.size()); }
     // Clips read into memory so far.
     int loadedClipCount() const;
+    // Sounds playing now, and one mixer channel's volume (0..128); 0 while the device is shut.
+    int playingCount() const;
+    int channelVolume(int channel) const;
 
   private:
     struct Channel {
@@ -59,7 +67,10 @@ class SdlAudioBackend : public AudioBackend {
     float GroupVolume(int group) const;
     void ApplyVolume(int channel);
 
+    struct Mixer;  // SDL2_mixer's functions, opened with the device
+    std::unique_ptr<Mixer> mix_;
     bool open_ = false;
+    bool tried_ = false;
     std::vector<Clip> clips_;
     std::vector<PendingLoop> pendingLoops_;  // asked for before the device opened
     std::vector<Channel> channels_;

@@ -1,7 +1,6 @@
 // Sound through SDL2_mixer on SDL's dummy audio driver: overlapping one-shots get channels of
 // their own, volumes reach playing sounds at once, Stop ends a group's sounds.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/TestWav.h"
@@ -18,10 +17,11 @@ using namespace devour;
 
 namespace {
 
-// One second of a quiet 440 Hz-ish square wave, 16-bit mono 44.1 kHz.
+// Four seconds of a quiet 440 Hz-ish square wave, 16-bit mono 44.1 kHz: long enough that no
+// one-shot ends while a test on a busy machine still counts it.
 std::filesystem::path WriteWav() {
     const auto path = std::filesystem::temp_directory_path() / "devour_audio_test.wav";
-    const uint32_t samples = 44100;
+    const uint32_t samples = 4 * 44100;
     std::vector<int16_t> data(samples);
     for (uint32_t i = 0; i < samples; ++i) data[i] = (i / 50) % 2 ? 2000 : -2000;
     test::WriteTestWav(path, {.dataBytes = samples * 2, .samples = std::move(data)});
@@ -36,25 +36,25 @@ TEST(SdlAudioBackend, OneShotsOverlapAndGroupsControlTheirSounds) {
     ASSERT_TRUE(audio.Open(error)) << error;
     const AudioClipData clip = audio.LoadClip(wav.string());
     ASSERT_GE(clip.id, 0);
-    EXPECT_NEAR(clip.durationSeconds, 1.0f, 0.01f);
+    EXPECT_NEAR(clip.durationSeconds, 4.0f, 0.01f);
     EXPECT_LT(audio.LoadClip("/nonexistent.wav").id, 0);
 
     const int effects = 1, music = 0;
     audio.SetGroupVolume(effects, 0.5f);
     for (int i = 0; i < 60; ++i) audio.PlayOnce(effects, clip.id, 1.0f);  // more than 48
     audio.PlayLooped(music, clip.id, 1.0f);
-    EXPECT_EQ(Mix_Playing(-1), 61);
+    EXPECT_EQ(audio.playingCount(), 61);
     EXPECT_GE(audio.channelCount(), 61);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);  // the first one-shot, half volume
+    EXPECT_EQ(audio.channelVolume(0), 128 / 2);  // the first one-shot, half volume
 
     audio.SetGroupVolume(effects, 0.0f);  // applies to the sounds already playing
-    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    EXPECT_EQ(audio.channelVolume(0), 0);
     audio.PlayLooped(music, clip.id, 0.3f);  // replaces the group's loop
-    EXPECT_EQ(Mix_Playing(-1), 61);
+    EXPECT_EQ(audio.playingCount(), 61);
     audio.Stop(effects);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio.playingCount(), 1);
     audio.Stop(music);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(audio.playingCount(), 0);
     std::filesystem::remove(wav);
 }
 
@@ -67,7 +67,7 @@ TEST(SdlAudioBackend, ClipsAreReadWhenFirstPlayedAndEarlyLoopsStartWhenTheDevice
     const AudioClipData loop = audio.LoadClip(wav.string());
     const AudioClipData once = audio.LoadClip(wav.string());
     ASSERT_GE(loop.id, 0);
-    EXPECT_NEAR(loop.durationSeconds, 1.0f, 0.01f);  // known before the device is open
+    EXPECT_NEAR(loop.durationSeconds, 4.0f, 0.01f);  // known before the device is open
     EXPECT_LT(audio.LoadClip(notWav.string()).id, 0);
     EXPECT_EQ(audio.loadedClipCount(), 0);
 
@@ -77,10 +77,10 @@ TEST(SdlAudioBackend, ClipsAreReadWhenFirstPlayedAndEarlyLoopsStartWhenTheDevice
     audio.PlayOnce(1, once.id, 1.0f);  // a one-shot this early is dropped
     std::string error;
     ASSERT_TRUE(audio.Open(error)) << error;
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio.playingCount(), 1);
     EXPECT_EQ(audio.loadedClipCount(), 1);
     audio.PlayOnce(1, once.id, 1.0f);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(audio.playingCount(), 2);
     EXPECT_EQ(audio.loadedClipCount(), 2);
     audio.Stop(0);
     audio.Stop(1);
