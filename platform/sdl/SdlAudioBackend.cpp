@@ -93,7 +93,9 @@ struct SdlAudioBackend::Mixer {
     // False, with the reason, when the library or one of its functions is missing.
     bool Load(std::string& error) {
         if (library) return true;
-        library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        // The Linux soname first, then the plain name Android's build gives the library.
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+            if ((library = SDL_LoadObject(name)) != nullptr) break;
         if (!library) {
             error = std::string("SDL2_mixer is not installed (") + SDL_GetError() + ")";
             return false;
