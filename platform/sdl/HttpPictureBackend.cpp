@@ -7,9 +7,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
-#include <type_traits>
 
+#include "platform/sdl/SharedLibrary.h"
 #include "runtime/render/PictureDownloads.h"
 
 namespace devour {
@@ -111,8 +112,8 @@ std::string DefaultCacheFolder() {
 }  // namespace
 
 struct HttpPictureBackend::Curl {
-    void* library = nullptr;
-    bool tried = false;
+    std::unique_ptr<SharedLibrary> library;
+    bool started = false;
     std::string error;
     decltype(&curl_global_init) global_init = nullptr;
     decltype(&curl_easy_init) easy_init = nullptr;
@@ -122,40 +123,26 @@ struct HttpPictureBackend::Curl {
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
     decltype(&curl_easy_strerror) easy_strerror = nullptr;
 
-    ~Curl() {
-        if (library) SDL_UnloadObject(library);
-    }
-
     // Opens the library once; false (with the reason kept) when it or a function is missing.
     bool Open() {
-        if (tried) return library != nullptr;
-        tried = true;
-        for (const char* name : {"libcurl.so.4", "libcurl.so"})
-            if ((library = SDL_LoadObject(name)) != nullptr) break;
-        if (!library) {
-            error = std::string("libcurl is not installed (") + SDL_GetError() + ")";
-            return false;
-        }
-        bool all = true;
-        auto load = [&](auto& fn, const char* symbol) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
-                SDL_LoadFunction(library, symbol));
-            all = all && fn != nullptr;
-        };
-        load(global_init, "curl_global_init");
-        load(easy_init, "curl_easy_init");
-        load(easy_setopt, "curl_easy_setopt");
-        load(easy_perform, "curl_easy_perform");
-        load(easy_getinfo, "curl_easy_getinfo");
-        load(easy_cleanup, "curl_easy_cleanup");
-        load(easy_strerror, "curl_easy_strerror");
-        if (!all || global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        if (library) return started;
+        library = std::make_unique<SharedLibrary>(
+            std::initializer_list<const char*>{"libcurl.so.4", "libcurl.so"});
+        SharedLibrary& lib = *library;
+        lib.Load(global_init, "curl_global_init");
+        lib.Load(easy_init, "curl_easy_init");
+        lib.Load(easy_setopt, "curl_easy_setopt");
+        lib.Load(easy_perform, "curl_easy_perform");
+        lib.Load(easy_getinfo, "curl_easy_getinfo");
+        lib.Load(easy_cleanup, "curl_easy_cleanup");
+        lib.Load(easy_strerror, "curl_easy_strerror");
+        if (!lib.ok())
+            error = lib.error();
+        else if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             error = "libcurl could not be started";
-            SDL_UnloadObject(library);
-            library = nullptr;
-            return false;
-        }
-        return true;
+        else
+            started = true;
+        return started;
     }
 };
 

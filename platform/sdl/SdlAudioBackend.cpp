@@ -8,7 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <type_traits>
+
+#include "platform/sdl/SharedLibrary.h"
 
 namespace devour {
 
@@ -73,7 +74,7 @@ bool WavSeconds(const std::string& path, float& seconds) {
 }  // namespace
 
 struct SdlAudioBackend::Mixer {
-    void* library = nullptr;
+    std::unique_ptr<SharedLibrary> library;
     decltype(&Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&Mix_CloseAudio) CloseAudio = nullptr;
     decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
@@ -86,43 +87,27 @@ struct SdlAudioBackend::Mixer {
     decltype(&Mix_Pause) Pause = nullptr;
     decltype(&Mix_Resume) Resume = nullptr;
 
-    ~Mixer() {
-        if (library) SDL_UnloadObject(library);
-    }
-
     // False, with the reason, when the library or one of its functions is missing.
     bool Load(std::string& error) {
-        if (library) return true;
-        // The Linux soname first, then the plain name Android's build gives the library.
-        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-            if ((library = SDL_LoadObject(name)) != nullptr) break;
         if (!library) {
-            error = std::string("SDL2_mixer is not installed (") + SDL_GetError() + ")";
-            return false;
+            // The Linux soname first, then the plain name Android's build gives the library.
+            library = std::make_unique<SharedLibrary>(
+                std::initializer_list<const char*>{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
+            SharedLibrary& lib = *library;
+            lib.Load(OpenAudio, "Mix_OpenAudio");
+            lib.Load(CloseAudio, "Mix_CloseAudio");
+            lib.Load(AllocateChannels, "Mix_AllocateChannels");
+            lib.Load(LoadWAV_RW, "Mix_LoadWAV_RW");
+            lib.Load(FreeChunk, "Mix_FreeChunk");
+            lib.Load(PlayChannelTimed, "Mix_PlayChannelTimed");
+            lib.Load(HaltChannel, "Mix_HaltChannel");
+            lib.Load(Playing, "Mix_Playing");
+            lib.Load(Volume, "Mix_Volume");
+            lib.Load(Pause, "Mix_Pause");
+            lib.Load(Resume, "Mix_Resume");
         }
-        bool all = true;
-        auto load = [&](auto& fn, const char* symbol) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
-                SDL_LoadFunction(library, symbol));
-            all = all && fn != nullptr;
-        };
-        load(OpenAudio, "Mix_OpenAudio");
-        load(CloseAudio, "Mix_CloseAudio");
-        load(AllocateChannels, "Mix_AllocateChannels");
-        load(LoadWAV_RW, "Mix_LoadWAV_RW");
-        load(FreeChunk, "Mix_FreeChunk");
-        load(PlayChannelTimed, "Mix_PlayChannelTimed");
-        load(HaltChannel, "Mix_HaltChannel");
-        load(Playing, "Mix_Playing");
-        load(Volume, "Mix_Volume");
-        load(Pause, "Mix_Pause");
-        load(Resume, "Mix_Resume");
-        if (!all) {
-            error = "SDL2_mixer lacks a function this game uses";
-            SDL_UnloadObject(library);
-            library = nullptr;
-        }
-        return all;
+        if (!library->ok()) error = library->error();
+        return library->ok();
     }
 };
 
