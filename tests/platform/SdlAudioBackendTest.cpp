@@ -5,10 +5,13 @@
 
 #include "tests/support/TestWav.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/SdlAudioBackend.h"
@@ -19,8 +22,17 @@ namespace {
 
 // Four seconds of a quiet 440 Hz-ish square wave, 16-bit mono 44.1 kHz: long enough that no
 // one-shot ends while a test on a busy machine still counts it.
+// Named after the test and the process: tests run side by side, and clips are read only when
+// first played, so a shared file removed by one test would vanish under another.
+std::filesystem::path TestFile(const char* extension) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::temp_directory_path() /
+           ("devour_audio_" + std::string(test ? test->name() : "test") + "_" +
+            std::to_string(::getpid()) + extension);
+}
+
 std::filesystem::path WriteWav() {
-    const auto path = std::filesystem::temp_directory_path() / "devour_audio_test.wav";
+    const auto path = TestFile(".wav");
     const uint32_t samples = 4 * 44100;
     std::vector<int16_t> data(samples);
     for (uint32_t i = 0; i < samples; ++i) data[i] = (i / 50) % 2 ? 2000 : -2000;
@@ -61,7 +73,7 @@ TEST(SdlAudioBackend, OneShotsOverlapAndGroupsControlTheirSounds) {
 TEST(SdlAudioBackend, ClipsAreReadWhenFirstPlayedAndEarlyLoopsStartWhenTheDeviceOpens) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto wav = WriteWav();
-    const auto notWav = std::filesystem::temp_directory_path() / "devour_audio_test.txt";
+    const auto notWav = TestFile(".txt");
     std::ofstream(notWav) << "not a sound";
     SdlAudioBackend audio;
     const AudioClipData loop = audio.LoadClip(wav.string());
