@@ -24,14 +24,7 @@ void BM_FrameWith1000Components(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i)
         engine.scene().CreateObject("Obj", &root).AddComponent<Spinner>();
     for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);  // warm-up: first-frame steps, buffers
-    const long before = devour::bench::Allocations();
-    long frames = 0;
-    for (auto _ : state) {
-        engine.Frame(1.0f / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
+    const long frames = devour::bench::RunCountedFrames(state, [&] { engine.Frame(1.0f / 60); });
     state.counters["ns_per_frame"] = benchmark::Counter(
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -67,14 +67,7 @@ struct CardScreen {
 
 void Measure(benchmark::State& state, Engine& engine) {
     for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);
-    const long before = devour::bench::Allocations();
-    long frames = 0;
-    for (auto _ : state) {
-        engine.Frame(1.0f / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
+    const long frames = devour::bench::RunCountedFrames(state, [&] { engine.Frame(1.0f / 60); });
     state.counters["ns_per_frame"] = benchmark::Counter(
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -172,18 +172,13 @@ void RenderMatchFrame(benchmark::State& state, int width, bool skeletal, Capture
         window.PumpEvents();
         engine.Frame(1.0f / 60);
     }
-    const long before = devour::bench::Allocations();
-    long frames = 0;
-    for (auto _ : state) {
+    devour::bench::RunCountedFrames(state, [&] {
         window.PumpEvents();
         engine.Frame(1.0f / 60);
-        ++frames;
-    }
-    const long allocs = devour::bench::Allocations() - before;
+    });
     const RenderStats stats = engine.Use<Renderer>().lastFrame();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["quads"] = stats.quads;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.SetLabel(std::string(skeletal ? "skeletal" : "sprites") + " " + window.rendererName());
 
     // Keep one frame's quads for the floor of the same size.
@@ -236,14 +231,7 @@ void CpuOnlyFrame(benchmark::State& state, bool skeletal) {
     engine.Use<Renderer>().SetBackend(&backend);
     BuildMatch(engine, skeletal);
     for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60);
-    const long before = devour::bench::Allocations();
-    long frames = 0;
-    for (auto _ : state) {
-        engine.Frame(1.0f / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
+    devour::bench::RunCountedFrames(state, [&] { engine.Frame(1.0f / 60); });
     state.counters["draw_calls"] = engine.Use<Renderer>().lastFrame().drawCalls;
     state.counters["quads"] = engine.Use<Renderer>().lastFrame().quads;
     engine.Use<Renderer>().SetBackend(nullptr);

@@ -78,14 +78,7 @@ void BM_FrameWith300Models(benchmark::State& state) {
         for (const SkeletonAnimation* m : models) m->CollectDraws(draws);
     };
     for (int i = 0; i < 60; ++i) frame();  // warm-up
-    const long before = devour::bench::Allocations();
-    long frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
+    const long frames = devour::bench::RunCountedFrames(state, frame);
     state.counters["ns_per_model"] =
         benchmark::Counter(static_cast<double>(frames) * kModels,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
