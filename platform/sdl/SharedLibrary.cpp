@@ -18,9 +18,9 @@ SharedLibrary::SharedLibrary(std::initializer_list<const char*> names) {
     error_ = std::string(first) + " is not installed (" + reasons + ")";
 }
 
-SharedLibrary::~SharedLibrary() {
-    if (handle_) SDL_UnloadObject(handle_);
-}
+// Never unloaded: libraries such as the mixer keep state of their own (allocations, threads)
+// that would be left pointing into unmapped code; the system frees them with the process.
+SharedLibrary::~SharedLibrary() = default;
 
 void* SharedLibrary::Function(const char* symbol) const {
     return handle_ ? SDL_LoadFunction(handle_, symbol) : nullptr;

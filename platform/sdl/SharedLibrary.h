@@ -1,6 +1,7 @@
 #pragma once
 // A shared library opened at run time (SDL_LoadObject), for optional parts that the game's start
 // should not wait for: the first of several file names that opens, and its functions by name.
+// It stays loaded until the process ends.
 //
 //   SharedLibrary mixer({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
 //   decltype(&Mix_OpenAudio) open = nullptr;
