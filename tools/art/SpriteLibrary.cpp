@@ -220,10 +220,16 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
     bool ok = true;
     for (size_t k = 0; k < pages.size(); ++k) {
         const std::vector<Placement>& placed = pages[k];
-        int used = 0;
-        for (const Placement& p : placed) used = std::max(used, p.y + p.sprite->canvas->height());
+        // Each page is cut to what its sprites cover, across as well as down: the game keeps a
+        // whole page in memory, empty columns included.
+        int used = 0, usedAcross = 0;
+        for (const Placement& p : placed) {
+            used = std::max(used, p.y + p.sprite->canvas->height());
+            usedAcross = std::max(usedAcross, p.x + p.sprite->canvas->width());
+        }
         const int pageHeight = ((used + kPad + 3) / 4) * 4;
-        std::vector<std::uint8_t> page(static_cast<size_t>(width) * pageHeight * 4, 0);
+        const int pageWidth = std::min(width, ((usedAcross + kPad + 3) / 4) * 4);
+        std::vector<std::uint8_t> page(static_cast<size_t>(pageWidth) * pageHeight * 4, 0);
         nlohmann::ordered_json sprites = nlohmann::ordered_json::object();
         std::vector<Placement> byName = placed;
         std::sort(byName.begin(), byName.end(), [](const Placement& a, const Placement& b) {
@@ -235,7 +241,7 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
             for (int row = 0; row < p.sprite->canvas->height(); ++row) {
                 std::copy(px.begin() + static_cast<long>(row) * w * 4,
                           px.begin() + static_cast<long>(row + 1) * w * 4,
-                          page.begin() + (static_cast<long>(p.y + row) * width + p.x) * 4);
+                          page.begin() + (static_cast<long>(p.y + row) * pageWidth + p.x) * 4);
             }
         }
         for (const Placement& p : byName) {
@@ -252,11 +258,11 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
             }
             sprites[p.sprite->name] = e;
         }
-        bleedColours(page, width, pageHeight, 2);
+        bleedColours(page, pageWidth, pageHeight, 2);
         // Page 1 is <atlas>.png, further pages <atlas>_2.png, <atlas>_3.png, ...
         const std::string base = k == 0 ? atlas : atlas + "_" + std::to_string(k + 1);
         const std::string png = base + ".png";
-        if (!PngWriter::write(atlasDir + "/" + png, width, pageHeight, page)) {
+        if (!PngWriter::write(atlasDir + "/" + png, pageWidth, pageHeight, page)) {
             std::fprintf(stderr, "cannot write %s\n", png.c_str());
             ok = false;
         }
@@ -265,7 +271,7 @@ bool SpriteLibrary::writeAtlas(const std::string& atlasDir, const std::string& a
         const std::string halfPng = base + ".half.png";
         std::vector<std::uint8_t> half;
         int halfW = 0, halfH = 0;
-        HalvePixels(page.data(), width, pageHeight, width * 4, half, halfW, halfH);
+        HalvePixels(page.data(), pageWidth, pageHeight, pageWidth * 4, half, halfW, halfH);
         if (!PngWriter::write(atlasDir + "/" + halfPng, halfW, halfH, half)) {
             std::fprintf(stderr, "cannot write %s\n", halfPng.c_str());
             ok = false;
