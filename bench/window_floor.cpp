@@ -1,5 +1,7 @@
 // The floor under the game's memory and start-up figures: a bare SDL window with the same
-// accelerated renderer, clearing and presenting at 60 frames a second and drawing nothing.
+// accelerated renderer, drawing at 60 frames a second what every frame of the game draws at the
+// least, one tinted textured quad and one plain-colour quad (a software driver compiles its
+// shaders for those on the first frame, which costs time and code pages).
 // Prints the time from process start to its first presented frame and, at the end, its peak
 // resident memory, the same two figures scripts/bench.sh reads off `devour --scene arena`.
 //
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/SdlApp.h"
 
@@ -44,6 +47,14 @@ int main(int argc, char** argv) {
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
+    // A small half-transparent white texture, blended as the game's sprites are.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    std::vector<Uint32> pixels(64 * 64, 0x80FFFFFFu);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), 64 * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     const Uint64 begin = SDL_GetTicks64();
     for (long frame = 0; SDL_GetTicks64() - begin < static_cast<Uint64>(seconds * 1000); ++frame) {
         SDL_Event e;
@@ -51,6 +62,13 @@ int main(int argc, char** argv) {
         }
         SDL_SetRenderDrawColor(renderer, 40, 90, 40, 255);
         SDL_RenderClear(renderer);
+        const SDL_Vertex quad[4] = {{{10, 10}, {255, 255, 255, 255}, {0, 0}},
+                                    {{200, 10}, {255, 120, 120, 220}, {1, 0}},
+                                    {{200, 200}, {255, 255, 255, 255}, {1, 1}},
+                                    {{10, 200}, {120, 255, 255, 255}, {0, 1}}};
+        const int corners[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, texture, quad, 4, corners, 6);
+        SDL_RenderGeometry(renderer, nullptr, quad, 4, corners, 6);
         SDL_RenderPresent(renderer);
         if (frame == 0)
             std::printf("bare window (%s): first frame after %.0f ms\n", info.name,
@@ -59,6 +77,7 @@ int main(int argc, char** argv) {
     }
     std::printf("bare window (%s): peak resident memory %.1f MB\n", info.name,
                 static_cast<double>(PeakResidentKb()) / 1024.0);
+    if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
