@@ -13,7 +13,6 @@
 #include "runtime/render/SortingGroup.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
-#include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/MonsterTemplate.h"
 #include "services/ObjectPool.h"
 #include "tools/AssetNames.h"
@@ -41,33 +40,6 @@ constexpr Kind kKinds[] = {
 // Ghosts lie a little behind their walker.
 constexpr float kGhostDepth = 0.05f;
 
-std::string ParadeSkeletonName(int level) {
-    return "parade_" + std::string(assets::MonsterSkeletonName(level));
-}
-
-// The generated monsters name their loops in the match's terms; the walker plays "walk" and
-// "idle", so the parade registers a copy of each kind with those two names added.
-void RegisterParadeSkeleton(SkeletonLibrary& library, int level) {
-    SkeletonData data = *library.Get(assets::MonsterSkeletonName(level));
-    const std::pair<std::string_view, std::string_view> aliases[] = {
-        {assets::kWalkAnimation, EnemyController::ANIM_WALK},
-        {assets::kIdleAnimation, EnemyController::ANIM_IDLE}};
-    for (const auto& [from, to] : aliases)
-        if (const SkeletonAnimationData* anim = data.FindAnimation(from)) {
-            SkeletonAnimationData copy = *anim;  // before the push, which may move `anim`
-            copy.name = std::string(to);
-            data.animations.push_back(std::move(copy));
-        }
-    data.name = ParadeSkeletonName(level);
-    const std::string name = data.name;
-    library.Add(name, std::move(data));
-}
-
-void UseParadeSkeleton(SceneObject& model, int level) {
-    if (auto* anim = model.GetComponentInChildren<SkeletonAnimation>(true))
-        anim->SetSkeleton(ParadeSkeletonName(level));
-}
-
 // A ghost: the kind's model alone, at the walker's size (the pool gives it only the look's
 // facing), a little behind.
 Template GhostTemplate(int level, float scale) {
@@ -76,17 +48,16 @@ Template GhostTemplate(int level, float scale) {
         SceneObject& anim = scene.CreateObject("Anim", &ghost);
         anim.transform().SetLocalPosition({0, 0, kGhostDepth});
         anim.transform().SetLocalScale({scale, scale, 1});
-        anim.AddComponent<SkeletonAnimation>(ParadeSkeletonName(level));
+        anim.AddComponent<SkeletonAnimation>(std::string(assets::MonsterSkeletonName(level)));
         return ghost;
     };
 }
 
 // The look of a walker: the match's monster model of that level, dressed as the match dresses
-// its enemies (level tag and shadow, no ring or hit points), playing the parade's loops.
+// its enemies (level tag and shadow, no ring or hit points).
 Template LookTemplate(const Kind& kind) {
     return [kind](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& look = MonsterTemplate(kind.level)(scene, parent);
-        UseParadeSkeleton(look, kind.level);
         if (SceneObject* ring = look.Find("Guangquan")) ring->SetActive(false);
         if (SceneObject* bar = look.Find("HP_Bar")) bar->SetActive(false);
         if (!kind.afterImages) return look;
@@ -133,10 +104,8 @@ void BuildPool(Scene& scene) {
 
 bool BuildParadeScene(Engine& engine) {
     Scene& scene = engine.scene();
-    auto& library = engine.Use<SkeletonLibrary>();
     std::vector<EnemySpawner::SpawnRule> rules;
     for (const Kind& kind : kKinds) {
-        RegisterParadeSkeleton(library, kind.level);
         rules.push_back({.enemyData = std::make_shared<const EnemyData>(
                              EnemyData{.level = kind.level,
                                        .baseSpeed = kind.baseSpeed,

@@ -39,6 +39,9 @@ constexpr std::string_view MonsterIconName(int level) {
 // Animation names.
 inline constexpr std::string_view kWalkAnimation = "BOSS_走路";
 inline constexpr std::string_view kIdleAnimation = "BOSS_待机";
+// The same two loops under the names the standalone walker plays.
+inline constexpr std::string_view kWalkerWalkAnimation = "walk";
+inline constexpr std::string_view kWalkerIdleAnimation = "idle";
 inline constexpr std::string_view kEffectUpAnimation = "up";
 inline constexpr std::string_view kEffectDieAnimation = "die";
 inline constexpr std::string_view kBossWarningAnimation = "warning";

@@ -11,6 +11,7 @@
 
 #include "core/MonsterData.h"
 #include "core/MusicNames.h"
+#include "effects/EnemyController.h"
 #include "host/Native_Selfad.h"
 #include "runtime/Engine.h"
 #include "runtime/render/ParticleEmitter.h"
@@ -136,6 +137,8 @@ TEST_F(AssetCoverageTest, SkeletonsCarryTheAnimationsTheGamePlays) {
         ASSERT_TRUE(data);
         EXPECT_NE(data->FindAnimation("BOSS_走路"), nullptr) << level;
         EXPECT_NE(data->FindAnimation("BOSS_待机"), nullptr) << level;
+        EXPECT_NE(data->FindAnimation(EnemyController::ANIM_WALK), nullptr) << level;
+        EXPECT_NE(data->FindAnimation(EnemyController::ANIM_IDLE), nullptr) << level;
     }
     auto effect = library.Get("effect");
     ASSERT_TRUE(effect);

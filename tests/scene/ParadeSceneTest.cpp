@@ -16,13 +16,14 @@
 namespace devour {
 namespace {
 
-// A stand-in for a generated monster: one slot and the match's two loops.
+// A stand-in for a generated monster: one slot, the match's two loops and the walker's.
 SkeletonData StubMonster(int level) {
     SkeletonData d;
     d.name = std::string(assets::MonsterSkeletonName(level));
     d.bones.push_back({.name = "root"});
     d.slots.push_back({.name = "body", .bone = 0, .hasDisplay = true, .display = "body"});
-    for (const std::string_view name : {assets::kWalkAnimation, assets::kIdleAnimation})
+    for (const std::string_view name : {assets::kWalkAnimation, assets::kIdleAnimation,
+                                        assets::kWalkerWalkAnimation, assets::kWalkerIdleAnimation})
         d.animations.push_back({.name = std::string(name),
                                 .duration = 0.5f,
                                 .playCount = 0,

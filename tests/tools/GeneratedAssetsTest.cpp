@@ -258,7 +258,8 @@ TEST_F(GeneratedAssets, SkeletonsAreConsistentAndCarryTheirAnimations) {
     using namespace devour::assets;
     std::vector<std::pair<std::string_view, std::vector<std::string_view>>> wanted;
     for (std::string_view m : kMonsterSkeletons)
-        wanted.push_back({m, {kWalkAnimation, kIdleAnimation}});
+        wanted.push_back(
+            {m, {kWalkAnimation, kIdleAnimation, kWalkerWalkAnimation, kWalkerIdleAnimation}});
     wanted.push_back({kEffectSkeleton, {kEffectUpAnimation, kEffectDieAnimation}});
     wanted.push_back({kBossWarningSkeleton, {kBossWarningAnimation}});
     wanted.push_back({kMeteorSkeleton, {kMeteorAnimation}});

@@ -122,6 +122,17 @@ Skeleton MonsterArt::build(SpriteLibrary& sprites, int level) {
     }
     addWalk(sk, d, height, level);
     addIdle(sk, d, level);
+    // The standalone walker plays the same loops by plainer names.
+    const std::pair<std::string_view, std::string_view> aliases[] = {
+        {assets::kWalkAnimation, assets::kWalkerWalkAnimation},
+        {assets::kIdleAnimation, assets::kWalkerIdleAnimation}};
+    for (const auto& [from, to] : aliases) {
+        Animation copy = *sk.findAnimation(std::string(from));
+        copy.name = std::string(to);
+        Animation& added = sk.animation(copy.name, copy.duration, copy.playCount);
+        added.bones = std::move(copy.bones);
+        added.slots = std::move(copy.slots);
+    }
     return sk;
 }
 
