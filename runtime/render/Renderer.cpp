@@ -70,6 +70,12 @@ struct UvRect {
 
 constexpr int kArtHeight = 1920;
 
+// Atlas art is made for a 1920-pixel-high screen: on a screen half that high or less the pages
+// are kept at half size, a quarter of the memory, with no visible loss.
+int DownscaleFor(int screenHeight) {
+    return screenHeight * 2 <= kArtHeight ? 2 : 1;
+}
+
 struct LoadedPage {
     size_t page = 0;
     int w = 0, h = 0;
@@ -640,6 +646,24 @@ void Collect(Frame& f, SceneObject& o, const GroupKey* group) {
     for (int i = 0; i < o.childCount(); ++i) Collect(f, *o.GetChild(i), group);
 }
 
+// Lays out the UI and gathers its graphics for the frame (world canvases draw among the
+// sprites, so this comes first).
+void CollectUi(Frame& f) {
+    f.s.ui.clear();
+    if (UIEventSystem* ui = f.engine.FindSystem<UIEventSystem>()) {
+        ui->UpdateLayout();
+        ui->CollectGraphics(f.s.ui);
+    }
+}
+
+// Gathers the world's drawables in drawing order.
+void CollectWorld(Frame& f) {
+    f.s.items.clear();
+    f.s.seq = 0;
+    for (SceneObject* root : f.engine.scene().roots()) Collect(f, *root, nullptr);
+    std::sort(f.s.items.begin(), f.s.items.end(), DrawsBefore);
+}
+
 void DrawSprite(Frame& f, SpriteRenderer& sr) {
     if (sr.sprite().empty()) return;
     const Affine m = f.s.worldToOut * sr.transform().LocalToWorld();
@@ -911,19 +935,13 @@ void Renderer::ReadAhead(int screenHeight, PixelReader read) {
     NoDevice none;
     RenderStats stats;
     Frame f{engine_, none, s, stats, atlas, textCacheFrames};
-    s.ui.clear();
-    if (UIEventSystem* ui = engine_.FindSystem<UIEventSystem>()) {
-        ui->UpdateLayout();
-        ui->CollectGraphics(s.ui);
-    }
-    s.items.clear();
-    s.seq = 0;
-    for (SceneObject* root : engine_.scene().roots()) Collect(f, *root, nullptr);
+    CollectUi(f);
+    CollectWorld(f);
     std::vector<size_t> todo = PagesToRead(f);
     s.items.clear();
     s.ui.clear();
     if (todo.empty()) return;
-    s.readAheadDownscale = screenHeight * 2 <= kArtHeight ? 2 : 1;
+    s.readAheadDownscale = DownscaleFor(screenHeight);
     // The worker reads from a copy of the page list: the atlas may grow meanwhile.
     s.readAhead =
         std::thread([&s, pages = atlas->pages(), todo = std::move(todo),
@@ -936,9 +954,7 @@ void Renderer::DrawFrame() {
     if (!backend_) return;
     if (backend_->TakeTexturesLost()) ReloadTextures();
     Impl& s = *impl_;
-    // Atlas art is made for a 1920-pixel-high screen: on a screen half that high or less the
-    // pages are kept at half size, a quarter of the memory, with no visible loss.
-    const int downscale = backend_->viewport().height * 2 <= kArtHeight ? 2 : 1;
+    const int downscale = DownscaleFor(backend_->viewport().height);
     if (downscale != s.downscale) {
         for (int id : s.ownedTextures) backend_->DestroyTexture(id);
         s.ownedTextures.clear();
@@ -974,13 +990,7 @@ void Renderer::DrawFrame() {
                 }
     backend_->BeginFrame(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
 
-    // The UI is laid out first: world canvases are drawn among the sprites.
-    UIEventSystem* ui = engine_.FindSystem<UIEventSystem>();
-    s.ui.clear();
-    if (ui) {
-        ui->UpdateLayout();
-        ui->CollectGraphics(s.ui);
-    }
+    CollectUi(f);
 
     if (cam) {
         const Vector3 cp = cam->transform().position();
@@ -990,10 +1000,7 @@ void Renderer::DrawFrame() {
         s.worldToOut = Affine{sx, 0, 0, -sy, W / 2 - cp.x * sx, H / 2 + cp.y * sy};
         s.pixelsPerWorldUnit = sy;
 
-        s.items.clear();
-        s.seq = 0;
-        for (SceneObject* root : engine_.scene().roots()) Collect(f, *root, nullptr);
-        std::sort(s.items.begin(), s.items.end(), DrawsBefore);
+        CollectWorld(f);
         if (s.prefetch) PrefetchPages(f);
         for (const DrawItem& item : s.items) {
             switch (item.kind) {
