@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,12 +11,16 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     ParseResult r;
     AppOptions& o = r.options;
     CLI::App app{"devour: steer a monster, eat the smaller ones, dodge the bigger ones", "devour"};
-    app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as possible");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window or sound device, as fast as possible");
     double seconds = 0;
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
-                           ->check(CLI::NonNegativeNumber);
-    uint64_t seed = 0;
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source (reproduces a match)");
+    // Bounded, so the frame count is a plain number (NaN passes a mere "not negative" check).
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
+            ->check(CLI::Range(0.0, kMaxSeconds));
+    std::string seedText;
+    auto* seedOpt =
+        app.add_option("--seed", seedText, "Seed of the random source (reproduces a match)");
     app.add_option("--data-dir", o.dataDir, "Folder of the saved settings and progress");
     app.add_option("--log", o.logFile, "Also write the log to this file");
     app.add_option("--clock-offset", o.clockOffsetSeconds,
@@ -30,6 +35,12 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}));
+    app.add_option("--random-taps", o.randomTaps,
+                   "Tap the screen at random points this many times a second (soak tests)")
+        ->check(CLI::Range(0.0, 1000.0));
+    app.add_flag("--check-store", o.checkStore,
+                 "Read the data folder's saved store with the game's loader, print it and exit: "
+                 "0 when it is whole or absent, 1 when it is damaged or unreadable");
 
     try {
         app.parse(argc, argv);
@@ -44,8 +55,28 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         r.message = "devour: " + what + " (see --help)";
         return r;
     }
+    if (*secondsOpt && !(seconds >= 0 && seconds <= kMaxSeconds)) {  // NaN fails both
+        r.exitCode = 2;
+        r.message = "devour: --seconds: expected a number from 0 to " +
+                    std::to_string(static_cast<long>(kMaxSeconds));
+        return r;
+    }
     if (*secondsOpt) o.seconds = seconds;
-    if (*seedOpt) o.seed = seed;
+    if (*seedOpt) {
+        // Digits only: "-1" must not wrap to 2^64 - 1.
+        uint64_t seed = 0;
+        const char* end = seedText.data() + seedText.size();
+        const auto [ptr, ec] = std::from_chars(seedText.data(), end, seed);
+        if (seedText.empty() || ec != std::errc{} || ptr != end) {
+            r.exitCode = 2;
+            r.message =
+                "devour: --seed: expected a whole number from 0 to 18446744073709551615, "
+                "got \"" +
+                seedText + "\"";
+            return r;
+        }
+        o.seed = seed;
+    }
     if (*windowOpt) {
         int w = 0, h = 0;
         char x = 0, extra = 0;
@@ -63,7 +94,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/devour";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/devour";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/devour";
     return "devour-data";

@@ -6,6 +6,9 @@
 
 namespace devour {
 
+// The longest --seconds taken: about three years of frames still count in a long.
+inline constexpr double kMaxSeconds = 1e8;
+
 struct AppOptions {
     bool headless = false;
     std::optional<double> seconds;  // stop after this much game-loop time
@@ -16,9 +19,11 @@ struct AppOptions {
     std::string scene = "home";  // "home", "match" (the HUD), "arena", "parade" (walker show)
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string screenshot;  // write the last frame here at exit
-    std::string assetDir;    // empty: next to the executable
-    std::string host;        // "none", "simulated"; empty: the default
+    std::string screenshot;   // write the last frame here at exit
+    std::string assetDir;     // empty: next to the executable
+    std::string host;         // "none", "simulated"; empty: the default
+    bool checkStore = false;  // read the data folder's store, report and exit
+    double randomTaps = 0;    // taps a second at random points (soak and kill runs)
 };
 
 struct ParseResult {

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "app/AppOptions.h"
+#include "app/RandomTaps.h"
+#include "app/StoreCheck.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/hosts/NoHost.h"
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const AppOptions& o = parsed.options;
+    if (o.checkStore) {
+        const StoreCheckResult check = CheckStore(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+        std::printf("store %s\n", check.report.c_str());
+        return check.whole ? 0 : 1;
+    }
 
     Engine engine;
     if (!o.logFile.empty() && !engine.log().OpenFile(o.logFile)) return 2;
@@ -133,6 +140,7 @@ int main(int argc, char** argv) {
     else
         host.SetBackend(std::make_unique<NoHost>());
     VibrateHelper::Bind(&host);
+    if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
     struct Unbind {
         ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine
     } unbind;

@@ -222,8 +222,8 @@ TEST_F(PreferenceStoreTest, InvalidUtf8CostsOnlyTheBadBytes) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"{\"version\":1,\"keys\":{\"Name\":{\"string\":\"ab\xFF\"},\"Best\":{\"int\":7}}}",
-         "Name", "ab\xEF\xBF\xBD"},
+        {"{\"version\":1,\"keys\":{\"Name\":{\"string\":\"ab\xFF\"},\"Best\":{\"int\":7}}}", "Name",
+         "ab\xEF\xBF\xBD"},
         {"{\"version\":1,\"keys\":{\"N\xC3\":{\"string\":\"x\"},\"Best\":{\"int\":7}}}",
          "N\xEF\xBF\xBD", "x"},
     };

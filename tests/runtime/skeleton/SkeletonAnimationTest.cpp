@@ -188,7 +188,7 @@ TEST_F(SkeletonAnimationTest, TinyDurationsEndEveryStep) {
         float step;
         bool completes;
     } cases[] = {
-        {1e-30f, 0, 0.125f, false}, {1e-7f, 0, 0.125f, false}, {1e-7f, 0, 1e6f, false},
+        {1e-30f, 0, 0.125f, false}, {1e-7f, 0, 0.125f, false},      {1e-7f, 0, 1e6f, false},
         {1e-30f, 3, 0.125f, true},  {1e-7f, 1000000, 0.125f, true},
     };
     for (const auto& c : cases) {
