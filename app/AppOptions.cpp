@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "app/Version.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
@@ -41,6 +43,10 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_flag("--check-store", o.checkStore,
                  "Read the data folder's saved store with the game's loader, print it and exit: "
                  "0 when it is whole or absent, 1 when it is damaged or unreadable");
+    app.add_flag("--reset-progress", o.resetProgress,
+                 "Remove the saved settings and progress from the data folder, then exit");
+    bool version = false;
+    app.add_flag("--version", version, "Print the version and the commit, then exit");
 
     try {
         app.parse(argc, argv);
@@ -59,6 +65,11 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         r.exitCode = 2;
         r.message = "devour: --seconds: expected a number from 0 to " +
                     std::to_string(static_cast<long>(kMaxSeconds));
+        return r;
+    }
+    if (version) {
+        r.exitCode = 0;
+        r.message = VersionText();
         return r;
     }
     if (*secondsOpt) o.seconds = seconds;
