@@ -65,8 +65,7 @@ public:
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto parent = h.promise().parent;
-                if (parent) return parent;
+                if (auto caller = h.promise().parent) return caller;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
