@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "tools/AssetNames.h"
+#include "content/AssetNames.h"
 
 namespace fs = std::filesystem;
 using devour::assets::kSoundNames;

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/AssetNames.h"
+#include "content/AssetNames.h"
 #include "tools/art/AppIcon.h"
 #include "tools/art/BackgroundArt.h"
 #include "tools/art/ContactSheet.h"
