@@ -131,9 +131,8 @@ void TweenHandle::Complete() {
         manager->JumpToEnd(index);
         if (manager->Alive(index, generation) && !r->complete) {
             r->complete = true;
-            if (r->kind != TweenManager::Kind::Delay ||
-                manager->Run(index, &TweenManager::Record::action))
-                manager->Run(index, &TweenManager::Record::onComplete);
+            if (r->kind != TweenKind::Delay || manager->Run(index, &TweenRecord::action))
+                manager->Run(index, &TweenRecord::onComplete);
         }
     }
     --manager->depth_;

@@ -7,10 +7,12 @@
 
 #include "runtime/Ref.h"
 #include "runtime/tween/TweenManager.h"
+#include "runtime/tween/TweenPath.h"
+#include "runtime/tween/TweenProperty.h"
 
 namespace devour {
 
-enum class TweenManager::Kind : uint8_t {
+enum class TweenKind : uint8_t {
     Float,
     Int,
     Vector,
@@ -22,37 +24,17 @@ enum class TweenManager::Kind : uint8_t {
     Sequence
 };
 
-enum class TweenManager::Property : uint8_t {
-    None,
-    Position,
-    LocalPosition,
-    LocalX,
-    LocalY,
-    LocalScale,
-    Rotation,
-    LocalRotation,
-    GraphicAlpha,
-    GraphicColor,
-    GroupAlpha,
-    SpriteAlpha,
-    SpriteColor,
-    AnchoredPosition,
-    AnchoredX,
-    AnchoredY,
-    FillAmount,
-    OrthoSize,
-};
-
 inline constexpr uint32_t kNoTween = 0xffffffffu;
 
-struct TweenManager::SequenceItem {
+// One entry of a sequence's timeline: a tween, or a callback.
+struct SequenceItem {
     uint32_t tween = kNoTween;  // kNoTween: a callback
     float start = 0;
     float duration = 0;
     std::function<void()> callback;
 };
 
-struct TweenManager::Record {
+struct TweenRecord {
     uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
     bool alive = false;
     bool pooled = false;  // in the free list
@@ -66,8 +48,8 @@ struct TweenManager::Record {
     bool fixedFrom = false;
     bool usesObject = false;     // transform and path tweens: `object` must live
     bool usesComponent = false;  // widget tweens: `component` must live
-    Kind kind = Kind::Delay;
-    Property property = Property::None;
+    TweenKind kind = TweenKind::Delay;
+    TweenProperty property = TweenProperty::None;
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Default;
     int loops = 1;
@@ -98,9 +80,7 @@ struct TweenManager::Record {
     std::function<void()> action;  // a delayed call's function
 
     // Path tweens (capacity kept when the record is recycled).
-    std::vector<Vector3> points;
-    std::vector<float> lengths;  // arc length at every sample
-    PathOptions path;
+    TweenPath path;
 
     // Sequences.
     std::vector<SequenceItem> items;
