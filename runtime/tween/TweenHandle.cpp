@@ -55,6 +55,7 @@ TweenHandle& TweenHandle::SetId(int id) {
 TweenHandle& TweenHandle::SetTarget(const TweenTarget& target) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->target = target;
+    r->ownTarget = false;
     return *this;
 }
 

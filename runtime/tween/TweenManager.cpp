@@ -60,6 +60,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     r.fixedFrom = false;
     r.usesObject = false;
     r.usesComponent = false;
+    r.ownTarget = false;
     r.kind = kind;
     r.property = Property::None;
     r.loopType = LoopType::Restart;
@@ -171,6 +172,7 @@ TweenHandle TweenManager::TransformTween(Transform& transform, Property property
     r.usesObject = true;
     r.object = ObjectRef(transform.object());
     r.target = TweenTarget(transform);
+    r.ownTarget = true;
     r.to[0] = end.x;
     r.to[1] = end.y;
     r.to[2] = end.z;
@@ -210,6 +212,7 @@ TweenHandle TweenManager::ComponentTween(Component& component, Property property
     r.usesComponent = true;
     r.component = ComponentRef(&component);
     r.target = TweenTarget(component);
+    r.ownTarget = true;
     for (int k = 0; k < count; ++k) r.to[k] = end[k];
     return Handle(i);
 }
@@ -255,6 +258,7 @@ TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> po
     r.usesObject = true;
     r.object = ObjectRef(transform.object());
     r.target = TweenTarget(transform);
+    r.ownTarget = true;
     r.path.Assign(points, options);
     if (r.path.size() < 2 && log_) log_->Warning("tween path needs at least 2 points");
     return Handle(i);
@@ -395,7 +399,7 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
 }
 
 bool TweenManager::TargetAlive(const Record& r) const {
-    return r.target.alive() && (!r.usesObject || static_cast<bool>(r.object)) &&
+    return (r.ownTarget || r.target.alive()) && (!r.usesObject || static_cast<bool>(r.object)) &&
            (!r.usesComponent || static_cast<bool>(r.component));
 }
 
@@ -406,7 +410,25 @@ void TweenManager::Advance(uint32_t index, float seconds) {
         return;
     }
     r.elapsed += seconds;
+    if (StepWithinPlay(index, r)) return;
     GotoTime(index, r.elapsed, false);
+}
+
+// The cheap path of most frames: a started tween (not a sequence) inside the play it was in,
+// with no start, loop or end to report, only sets its value and runs its update callback.
+// It does what GotoTime does in that case, with no branch for the others.
+bool TweenManager::StepWithinPlay(uint32_t index, Record& r) {
+    const float d = r.duration;
+    const float local = r.elapsed - r.delay;
+    if (!r.started || r.kind == Kind::Sequence || d <= 0 || local < 0) return false;
+    if (r.loops >= 0 && local >= d * static_cast<float>(r.loops)) return false;
+    const int loop = static_cast<int>(std::floor(local / d));
+    if (loop != r.completedLoops) return false;
+    const uint32_t gen = r.generation;
+    Render(index, local - static_cast<float>(loop) * d, loop);
+    if (!Alive(index, gen)) return true;
+    Run(index, &Record::onUpdate);
+    return true;
 }
 
 // Puts the tween at `time` since its play began (delay included) and runs its callbacks.

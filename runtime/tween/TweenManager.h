@@ -154,6 +154,7 @@ class TweenManager : public EngineSystem {
     void AddCallbackToSequence(uint32_t sequence, float at, std::function<void()> callback);
 
     void Advance(uint32_t index, float seconds);
+    bool StepWithinPlay(uint32_t index, Record& r);
     void GotoTime(uint32_t index, float time, bool fromParent);
     void Render(uint32_t index, float position, int loop);
     void Apply(Record& r, float eased);

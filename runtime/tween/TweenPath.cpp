@@ -18,6 +18,7 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
 void TweenPath::Clear() {
     points_.clear();
     lengths_.clear();
+    hint_ = 0;
 }
 
 // Samples the curve `resolution` times per span and keeps the running arc length.
@@ -26,6 +27,7 @@ void TweenPath::Assign(std::span<const Vector3> points, PathOptions options) {
     if (options_.resolution < 1) options_.resolution = 1;
     points_.assign(points.begin(), points.end());
     lengths_.clear();
+    hint_ = 0;
     const size_t n = points_.size();
     if (n < 2) return;
     const int res = options_.resolution;
@@ -59,9 +61,18 @@ Vector3 TweenPath::At(float k) const {
         u = k * static_cast<float>(n - 1);
     } else {
         const float s = k * total;
-        const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
-        size_t j = it == lengths_.begin() ? 0 : static_cast<size_t>(it - lengths_.begin()) - 1;
-        if (j >= lengths_.size() - 1) j = lengths_.size() - 2;
+        size_t j = lengths_.size();
+        for (size_t h = hint_ > 0 ? hint_ - 1 : 0; h <= hint_ + 1 && h + 1 < lengths_.size(); ++h)
+            if (lengths_[h] <= s && s < lengths_[h + 1]) {
+                j = h;
+                break;
+            }
+        if (j == lengths_.size()) {
+            const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
+            j = it == lengths_.begin() ? 0 : static_cast<size_t>(it - lengths_.begin()) - 1;
+            if (j >= lengths_.size() - 1) j = lengths_.size() - 2;
+        }
+        hint_ = j;
         const float seg = lengths_[j + 1] - lengths_[j];
         const float f = seg > 0 ? (s - lengths_[j]) / seg : 0;
         u = (static_cast<float>(j) + f) / static_cast<float>(res);

@@ -34,6 +34,8 @@ class TweenPath {
     std::vector<Vector3> points_;
     std::vector<float> lengths_;  // arc length at every sample
     PathOptions options_;
+    // The sample the last lookup fell in: a moving tween asks about the same or the next one.
+    mutable size_t hint_ = 0;
 };
 
 }  // namespace devour

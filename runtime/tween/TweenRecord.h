@@ -48,6 +48,7 @@ struct TweenRecord {
     bool fixedFrom = false;
     bool usesObject = false;     // transform and path tweens: `object` must live
     bool usesComponent = false;  // widget tweens: `component` must live
+    bool ownTarget = false;      // the target is `object` or `component`: one liveness check
     TweenKind kind = TweenKind::Delay;
     TweenProperty property = TweenProperty::None;
     LoopType loopType = LoopType::Restart;
@@ -59,24 +60,26 @@ struct TweenRecord {
     float delay = 0;
     float elapsed = 0;  // since play began, delay included
     uint32_t parent = kNoTween;
-    std::string id;
-    TweenTarget target;
-    TweenTarget firstStepTarget;  // a sequence without a target answers to this one
-    ObjectRef object;
-    ComponentRef component;
+    // What a running tween's frame reads comes first, so a step touches few cache lines.
     float from[4] = {};
     float to[4] = {};
-
-    std::function<float()> getFloat;
+    ObjectRef object;
+    ComponentRef component;
+    TweenTarget target;
+    std::function<void()> onUpdate;
     std::function<void(float)> setFloat;
-    std::function<int()> getInt;
     std::function<void(int)> setInt;
-    std::function<Vector3()> getVector;
     std::function<void(Vector3)> setVector;
-    std::function<Color()> getColor;
     std::function<void(Color)> setColor;
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::string id;
+    TweenTarget firstStepTarget;  // a sequence without a target answers to this one
+    std::function<float()> getFloat;
+    std::function<int()> getInt;
+    std::function<Vector3()> getVector;
+    std::function<Color()> getColor;
+
+    std::function<void()> onStart, onStepComplete, onComplete, onKill;
     std::function<void()> action;  // a delayed call's function
 
     // Path tweens (capacity kept when the record is recycled).
