@@ -28,7 +28,7 @@ class Transform;
 class Engine;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -42,6 +42,8 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabledEffective_; }
     bool destroyPending() const { return destroyPending_; }
+    // Whether this is a render Drawable (the renderer draws it without a type search).
+    bool drawable() const { return drawable_; }
     // Removes this component at the end of the frame.
     void Destroy();
 
@@ -64,7 +66,7 @@ public:
     virtual void OnAppFocus(bool /*focused*/) {}
     virtual void OnAppQuit() {}
 
-protected:
+  protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -73,8 +75,10 @@ protected:
     virtual void OnAfterFrame() {}
     virtual void OnPhysicsStep() {}
     virtual void OnDestroyed() {}
+    // Called once by the Drawable base.
+    void MarkDrawable() { drawable_ = true; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class ComponentRef;
@@ -91,6 +95,7 @@ private:
     bool started_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool drawable_ = false;
 };
 
 }  // namespace devour
