@@ -5,7 +5,8 @@
 //
 // Every timed loop tests the game state at its next step; finding Finish it ends and sets its
 // resume flag (spawnTag, chongchaoTag, troubleTag), which Reborn uses to restart exactly the
-// loops that stopped themselves. Enemies, apples and the player are children of its object.
+// loops that stopped themselves. The loops are one table (loops_): a new timed event is a row
+// there and its routine. Enemies, apples and the player are children of its object.
 #include <array>
 #include <functional>
 #include <string>
@@ -111,9 +112,9 @@ class DevouringController : public Component {
     void GenaratePumpkingMonster() { isPumpkingMode = true; }
 
     // Read-outs for the HUD and tests.
-    bool isCountdownRunning() const;
-    bool isChongchaoTimerRunning() const;
-    bool isTroubleTimerRunning() const;
+    bool isCountdownRunning() const { return IsLoopRunning(kCountdownLoop); }
+    bool isSurgeTimerRunning() const { return IsLoopRunning(kSurgeLoop); }
+    bool isTroubleTimerRunning() const { return IsLoopRunning(kTroubleLoop); }
     // Number of apples demanded by a demand opened at this player level.
     static const char* DemandText(int playerLevel);
 
@@ -121,6 +122,26 @@ class DevouringController : public Component {
     void OnCreated() override;
 
   private:
+    // A timed loop of the match: the resume flag its steps set when they find the match
+    // finished, the call with which a revive restarts it (none when another loop's restart
+    // covers it) and the log line of that restart, and its pending routine, if it runs as one.
+    struct TimedLoop {
+        bool DevouringController::*resumeFlag;
+        void (DevouringController::*restart)();
+        const char* resumeLog;
+        RoutineHandle routine;
+    };
+    enum LoopId : size_t { kSurgeLoop, kTroubleLoop, kSpawnLoop, kCountdownLoop, kLoopCount };
+
+    // True (and the loop's resume flag set) when the match is finished: the step must end.
+    bool StopIfFinished(LoopId loop);
+    // Starts the loop's routine, stopping the one still pending.
+    void StartLoop(LoopId loop, Routine routine);
+    void StopLoop(LoopId loop);
+    bool IsLoopRunning(LoopId loop) const;
+    // After every routine was stopped at once.
+    void ForgetLoopRoutines();
+
     Routine ChongchaoSequence(float delay);
     Routine SpawnSequence(float interval, int maxCount);
     Routine TroublemakerSequence(float delay);
@@ -137,9 +158,20 @@ class DevouringController : public Component {
     bool SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const;
 
     static DevouringController* instance_;
-    RoutineHandle chongchaoRoutine_;
-    RoutineHandle troubleRoutine_;
-    RoutineHandle countdownRoutine_;
+    // A revive restarts the stopped loops in this order.
+    std::array<TimedLoop, kLoopCount> loops_{{
+        {&DevouringController::chongchaoTag,
+         &DevouringController::StartChongchao,
+         "继续冲超计时器",
+         {}},
+        {&DevouringController::troubleTag,
+         &DevouringController::StartTroublemaker,
+         "继续捣蛋鬼111111111111",
+         {}},
+        {&DevouringController::spawnTag, &DevouringController::InitSpawn, "继续普通生成", {}},
+        // The countdown belongs to the troublemaker's demand: its restart brings a new one.
+        {&DevouringController::troubleTag, nullptr, nullptr, {}},
+    }};
     std::string countdownScratch_;
     std::vector<ObjectRef> childScratch_;
 };
