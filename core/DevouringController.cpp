@@ -55,7 +55,7 @@ bool DevouringController::IsFinished() const {
 
 int DevouringController::PlayerLevel() const {
     const int l = player ? player->level : 1;
-    return l < 1 ? 1 : (l > 12 ? 12 : l);
+    return l < 1 ? 1 : (l > content::kPlayerLevels ? content::kPlayerLevels : l);
 }
 
 int DevouringController::ReadAppleCounter() const {
@@ -247,9 +247,10 @@ void DevouringController::SpawnItem(ItemType targetType, bool isPumpking) {
 
 int DevouringController::SwitchUpType(int value) const {
     const auto& t = Gailv[static_cast<size_t>(PlayerLevel() - 1)];
-    for (size_t i = 0; i <= 10; ++i)
+    // The last kind needs no threshold: a roll past every other one picks it.
+    for (size_t i = 0; i + 1 < t.size(); ++i)
         if (value < t[i]) return static_cast<int>(i);
-    return 11;
+    return static_cast<int>(t.size()) - 1;
 }
 
 void DevouringController::SpawnEnemyAt(Vector3 position, int enemyType, bool spawnFromLeft,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Ladder.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 #include "runtime/Routine.h"
@@ -29,22 +30,13 @@ class DevouringController : public Component {
   public:
     enum class ItemType { Enemy = 0, Apple = 1 };
 
-    static constexpr std::array<float, 12> SpawnTimeList = {3.0f, 3.0f, 2.9f, 2.9f, 2.8f, 2.7f,
-                                                            2.6f, 2.5f, 2.4f, 2.4f, 2.4f, 1.5f};
-    static constexpr std::array<std::array<int, 12>, 12> Gailv = {{
-        {75, 95, 97, 98, 99, 100, 101, 101, 101, 101, 101, 101},
-        {50, 85, 95, 97, 98, 99, 100, 101, 101, 101, 101, 101},
-        {20, 42, 82, 95, 97, 98, 99, 100, 101, 101, 101, 101},
-        {10, 30, 50, 82, 95, 97, 98, 99, 100, 101, 101, 101},
-        {5, 10, 20, 42, 90, 95, 97, 98, 99, 100, 101, 101},
-        {3, 5, 10, 20, 42, 72, 90, 95, 97, 99, 100, 101},
-        {2, 3, 5, 10, 20, 42, 72, 90, 95, 97, 99, 100},
-        {1, 2, 5, 10, 15, 20, 42, 72, 90, 95, 99, 100},
-        {1, 2, 5, 7, 12, 15, 20, 42, 72, 90, 95, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-    }};
+    // Seconds between spawn batches by player level (index = level - 1), from the ladder.
+    static constexpr std::array<float, content::kPlayerLevels> SpawnTimeList =
+        content::SpawnTimes();
+    // Gailv (chance): the enemy-level chance table, one ladder row per player level; see
+    // SwitchUpType.
+    static constexpr std::array<std::array<int, content::kPlayerLevels>, content::kPlayerLevels>
+        Gailv = content::EnemyLevelChances();
 
     static DevouringController* Instance() { return instance_; }
     ~DevouringController() override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Ladder.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 #include "runtime/Scene.h"
@@ -31,7 +32,7 @@ class NodeAlpha;
 
 class PlayerControl : public Component {
   public:
-    static constexpr int kMaxLevel = 12;
+    static constexpr int kMaxLevel = content::kPlayerLevels;
     static constexpr int kMaxHp = 3;
     static inline const std::string kWalkAnimation = "BOSS_走路";
     static inline const std::string kIdleAnimation = "BOSS_待机";
