@@ -334,6 +334,18 @@ TEST_F(GeneratedAssets, MonstersHaveBodyHeadFaceAndLimbsAndLoopBothAnimations) {
     }
 }
 
+TEST_F(GeneratedAssets, TheDesktopIconComesInEachSizeWithATransparentCorner) {
+    ASSERT_TRUE(artOk_);
+    for (const unsigned size : {48u, 128u, 256u}) {
+        const auto png = readBytes(dir_ / "icons" / ("devour_" + std::to_string(size) + ".png"));
+        ASSERT_GT(png.size(), 24u) << size;
+        EXPECT_EQ(std::string(png.data() + 1, 3), "PNG") << size;
+        EXPECT_EQ(be32(png, 16), size);
+        EXPECT_EQ(be32(png, 20), size);
+        EXPECT_EQ(static_cast<int>(png[25]), 6) << "RGBA, so the rounded corners stay see-through";
+    }
+}
+
 TEST_F(GeneratedAssets, ContactSheetIsWritten) {
     ASSERT_TRUE(artOk_);
     const auto png = readBytes(dir_ / "contact_sheet.png");
