@@ -469,15 +469,15 @@ void DevouringController::Punish(int playerLevel) {
             true);
     } else if (playerLevel <= 10) {
         log.Info("惩罚2");
-        PumpkingModeOn();
+        PumpkinModeOn();
     } else {
         log.Info("惩罚3");
         if (gamePanel) gamePanel->ThrowTomatoes();
-        PumpkingModeOn();
+        PumpkinModeOn();
     }
 }
 
-void DevouringController::PumpkingModeOn() {
+void DevouringController::PumpkinModeOn() {
     if (gamePanel) gamePanel->PumpkingModeStart();
     isPumpkingMode = true;
     StartRoutine(DelayStopPumpkingMode(kPumpkinSeconds));

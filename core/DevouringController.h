@@ -48,11 +48,12 @@ class DevouringController : public Component {
 
     // --- lifecycle ---
     Ref<MatchHud> gamePanel;
+    // Resume flags (Tag) of the spawn loop, the surge (Chongchao) and the troublemaker.
     bool spawnTag = false;
     bool chongchaoTag = false;
     bool troubleTag = false;
-    bool isChongchao = false;
-    bool isPumpkingMode = false;
+    bool isChongchao = false;     // a surge's stream of enemies is running
+    bool isPumpkingMode = false;  // Pumpking: the pumpkin mode, new enemies come as pumpkins
     int spawnCount = 0;
 
     void Reset();
@@ -67,7 +68,7 @@ class DevouringController : public Component {
     // --- spawning ---
     float height = 0;
     int heightMaxPointsCount = 20;
-    int heightMaxPointsCount1 = 7;
+    int heightMaxPointsCount1 = 7;  // the surge's own, coarser lanes (the names with 1)
     std::vector<float> heightList;
     std::vector<float> heightList1;
     int lastSpawnIndex = 0;
@@ -91,6 +92,7 @@ class DevouringController : public Component {
     float currentTime = 0;
     std::function<void()> onCompleteCallback;
 
+    // Chongchao: the surge, a stream of enemies after a boss warning.
     void StartChongchao();
     void StopChongchaoBGM();
     void StartTroublemaker();
@@ -101,6 +103,7 @@ class DevouringController : public Component {
     void IsIntoTrouble();
     void TroublemakerCome();
     void StopPumpkingMode();
+    // Generate (so spelt): turns the pumpkin mode on.
     void GenaratePumpkingMonster() { isPumpkingMode = true; }
 
     // Read-outs for the HUD and tests.
@@ -143,7 +146,7 @@ class DevouringController : public Component {
     void HandleCountdownComplete();
     void DestroyEnemiesAndApples();
     void Punish(int playerLevel);
-    void PumpkingModeOn();
+    void PumpkinModeOn();
     bool IsFinished() const;
     int PlayerLevel() const;
     int ReadAppleCounter() const;

@@ -75,6 +75,7 @@ class PlayerControl : public Component {
     void Eat(EnemyControl& enemy, bool isVideo);
     void Eat(AppleControl& apple, bool isVideo);
     void LevelUp(int targetLevel);
+    // The trial (Try): a while at the top level, bought with a video.
     void TryMax();
     void TryOver();
     void Hurt();
