@@ -32,9 +32,6 @@ PlayerControl* PlayerControl::instance_ = nullptr;
 
 namespace {
 
-// Bite volume by player level (index = level - 1).
-constexpr float kAttackVolume[PlayerControl::kMaxLevel] = {0.3f, 0.1f, 0.3f, 0.3f, 0.1f, 0.3f,
-                                                           0.1f, 0.1f, 0.1f, 0.3f, 0.3f, 0.3f};
 constexpr float kSoundVolume = 0.3f;
 constexpr float kContactResetSeconds = 0.5f;
 
@@ -251,8 +248,8 @@ void PlayerControl::LevelUp(int targetLevel) {
 
 void PlayerControl::PlayEatSounds() {
     MatchServices::PlaySound(engine(), MusicNames::SOUND_TUNSHI, kSoundVolume);
-    const int i = std::clamp(level, 1, kMaxLevel) - 1;
-    MatchServices::PlaySound(engine(), MusicNames::GetMonsterAttackSound(level), kAttackVolume[i]);
+    const float volume = content::RungOf(std::clamp(level, 1, kMaxLevel)).attackVolume;
+    MatchServices::PlaySound(engine(), MusicNames::GetMonsterAttackSound(level), volume);
 }
 
 void PlayerControl::Vibrate(int vibrateType) {

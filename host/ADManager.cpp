@@ -33,16 +33,16 @@ void ADManager::OnCreated() {
     // The game has one scene, so there is no scene change for the bridge to survive.
     isGuoNei = Locale_area != gnhw::EN;
     // Off a phone the query fails: no ads at all, and nothing more to tell the host.
-    if (!AskHostForGGType()) return;
+    if (!AskHostForAdType()) return;
     initSDK(appid, Channel::HUAWEI);
 }
 
 int ADManager::getGGType() {
-    AskHostForGGType();
+    AskHostForAdType();
     return ggtype;
 }
 
-bool ADManager::AskHostForGGType() {
+bool ADManager::AskHostForAdType() {
     HostResult type = bridge().QueryActivityInt("getGGtype");
     if (!type.ok) {
         engine().log().Warning("getGGtype failed: " + type.error);

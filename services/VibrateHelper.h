@@ -54,7 +54,7 @@ class VibrateHelper {
     static bool HoldEffectClass(HostResult& failure);
 
     static HostBridge* bridge_;
-    static HostObject _vantaPlayer;
+    static HostObject _vantaPlayer;  // the runtime's player class, which finds the activity
     static HostObject _currentActivity;
     static HostObject _vibrator;
     static HostObject _vibrationEffectClass;
