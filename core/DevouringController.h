@@ -45,7 +45,7 @@ class DevouringController : public Component {
         {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
     }};
 
-    static DevouringController* Instance() { return instance_; }
+    static DevouringController* Instance();  // the one of the engine this code runs in
     ~DevouringController() override;
 
     // --- set with the scene ---
@@ -136,7 +136,6 @@ class DevouringController : public Component {
     int ReadAppleCounter() const;
     bool SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const;
 
-    static DevouringController* instance_;
     RoutineHandle chongchaoRoutine_;
     RoutineHandle troubleRoutine_;
     RoutineHandle countdownRoutine_;

@@ -22,7 +22,7 @@ class RectTransform;
 
 class GamePanel : public Component {
   public:
-    static GamePanel* Instance() { return instance_; }
+    static GamePanel* Instance();  // the one of the engine this code runs in
     ~GamePanel() override;
 
     // Widget references, set with the panel template.
@@ -108,7 +108,6 @@ class GamePanel : public Component {
     void FingerMove();
     void ShowMonster(int index);
 
-    static GamePanel* instance_;
     TweenHandle currentTweener_;
     TweenHandle scoreTween_;
     TweenHandle rankTween_;
