@@ -54,6 +54,7 @@ GamePanel::~GamePanel() {
 
 void GamePanel::OnCreated() {
     engine().slots().Get<GamePanel*>() = this;
+    RegisterAsMatchHud();
     if (GuideButton)
         engine().log().Info(Format("GuideButton - {0} (Button)", GuideButton->object().name()));
     Ref<GamePanel> self(this);
