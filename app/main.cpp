@@ -145,10 +145,7 @@ int main(int argc, char** argv) {
         host.SetBackend(std::make_unique<SimulatedHost>());
     else
         host.SetBackend(std::make_unique<NoHost>());
-    VibrateHelper::Bind(&host);
-    struct Unbind {
-        ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine
-    } unbind;
+    VibrateHelper::Bind(&host);  // the binding lives in the engine and dies with it
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL

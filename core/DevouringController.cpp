@@ -23,7 +23,9 @@
 
 namespace devour {
 
-DevouringController* DevouringController::instance_ = nullptr;
+DevouringController* DevouringController::Instance() {
+    return Engine::CurrentInstance<DevouringController>();
+}
 
 namespace {
 
@@ -39,11 +41,11 @@ int ParseInt(std::string_view text) {
 }  // namespace
 
 DevouringController::~DevouringController() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void DevouringController::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<DevouringController*>() = this;
     childScratch_.reserve(512);
     countdownScratch_.reserve(16);
 }

@@ -38,7 +38,7 @@ class DevouringController : public Component {
     static constexpr std::array<std::array<int, content::kPlayerLevels>, content::kPlayerLevels>
         Gailv = content::EnemyLevelChances();
 
-    static DevouringController* Instance() { return instance_; }
+    static DevouringController* Instance();  // the one of the engine this code runs in
     ~DevouringController() override;
 
     // --- set with the scene ---
@@ -152,7 +152,6 @@ class DevouringController : public Component {
     int ReadAppleCounter() const;
     bool SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const;
 
-    static DevouringController* instance_;
     // A revive restarts the stopped loops in this order.
     std::array<TimedLoop, kLoopCount> loops_{{
         {&DevouringController::chongchaoTag,

@@ -28,7 +28,9 @@
 
 namespace devour {
 
-PlayerControl* PlayerControl::instance_ = nullptr;
+PlayerControl* PlayerControl::Instance() {
+    return Engine::CurrentInstance<PlayerControl>();
+}
 
 namespace {
 
@@ -49,11 +51,11 @@ float ClampLowFirst(float v, float lo, float hi) {
 }  // namespace
 
 PlayerControl::~PlayerControl() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void PlayerControl::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<PlayerControl*>() = this;
     enemyScratch_.reserve(512);
     appleScratch_.reserve(128);
     tryText_.reserve(32);

@@ -38,7 +38,7 @@ class PlayerControl : public Component {
     static inline const std::string kIdleAnimation = "BOSS_待机";
 
     // The last created player; null once it is gone.
-    static PlayerControl* Instance() { return instance_; }
+    static PlayerControl* Instance();  // the one of the engine this code runs in
 
     ~PlayerControl() override;
 
@@ -137,8 +137,6 @@ class PlayerControl : public Component {
     void ScanEnemies();
     void ScanApples();
     NodeAlpha* ModelAlpha() const;
-
-    static PlayerControl* instance_;
 
     Ref<Camera> mainCamera_;
     float originOrthoSize_ = 5;

@@ -11,10 +11,12 @@
 
 namespace devour {
 
-ADManager* ADManager::_instance = nullptr;
+ADManager* ADManager::_instance() {
+    return Engine::CurrentInstance<ADManager>();
+}
 
 ADManager::~ADManager() {
-    if (_instance == this) _instance = nullptr;
+    engine().slots().Release(this);
 }
 
 HostBridge& ADManager::bridge() const {
@@ -26,8 +28,8 @@ HostBridge& ADManager::bridge() const {
 void ADManager::OnCreated() {
     Log& log = engine().log();
     log.Info("===awake==");
-    if (!_instance)
-        _instance = this;
+    if (ADManager*& instance = engine().slots().Get<ADManager*>(); !instance)
+        instance = this;
     else
         object().Destroy();  // the first bridge stays; this one still greets the host below
     // The game has one scene, so there is no scene change for the bridge to survive.
@@ -84,7 +86,7 @@ void ADManager::logo() {
 }
 
 void ADManager::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    engine().slots().Release(this);
 }
 
 // ---- every frame, in real time -----------------------------------------------------------

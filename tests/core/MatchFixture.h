@@ -32,7 +32,6 @@ struct ExpEvent {
 class MatchFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.random().Seed(7);
@@ -42,7 +41,6 @@ class MatchFixture : public ::testing::Test {
         hud().IsGuideShowing = false;
         Settle();
     }
-    void TearDown() override { EventListener::Clear(); }
 
     static constexpr float kFrame = 1.0f / 60;
 

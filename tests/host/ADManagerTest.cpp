@@ -40,7 +40,7 @@ TEST_P(ADManagerStart, AdTypeSpacingAndSdkStartFollowTheHostAndTheMarket) {
     EXPECT_EQ(host->CountOf(Static("initSDK", "\"C100000000\", 1")), c.initSdk ? 1 : 0);
     EXPECT_TRUE(engine.log().Contains("===awake=="));
     EXPECT_TRUE(engine.log().Contains("===Start=="));
-    EXPECT_EQ(ADManager::_instance, &ad);
+    EXPECT_EQ(ADManager::_instance(), &ad);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BridgeFixture, ASecondBridgeGreetsTheHostAndIsDestroyedAtTheEndOfTheFrame) {
     ADManager& first = MakeBridge(gnhw::CN, 1);
     MakeBridge(gnhw::CN, 1, "ADManager2");
-    EXPECT_EQ(ADManager::_instance, &first);
+    EXPECT_EQ(ADManager::_instance(), &first);
     EXPECT_EQ(host->CountOf("activity.getGGtype()"), 2);
     EXPECT_EQ(host->CountOf(Static("initSDK", "\"C100000000\", 1")), 2);
     engine.Frame(0.02f);
     EXPECT_EQ(engine.scene().FindObject("ADManager2"), nullptr);
-    EXPECT_EQ(ADManager::_instance, &first);
+    EXPECT_EQ(ADManager::_instance(), &first);
 }
 
 TEST_F(BridgeFixture, TheLogoCoverGoesHalfASecondIntoDomesticBuildsOnly) {
