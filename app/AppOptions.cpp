@@ -30,6 +30,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}));
+    app.add_flag("--drags", o.drags,
+                 "Headless: a scripted finger steers the player toward prey and away from threats");
 
     try {
         app.parse(argc, argv);

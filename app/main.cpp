@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "app/AppOptions.h"
+#include "app/ScriptedDrags.h"
+#include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/hosts/NoHost.h"
@@ -57,6 +59,8 @@ bool BuildScene(Engine& engine, const AppOptions& o) {
 
 int RunHeadless(Engine& engine, const AppOptions& o) {
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
+    ScriptedDrags drags(engine);
+    if (o.drags) loop.SetBeforeFrame([&drags](double) { drags.BeforeFrame(); });
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
     const double wall =
@@ -64,6 +68,15 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
+    if (o.drags) {
+        const PlayerControl* player = PlayerControl::Instance();
+        engine.log().Info("scripted drags: " + std::to_string(drags.framesDragged()) +
+                          " frames dragged, " + std::to_string(drags.presses()) + " presses" +
+                          (player ? ", player level " + std::to_string(player->level) +
+                                        ", experience " + std::to_string(player->experience) +
+                                        ", kills " + std::to_string(player->killNum)
+                                  : std::string()));
+    }
     int status = 0;
     if (!o.screenshot.empty()) {
 #if DEVOUR_HAVE_SDL
