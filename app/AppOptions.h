@@ -20,6 +20,7 @@ struct AppOptions {
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
     bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
+    bool resetProgress = false;  // remove the saved progress and exit
 };
 
 struct ParseResult {
