@@ -32,6 +32,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}));
+    app.add_flag("--drags", o.drags,
+                 "Headless: a scripted finger steers the player toward prey and away from threats");
     app.add_flag("--reset-progress", o.resetProgress,
                  "Remove the saved settings and progress from the data folder, then exit");
     bool version = false;

@@ -84,7 +84,7 @@ void SkeletonAnimation::ResetPose() {
     slotDisplay_.assign(slots, nullptr);
     slotColor_.assign(slots, Color::White());
     slotTint_.assign(slots, Color::White());
-    Pose(0);
+    MarkPose(0);
 }
 
 void SkeletonAnimation::Play(std::string_view name, int times) {
@@ -102,7 +102,7 @@ void SkeletonAnimation::Play(std::string_view name, int times) {
     playTime_ = 0;
     playing_ = true;
     ++playSerial_;
-    Pose(0);
+    MarkPose(0);
     Raise("start");
 }
 
@@ -121,7 +121,7 @@ void SkeletonAnimation::Advance(float seconds) {
             completedPlays_ = plays_;
             playTime_ = d;
             playing_ = false;
-            Pose(d);
+            MarkPose(d);
             Raise("complete");
             return;
         }
@@ -135,10 +135,10 @@ void SkeletonAnimation::Advance(float seconds) {
         Raise("loopComplete");
         if (serial != playSerial_) return;  // the listener started or stopped something
     }
-    Pose(playTime_);
+    MarkPose(playTime_);
 }
 
-void SkeletonAnimation::Pose(float t) {
+void SkeletonAnimation::ComputePose(float t) const {
     const SkeletonData& data = *data_;
     for (size_t i = 0; i < data.bones.size(); ++i) {
         const SkeletonBone& b = data.bones[i];
@@ -186,6 +186,18 @@ void SkeletonAnimation::Pose(float t) {
     }
 }
 
+// Posing waits until something reads the pose: headless, or off the screen's lists, nobody does.
+void SkeletonAnimation::MarkPose(float time) {
+    poseTime_ = time;
+    poseStale_ = true;
+}
+
+void SkeletonAnimation::EnsurePosed() const {
+    if (!poseStale_) return;
+    poseStale_ = false;
+    ComputePose(poseTime_);
+}
+
 std::string_view SkeletonAnimation::slotName(int slot) const {
     if (slot < 0 || slot >= slotCount()) return {};
     return data_->slots[static_cast<size_t>(slot)].name;
@@ -193,12 +205,14 @@ std::string_view SkeletonAnimation::slotName(int slot) const {
 
 std::string_view SkeletonAnimation::slotDisplay(int slot) const {
     if (slot < 0 || slot >= slotCount()) return {};
+    EnsurePosed();
     const std::string* d = slotDisplay_[static_cast<size_t>(slot)];
     return d ? std::string_view(*d) : std::string_view();
 }
 
 Color SkeletonAnimation::slotColor(int slot) const {
     if (slot < 0 || slot >= slotCount()) return Color::White();
+    EnsurePosed();
     return slotColor_[static_cast<size_t>(slot)];
 }
 
@@ -214,11 +228,13 @@ Color SkeletonAnimation::slotTint(int slot) const {
 
 Affine SkeletonAnimation::boneWorld(int bone) const {
     if (bone < 0 || bone >= static_cast<int>(boneWorld_.size())) return {};
+    EnsurePosed();
     return boneWorld_[static_cast<size_t>(bone)];
 }
 
 void SkeletonAnimation::CollectDraws(std::vector<SlotDraw>& out) const {
     if (!data_) return;
+    EnsurePosed();
     const Affine model = transform().LocalToWorld();
     for (size_t i = 0; i < slotDisplay_.size(); ++i) {
         const std::string* display = slotDisplay_[i];
