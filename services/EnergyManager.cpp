@@ -77,9 +77,13 @@ void EnergyManager::LoadEnergyData() {
     const auto partial = NumberText::ParseFloat(prefs.GetString(kPartialKey, "0"));
     partialRecoveryTime =
         partial && *partial >= 0 && *partial < static_cast<float>(recoveryInterval) ? *partial : 0;
+    loaded_ = true;
 }
 
 void EnergyManager::SaveEnergyData() {
+    // The home screen may set the buff before this meter has read the store; saving then would
+    // write the defaults over the stored meter.
+    if (!loaded_) return;
     PreferenceStore& prefs = store();
     prefs.SetInt(kCurrentEnergyKey, currentEnergy);
     prefs.SetString(kLastChangeKey, DateTimeBinary::ToPlainText(lastEnergyChangeTime));

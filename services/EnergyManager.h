@@ -62,6 +62,7 @@ class EnergyManager : public Component {
     PreferenceStore& store();
     DateTime Now();
 
+    bool loaded_ = false;  // the store has been read
     std::string energyString_;
     std::string countdownString_;
 };
