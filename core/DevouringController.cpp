@@ -94,6 +94,8 @@ void DevouringController::InitGame() {
     InitSpawn();
     StartChongchao();
     StartTroublemaker();
+    // The match's own loop takes over from the home tune at the guide tap.
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
 }
 
 void DevouringController::ShowResult(bool isWin) {
@@ -111,6 +113,8 @@ void DevouringController::ShowResult(bool isWin) {
 void DevouringController::Reborn() {
     if (GameManager* gm = GameManager::Instance()) gm->State = GameState::Playing;
     if (player) player->Reborn();
+    // The result screen silenced the music; the match plays on with its loop.
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
     Log& log = engine().log();
     if (chongchaoTag) {
         log.Info("继续冲超计时器");
@@ -341,12 +345,16 @@ Routine DevouringController::ChongchaoSequence(float delay) {
     MatchServices::Haptic(engine(), MatchServices::kHeavyImpact);
     engine().log().Info("Surge starts");
     isChongchao = true;
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_MONSTERS);
     StartSpawnSequence();
     Invoke("StopChongchaoBGM", 15, [this] { StopChongchaoBGM(); });
 }
 
+// The surge's music ends; a match still running goes back to its own loop, a finished one
+// stays silent under the result screen.
 void DevouringController::StopChongchaoBGM() {
     MatchServices::StopBackgroundMusic(engine());
+    if (!IsFinished()) MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
 }
 
 // ================================================================ troublemaker
