@@ -485,7 +485,15 @@ void PlayerControl::StopHurtInvisible() {
 }
 
 void PlayerControl::Die() {
-    engine().Use<TweenManager>().KillAll();
+    // Only the player's own tweens stop (growth, hurt flashes, combo pop). What the match already
+    // owes runs on: enemies' contact resets, apples and stars in flight to the HUD; killing
+    // those left enemies untouchable, apples frozen mid-air and earned experience off the bar.
+    auto& tweens = engine().Use<TweenManager>();
+    tweens.KillById("invisible");
+    tweens.KillById("UpdateCombo");
+    tweens.KillByTarget(transform());
+    for (int i = 0; i < object().childCount(); ++i)
+        tweens.KillByTarget(object().GetChild(i)->transform());
     SwitchAnim(kIdleAnimation);
     isDead = true;
     if (gameCtrl) gameCtrl->ShowResult(false);
