@@ -107,6 +107,8 @@ void DevouringController::ShowResult(bool isWin) {
         gm->GameOver();
     engine().log().Info(Format("Match finished: {0}, experience {1}", isWin ? "win" : "loss",
                                player ? player->experience : 0));
+    // An open demand's box must not sit over the result screen.
+    if (isCountdownRunning() && gamePanel) gamePanel->HideAskPanel();
     engine().Use<MatchPanels>().ShowResultPanel(isWin);
 }
 
@@ -115,6 +117,7 @@ void DevouringController::Reborn() {
     if (player) player->Reborn();
     // The result screen silenced the music; the match plays on with its loop.
     MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
+    if (isCountdownRunning() && gamePanel) gamePanel->ShowAskPanel();
     Log& log = engine().log();
     if (chongchaoTag) {
         log.Info("继续冲超计时器");
@@ -426,6 +429,11 @@ Routine DevouringController::CountdownRoutine() {
             co_return;
         }
         co_await NextFrame{};
+        // Under the result screen the demand stands still; a revive takes it up where it was.
+        if (IsFinished()) {
+            troubleTag = true;
+            continue;
+        }
         currentTime -= engine().time().deltaTime;
         UpdateCountdown();
     }
