@@ -177,9 +177,11 @@ void DevouringController::ClearEnemies() {
 
 // ================================================================ spawning
 
+// Lanes and spawn offsets are reference-canvas pixels (1080x1920, laid over the camera's view
+// by height), not window pixels: one seed then plays the same match at any window size.
 void DevouringController::UpdateHeightList() {
     heightList.clear();
-    height = static_cast<float>(engine().Use<Screen>().height()) * 0.95f;
+    height = static_cast<float>(Screen::kDefaultHeight) * 0.95f;
     for (int k = 0; k < heightMaxPointsCount; ++k)
         heightList.push_back(
             height * static_cast<float>(k) / static_cast<float>(heightMaxPointsCount) + 50);
@@ -218,16 +220,21 @@ float DevouringController::GetSpawnInterval() const {
     return SpawnTimeList[static_cast<size_t>(PlayerLevel() - 1)] - 0.5f;
 }
 
-bool DevouringController::SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const {
+bool DevouringController::SpawnPoint(float canvasY, bool spawnFromLeft, Vector3& position) const {
     Camera* cam = Camera::Main(engine());
     if (!cam) {
         engine().log().Warning(
             "DevouringController: no main camera to place spawns: tag one \"MainCamera\"");
         return false;
     }
-    const float sx =
-        spawnFromLeft ? -300.0f : static_cast<float>(engine().Use<Screen>().width()) + 300;
-    const Vector3 w = cam->ScreenToWorldPoint({sx, screenY, 0});
+    // The canvas point, centred on the view and scaled by height, as a viewport point.
+    constexpr float kCanvasWidth = Screen::kDefaultWidth;
+    constexpr float kCanvasHeight = Screen::kDefaultHeight;
+    const float canvasX = spawnFromLeft ? -300.0f : kCanvasWidth + 300;
+    const float pixelsPerCanvasPixel = static_cast<float>(cam->pixelHeight()) / kCanvasHeight;
+    const float vx = 0.5f + (canvasX - kCanvasWidth / 2) * pixelsPerCanvasPixel /
+                                static_cast<float>(cam->pixelWidth());
+    const Vector3 w = cam->ViewportToWorldPoint({vx, canvasY / kCanvasHeight, 0});
     position = {w.x, w.y, w.y};
     return true;
 }
