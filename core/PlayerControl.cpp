@@ -24,6 +24,7 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
+#include "runtime/ui/UIEventSystem.h"
 #include "ui/GamePanel.h"
 
 namespace devour {
@@ -536,6 +537,15 @@ void PlayerControl::TryOver() {
 
 // ---------------------------------------------------------------- steering
 
+bool PlayerControl::TouchTakenByScreen(Vector2 position, bool hudCounts) {
+    UIEventSystem* ui = engine().FindSystem<UIEventSystem>();
+    SceneObject* hit = ui ? ui->RaycastTop(position) : nullptr;
+    if (!hit) return false;
+    if (hudCounts || !gamePanel) return true;
+    // Dragging across the HUD's own widgets keeps steering.
+    return hit != &gamePanel->object() && !hit->IsChildOf(gamePanel->object());
+}
+
 void PlayerControl::HandleInput() {
     if (gamePanel && gamePanel->IsGuideShowing) return;
     Input& input = engine().input();
@@ -550,6 +560,8 @@ void PlayerControl::HandleInput() {
             touchOverTime = 3;
             break;
         case TouchPhase::Began:
+            // A touch on a button or a screen above the arena is theirs, not a drag.
+            if (TouchTakenByScreen(touch.position, true)) break;
             isTouching_ = true;
             isMoving = true;
             if (mainCamera_)
@@ -559,6 +571,13 @@ void PlayerControl::HandleInput() {
             break;
         case TouchPhase::Moved: {
             if (!isTouching_ || !mainCamera_) break;
+            // A screen that opened under the finger (the wheel, the result) takes the drag.
+            if (TouchTakenByScreen(touch.position, false)) {
+                isTouching_ = false;
+                isMoving = false;
+                SwitchAnim(kIdleAnimation);
+                break;
+            }
             const Vector3 p =
                 mainCamera_->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
             const float dx = p.x - touchStartPos_.x;
