@@ -44,6 +44,12 @@ void SettingsPanel::OnFirstFrame() {
         closeBtn->AddClickListener([self] {
             if (self) self->onCloseClick();
         });
+    // The big back button and the home icon close the screen too: the home screen lies under it.
+    for (const Ref<EventHandler>& relay : {backBtn, homeBtn})
+        if (relay)
+            relay->ActionPointerClick.Add([self](const PointerEventData& data) {
+                if (self) self->onBackClick(data);
+            });
 }
 
 void SettingsPanel::OnEnabled() {
