@@ -3,6 +3,7 @@
 #include <string>
 
 #include "effects/StarEffect.h"
+#include "host/ADGGType.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/ui/Button.h"
@@ -49,6 +50,7 @@ SceneObject& RewardButton(Scene& scene, SceneObject& parent, const std::string& 
         .raycastTarget = false;
     AddImage(Widget(scene, b, "Icon", {0.5f, 0.5f}, {0, 0}, {190, 190}), icon).raycastTarget =
         false;
+    b.AddComponent<ADGGType>();  // each offers a video: nothing to offer without ads
     return b;
 }
 

@@ -7,9 +7,11 @@
 #include "core/GameManager.h"
 #include "core/MonsterData.h"
 #include "core/PlayerControl.h"
+#include "platform/hosts/RecordingHost.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
+#include "runtime/host/HostBridge.h"
 #include "runtime/render/Camera.h"
 #include "runtime/ui/Button.h"
 #include "scene/GameScene.h"
@@ -181,6 +183,10 @@ TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
     Engine engine;
     engine.log().SetCapture(true);
     engine.log().SetEcho(false);
+    // A build with ads, so the match's video buttons stay.
+    auto host = std::make_unique<RecordingHost>();
+    host->Answer("activity.getGGtype", HostResult::Int(1));
+    engine.Use<HostBridge>().SetBackend(std::move(host));
     ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "match"}));
     for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
     GamePanel& hud = *GamePanel::Instance();

@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
+#include "host/ADGGType.h"
 #include "runtime/Engine.h"
 #include "runtime/Text.h"
 #include "runtime/ui/Button.h"
@@ -46,6 +47,11 @@ class LuckyDrawPanelTest : public ::testing::Test {
         ASSERT_NE(panel, nullptr);
         wheel = panel->object().GetComponent<LuckyDrawPanel>();
         ASSERT_NE(wheel, nullptr);
+        // This wheel stands in a build with ads: the spin button's no-ads gate comes off.
+        if (auto* gate = wheel->confirmButton->object().GetComponent<ADGGType>()) {
+            gate->CancelInvoke();
+            gate->Destroy();
+        }
         // The match sits paused behind the wheel.
         game.State = GameState::Pause;
         engine.SetTimeScale(0);
