@@ -3,25 +3,44 @@
 #include "app/Version.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 namespace devour {
 
+namespace {
+constexpr double kMaxClockOffsetSeconds = 1e10;  // about 317 years
+}  // namespace
+
 ParseResult ParseAppOptions(int argc, const char* const* argv) {
     ParseResult r;
     AppOptions& o = r.options;
     CLI::App app{"devour: steer a monster, eat the smaller ones, dodge the bigger ones", "devour"};
-    app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as possible");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window or sound device, as fast as possible");
     double seconds = 0;
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
-                           ->check(CLI::NonNegativeNumber);
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
+            ->check(CLI::NonNegativeNumber);
     uint64_t seed = 0;
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source (reproduces a match)");
+    auto* seedOpt =
+        app.add_option("--seed", seed, "Seed of the random source (reproduces a match)");
     app.add_option("--data-dir", o.dataDir, "Folder of the saved settings and progress");
     app.add_option("--log", o.logFile, "Also write the log to this file");
     app.add_option("--clock-offset", o.clockOffsetSeconds,
-                   "Move the local wall clock by this many seconds (for testing dates)");
+                   "Move the local wall clock by this many seconds (for testing dates)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                // Finite and within a few centuries, so the moved clock stays a calendar date.
+                char* end = nullptr;
+                const double v = std::strtod(text.c_str(), &end);
+                if (end == text.c_str() || *end != '\0' || !std::isfinite(v) ||
+                    std::fabs(v) > kMaxClockOffsetSeconds)
+                    return "expected seconds between -1e10 and 1e10, got " + text;
+                return {};
+            },
+            "SECONDS"));
     app.add_option("--scene", o.scene,
                    "Start screen: home, match (the HUD), arena (a match at once) or parade "
                    "(monsters walking across, one leaving after-images)")
@@ -76,7 +95,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/devour";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/devour";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/devour";
     return "devour-data";

@@ -84,6 +84,9 @@ class PlayerControl : public Component {
     void AddCombo();
 
     void HandleInput();
+    // Whether a raycast target of the UI lies under the touch: any, or (hudCounts false) one
+    // that is not part of the HUD.
+    bool TouchTakenByScreen(Vector2 position, bool hudCounts);
     void SwitchAnim(const std::string& animName);
     const std::string& currentAnimationName() const {
         return isMoving ? kWalkAnimation : kIdleAnimation;

@@ -143,7 +143,9 @@ bool ADManager::setTimeOut(Component& owner, std::string_view routine, Callback 
 // ---- rewarded videos -----------------------------------------------------------------------
 
 void ADManager::showVideo(Callback success, Callback failure) {
-    const double now = engine().time().time;
+    // Real time: game time stands still behind the paused wheel, so a retry after a video
+    // closed early would be refused for as long as the wheel stays open.
+    const double now = engine().time().unscaledTime;
     if (now - lastVideoCallTime < 1.0) {
         engine().log().Info("==视频广告调用过于频繁，请稍后再试==");
         return;

@@ -164,7 +164,7 @@ TEST_F(BridgeFixture, AFailureCallbackRunsOnFailureAndOnClose) {
     EXPECT_EQ(rewards, 0);
 }
 
-TEST_F(BridgeFixture, RequestsLessThanASecondOfGameTimeApartAreRefused) {
+TEST_F(BridgeFixture, RequestsLessThanASecondOfRealTimeApartAreRefused) {
     ADManager& ad = MakeBridge(gnhw::CN, 1);
     int first = 0, second = 0;
     ad.showVideo([&] { ++first; }, nullptr);  // within the first second after launch
@@ -179,15 +179,21 @@ TEST_F(BridgeFixture, RequestsLessThanASecondOfGameTimeApartAreRefused) {
     engine.Frame(0.02f);
     EXPECT_EQ(first, 1) << "the accepted request's callback gets the outcome";
     EXPECT_EQ(second, 0);
-    // Paused, game time stands still: every further request is refused, however long.
+    // Paused (the wheel stands behind it), game time stands still but the spacing is real
+    // time: a retry after a video closed early is taken a second later, not refused for good.
     Run(1.0);
     ad.showVideo(nullptr, nullptr);
+    EXPECT_EQ(HostCalls("showVideo"), 2);
+    host->Post("ADManager", "onVideoClose");
     engine.SetTimeScale(0);
-    Run(5.0);
+    Run(0.5);
     engine.log().ClearCaptured();
     ad.showVideo(nullptr, nullptr);
     EXPECT_TRUE(engine.log().Contains("==视频广告调用过于频繁，请稍后再试=="));
     EXPECT_EQ(HostCalls("showVideo"), 2);
+    Run(0.6);
+    ad.showVideo(nullptr, nullptr);
+    EXPECT_EQ(HostCalls("showVideo"), 3);
 }
 
 TEST_F(BridgeFixture, ACompletionWithNoRequestStillLogsAndToasts) {
