@@ -153,6 +153,7 @@ void ADManager::showVideo(Callback success, Callback failure) {
     lastVideoCallTime = now;
     action = std::move(success);
     falsecb = std::move(failure);
+    rewardPending_ = true;
     if (ggtype != 0) {
         engine().log().Info("==showVideo==");
         CallHost("showVideo");
@@ -166,6 +167,7 @@ void ADManager::showVideo(const std::shared_ptr<ADCallback>& listener, int index
     engine().log().Info("==showVideo==");
     adcallback = listener;
     ADIndex = index;
+    rewardPending_ = true;
     if (ggtype == 0) {
         engine().log().Info("==ggtype=0=");
         onVideoComplete();
@@ -184,8 +186,11 @@ void ADManager::onVideoComplete() {
         return;
     }
     engine().log().Info("==onVideoComplete==");
-    // Copied: the reward may ask for the next video, which replaces the stored callback.
-    if (action) {
+    const bool grant = std::exchange(rewardPending_, false);
+    if (!grant) {
+        engine().log().Warning("onVideoComplete without a pending video request: no reward");
+    } else if (action) {
+        // Copied: the reward may ask for the next video, which replaces the stored callback.
         Callback reward = action;
         reward();
     } else if (auto listener = adcallback.lock()) {
@@ -196,6 +201,7 @@ void ADManager::onVideoComplete() {
 
 void ADManager::onVideoFailed() {
     engine().log().Info("==onVideoFailed==");
+    rewardPending_ = false;
     if (auto listener = adcallback.lock()) listener->onVideoFailed(ADIndex);
     if (falsecb) {
         Callback failed = falsecb;
@@ -206,6 +212,7 @@ void ADManager::onVideoFailed() {
 
 void ADManager::onVideoClose() {
     engine().log().Info("==onVideoClose==");
+    rewardPending_ = false;
     if (auto listener = adcallback.lock()) listener->onVideoClose(ADIndex);
     if (falsecb) {
         Callback failed = falsecb;

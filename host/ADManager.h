@@ -136,6 +136,10 @@ class ADManager : public Component, public HostMessageReceiver {
     void OnDestroyed() override;
 
   private:
+    // Set when a video request is accepted, cleared by its first completion, failure or close:
+    // a repeated or late completion from the host grants nothing more.
+    bool rewardPending_ = false;
+
     HostBridge& bridge() const;
     // Stores the host's ad type; false when the host cannot be asked.
     bool AskHostForAdType();

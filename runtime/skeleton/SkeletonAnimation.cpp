@@ -1,6 +1,8 @@
 #include "runtime/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
@@ -11,6 +13,9 @@
 namespace devour {
 
 namespace {
+
+// Plays a single step may wrap one by one; beyond this they are counted at once.
+constexpr float kMaxLoopsPerStep = 1000;
 
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
@@ -126,8 +131,29 @@ void SkeletonAnimation::Advance(float seconds) {
             return;
         }
         if (d <= 0) {  // an empty animation played forever: one play per step
-            ++completedPlays_;
+            completedPlays_ = completedPlays_ < std::numeric_limits<int>::max()
+                                  ? completedPlays_ + 1
+                                  : completedPlays_;
             playTime_ = 0;
+            break;
+        }
+        // A duration tiny beside the time played (playTime_ - d would equal playTime_): the
+        // whole plays of this step count as one, so the step ends.
+        if (playTime_ / d > kMaxLoopsPerStep) {
+            const double loops = std::floor(static_cast<double>(playTime_) / d);
+            if (plays_ > 0 && loops >= plays_ - completedPlays_) {
+                completedPlays_ = plays_;
+                playTime_ = d;
+                playing_ = false;
+                Pose(d);
+                Raise("complete");
+                return;
+            }
+            completedPlays_ = static_cast<int>(std::min<double>(
+                completedPlays_ + loops, std::numeric_limits<int>::max()));
+            playTime_ = std::fmod(playTime_, d);
+            Raise("loopComplete");
+            if (serial != playSerial_) return;
             break;
         }
         playTime_ -= d;
