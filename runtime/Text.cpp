@@ -1,5 +1,7 @@
 #include "runtime/Text.h"
 
+#include "runtime/NumberText.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -37,9 +39,9 @@ void AppendFixed(std::string& out, double value, int decimals) {
     // Values like 1.005 are 1.00499999..: round the shortest decimal form instead of the binary.
     std::array<char, 64> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value * scale);
-    double reparsed = 0;
-    std::from_chars(buf.data(), res.ptr, reparsed);
-    scaled = std::round(reparsed);
+    const std::optional<double> reparsed = NumberText::ParseDouble(
+        std::string_view(buf.data(), static_cast<size_t>(res.ptr - buf.data())));
+    if (reparsed) scaled = std::round(*reparsed);
     if (scaled == 0) scaled = 0;  // no "-0.00"
     res = std::to_chars(buf.data(), buf.data() + buf.size(), scaled / scale,
                         std::chars_format::fixed, decimals);
