@@ -19,6 +19,7 @@ struct AppOptions {
     std::string screenshot;  // write the last frame here at exit
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
+    bool resetProgress = false;  // remove the saved progress and exit
 };
 
 struct ParseResult {

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
+#include "app/GameFolders.h"
+#include "app/Version.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/hosts/NoHost.h"
@@ -30,23 +33,27 @@ using namespace devour;
 
 namespace {
 
-// <folder of the executable>/../assets: the build's asset folder beside app/.
-std::string DefaultAssetDir(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
 // Points every asset user (sprites, skeletons, sounds) at the asset folder.
 void UseAssets(Engine& engine, const std::string& assetDir) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assetDir, ec))
-        engine.log().Warning("asset folder not found: " + assetDir + " (see --assets)");
     const int sprites = engine.Use<SpriteAtlas>().LoadFolder(assetDir, engine.log());
     engine.Use<SkeletonLibrary>().SetAssetFolder(assetDir);
     engine.Use<AudioSystem>().SetAssetFolder(assetDir);
     engine.log().Info("assets: " + assetDir + " (" + std::to_string(sprites) + " sprites)");
+}
+
+// Says a start-up failure in one line and gives the status to exit with.
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "devour: %s\n", what.c_str());
+    return 1;
+}
+
+int ResetProgress(const std::string& dataDir) {
+    std::string error;
+    const std::vector<std::string> removed = RemoveProgress(dataDir, error);
+    for (const std::string& path : removed) std::printf("devour: removed %s\n", path.c_str());
+    if (!error.empty()) return Fail(error);
+    if (removed.empty()) std::printf("devour: no saved progress in %s\n", dataDir.c_str());
+    return 0;
 }
 
 // The parade is a show scene of its own; every other choice is a start screen of the game.
@@ -80,7 +87,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
 }
 
 #if DEVOUR_HAVE_SDL
-int RunWindow(Engine& engine, const AppOptions& o,
+int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
               std::chrono::steady_clock::time_point mainStart) {
     UseSdlAudio(engine);
     // The host's native ads carry pictures on web addresses.
@@ -91,6 +98,7 @@ int RunWindow(Engine& engine, const AppOptions& o,
                                            .windowHeight = o.windowHeight,
                                            .seconds = o.seconds.value_or(0),
                                            .screenshot = o.screenshot,
+                                           .iconPath = assetDir + "/icons/devour_256.png",
                                            .mainStart = mainStart});
 }
 #endif
@@ -112,18 +120,23 @@ int main(int argc, char** argv) {
     engine.clock().SetOffsetSeconds(o.clockOffsetSeconds);
 
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "devour: cannot create the data folder %s: %s\n", dataDir.c_str(),
-                     ec.message().c_str());
-        return 2;
-    }
+    if (o.resetProgress) return ResetProgress(dataDir);
+    if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
+    const std::string assetDir =
+        o.assetDir.empty() ? DefaultAssetDir(ExecutableDir(argv[0])) : o.assetDir;
+    if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
+        return Fail(problem);
+#if DEVOUR_HAVE_SDL
+    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
+    if (!o.headless || !o.screenshot.empty())
+        if (std::string problem = CheckSdlFonts(); !problem.empty()) return Fail(problem);
+#endif
+
     // Saves live in the data folder; the enciphered keys go through the same store.
     engine.Use<PreferenceStore>().SetFolder(dataDir);
     DataSaveManager::Bind(&engine.Use<PreferenceStore>());
 
-    UseAssets(engine, o.assetDir.empty() ? DefaultAssetDir(argv[0]) : o.assetDir);
+    UseAssets(engine, assetDir);
 
     // The host of ads and toasts: the desktop stand-in in the window, none headless, unless
     // --host says otherwise. The vibration helper reaches the host through the same bridge.
@@ -139,7 +152,7 @@ int main(int argc, char** argv) {
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        return RunWindow(engine, o, mainStart);
+        return RunWindow(engine, o, assetDir, mainStart);
 #else
         std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;
