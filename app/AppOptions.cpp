@@ -3,11 +3,16 @@
 #include "app/Version.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
 
 namespace devour {
+
+namespace {
+constexpr double kMaxClockOffsetSeconds = 1e10;  // about 317 years
+}  // namespace
 
 ParseResult ParseAppOptions(int argc, const char* const* argv) {
     ParseResult r;
@@ -26,7 +31,18 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--data-dir", o.dataDir, "Folder of the saved settings and progress");
     app.add_option("--log", o.logFile, "Also write the log to this file");
     app.add_option("--clock-offset", o.clockOffsetSeconds,
-                   "Move the local wall clock by this many seconds (for testing dates)");
+                   "Move the local wall clock by this many seconds (for testing dates)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                // Finite and within a few centuries, so the moved clock stays a calendar date.
+                char* end = nullptr;
+                const double v = std::strtod(text.c_str(), &end);
+                if (end == text.c_str() || *end != '\0' || !std::isfinite(v) ||
+                    std::fabs(v) > kMaxClockOffsetSeconds)
+                    return "expected seconds between -1e10 and 1e10, got " + text;
+                return {};
+            },
+            "SECONDS"));
     app.add_option("--scene", o.scene,
                    "Start screen: home, match (the HUD), arena (a match at once) or parade "
                    "(monsters walking across, one leaving after-images)")
@@ -37,6 +53,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}));
+    app.add_flag("--drags", o.drags,
+                 "Headless: a scripted finger steers the player toward prey and away from threats");
     app.add_option("--random-taps", o.randomTaps,
                    "Tap the screen at random points this many times a second (soak tests)")
         ->check(CLI::Range(0.0, 1000.0));

@@ -19,12 +19,13 @@ struct AppOptions {
     std::string scene = "home";  // "home", "match" (the HUD), "arena", "parade" (walker show)
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string screenshot;       // write the last frame here at exit
-    std::string assetDir;         // empty: next to the executable
-    std::string host;             // "none", "simulated"; empty: the default
-    bool resetProgress = false;   // remove the saved progress and exit
-    bool checkStore = false;      // read the data folder's store, report and exit
-    double randomTaps = 0;        // taps a second at random points (soak and kill runs)
+    std::string screenshot;  // write the last frame here at exit
+    std::string assetDir;    // empty: next to the executable
+    std::string host;        // "none", "simulated"; empty: the default
+    bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
+    bool resetProgress = false;  // remove the saved progress and exit
+    bool checkStore = false;  // read the data folder's store, report and exit
+    double randomTaps = 0;    // taps a second at random points (soak and kill runs)
 };
 
 struct ParseResult {

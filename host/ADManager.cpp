@@ -11,10 +11,12 @@
 
 namespace devour {
 
-ADManager* ADManager::_instance = nullptr;
+ADManager* ADManager::_instance() {
+    return Engine::CurrentInstance<ADManager>();
+}
 
 ADManager::~ADManager() {
-    if (_instance == this) _instance = nullptr;
+    engine().slots().Release(this);
 }
 
 HostBridge& ADManager::bridge() const {
@@ -26,23 +28,23 @@ HostBridge& ADManager::bridge() const {
 void ADManager::OnCreated() {
     Log& log = engine().log();
     log.Info("===awake==");
-    if (!_instance)
-        _instance = this;
+    if (ADManager*& instance = engine().slots().Get<ADManager*>(); !instance)
+        instance = this;
     else
         object().Destroy();  // the first bridge stays; this one still greets the host below
     // The game has one scene, so there is no scene change for the bridge to survive.
     isGuoNei = Locale_area != gnhw::EN;
     // Off a phone the query fails: no ads at all, and nothing more to tell the host.
-    if (!AskHostForGGType()) return;
+    if (!AskHostForAdType()) return;
     initSDK(appid, Channel::HUAWEI);
 }
 
 int ADManager::getGGType() {
-    AskHostForGGType();
+    AskHostForAdType();
     return ggtype;
 }
 
-bool ADManager::AskHostForGGType() {
+bool ADManager::AskHostForAdType() {
     HostResult type = bridge().QueryActivityInt("getGGtype");
     if (!type.ok) {
         engine().log().Warning("getGGtype failed: " + type.error);
@@ -84,7 +86,7 @@ void ADManager::logo() {
 }
 
 void ADManager::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    engine().slots().Release(this);
 }
 
 // ---- every frame, in real time -----------------------------------------------------------
@@ -141,7 +143,9 @@ bool ADManager::setTimeOut(Component& owner, std::string_view routine, Callback 
 // ---- rewarded videos -----------------------------------------------------------------------
 
 void ADManager::showVideo(Callback success, Callback failure) {
-    const double now = engine().time().time;
+    // Real time: game time stands still behind the paused wheel, so a retry after a video
+    // closed early would be refused for as long as the wheel stays open.
+    const double now = engine().time().unscaledTime;
     if (now - lastVideoCallTime < 1.0) {
         engine().log().Info("==视频广告调用过于频繁，请稍后再试==");
         return;

@@ -65,7 +65,8 @@ public:
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto caller = h.promise().parent) return caller;
+                auto waiting = h.promise().parent;
+                if (waiting) return waiting;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/NumberText.h"
+
 namespace devour {
 
 namespace {
@@ -46,9 +48,9 @@ void AppendFixed(std::string& out, double value, int decimals) {
     // Half away from zero on the decimal value, as money-style "F2" does. Values like 1.005
     // are 1.00499999..: round the shortest decimal form instead of the binary.
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value * scale);
-    double reparsed = 0;
-    std::from_chars(buf.data(), res.ptr, reparsed);
-    double scaled = std::round(reparsed);
+    const std::optional<double> reparsed = NumberText::ParseDouble(
+        std::string_view(buf.data(), static_cast<size_t>(res.ptr - buf.data())));
+    double scaled = std::round(reparsed ? *reparsed : value * scale);
     if (scaled == 0) scaled = 0;  // no "-0.00"
     res = std::to_chars(buf.data(), buf.data() + buf.size(), scaled / scale,
                         std::chars_format::fixed, decimals);

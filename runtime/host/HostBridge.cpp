@@ -92,7 +92,7 @@ int HostBridge::DeliverMessages() {
         bool received = false;
         for (int i = 0; i < target->componentCount(); ++i) {
             Component* c = target->GetComponentAt(i);
-            auto* receiver = dynamic_cast<HostMessageReceiver*>(c);
+            auto* receiver = ComponentCast<HostMessageReceiver>(c);
             if (!receiver || c->destroyPending()) continue;
             received = true;
             receiver->OnHostMessage(m.method, m.argument);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -46,6 +48,20 @@ TEST(AppOptionsTest, BadInputExitsWithStatusTwoAndOneLine) {
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
         EXPECT_EQ(r.message.rfind("devour: ", 0), 0u) << r.message;
+    }
+}
+
+// The wall clock moved by a span it cannot hold would stall the energy refill for good.
+TEST(AppOptionsTest, ClockOffsetIsAFiniteSpanOfAFewCenturies) {
+    for (const char* bad : {"nan", "inf", "-inf", "1e300", "9.3e11", "-1e11", "5s"}) {
+        const ParseResult r = Parse({"--clock-offset", bad});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.message.find("--clock-offset"), std::string::npos) << r.message;
+    }
+    for (const char* good : {"0", "-3600", "86400.5", "1e10", "-1e10"}) {
+        const ParseResult r = Parse({"--clock-offset", good});
+        EXPECT_EQ(r.exitCode, -1) << good << ": " << r.message;
+        EXPECT_DOUBLE_EQ(r.options.clockOffsetSeconds, std::strtod(good, nullptr));
     }
 }
 

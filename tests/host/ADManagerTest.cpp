@@ -41,7 +41,7 @@ TEST_P(ADManagerStart, AdTypeSpacingAndSdkStartFollowTheHostAndTheMarket) {
     EXPECT_EQ(host->CountOf(Static("initSDK", "\"C100000000\", 1")), c.initSdk ? 1 : 0);
     EXPECT_TRUE(engine.log().Contains("===awake=="));
     EXPECT_TRUE(engine.log().Contains("===Start=="));
-    EXPECT_EQ(ADManager::_instance, &ad);
+    EXPECT_EQ(ADManager::_instance(), &ad);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BridgeFixture, ASecondBridgeGreetsTheHostAndIsDestroyedAtTheEndOfTheFrame) {
     ADManager& first = MakeBridge(gnhw::CN, 1);
     MakeBridge(gnhw::CN, 1, "ADManager2");
-    EXPECT_EQ(ADManager::_instance, &first);
+    EXPECT_EQ(ADManager::_instance(), &first);
     EXPECT_EQ(host->CountOf("activity.getGGtype()"), 2);
     EXPECT_EQ(host->CountOf(Static("initSDK", "\"C100000000\", 1")), 2);
     engine.Frame(0.02f);
     EXPECT_EQ(engine.scene().FindObject("ADManager2"), nullptr);
-    EXPECT_EQ(ADManager::_instance, &first);
+    EXPECT_EQ(ADManager::_instance(), &first);
 }
 
 TEST_F(BridgeFixture, TheLogoCoverGoesHalfASecondIntoDomesticBuildsOnly) {
@@ -201,7 +201,7 @@ TEST_F(BridgeFixture, AFailureCallbackRunsOnFailureAndOnClose) {
     EXPECT_EQ(rewards, 0);
 }
 
-TEST_F(BridgeFixture, RequestsLessThanASecondOfGameTimeApartAreRefused) {
+TEST_F(BridgeFixture, RequestsLessThanASecondOfRealTimeApartAreRefused) {
     ADManager& ad = MakeBridge(gnhw::CN, 1);
     int first = 0, second = 0;
     ad.showVideo([&] { ++first; }, nullptr);  // within the first second after launch
@@ -216,15 +216,21 @@ TEST_F(BridgeFixture, RequestsLessThanASecondOfGameTimeApartAreRefused) {
     engine.Frame(0.02f);
     EXPECT_EQ(first, 1) << "the accepted request's callback gets the outcome";
     EXPECT_EQ(second, 0);
-    // Paused, game time stands still: every further request is refused, however long.
+    // Paused (the wheel stands behind it), game time stands still but the spacing is real
+    // time: a retry after a video closed early is taken a second later, not refused for good.
     Run(1.0);
     ad.showVideo(nullptr, nullptr);
+    EXPECT_EQ(HostCalls("showVideo"), 2);
+    host->Post("ADManager", "onVideoClose");
     engine.SetTimeScale(0);
-    Run(5.0);
+    Run(0.5);
     engine.log().ClearCaptured();
     ad.showVideo(nullptr, nullptr);
     EXPECT_TRUE(engine.log().Contains("==视频广告调用过于频繁，请稍后再试=="));
     EXPECT_EQ(HostCalls("showVideo"), 2);
+    Run(0.6);
+    ad.showVideo(nullptr, nullptr);
+    EXPECT_EQ(HostCalls("showVideo"), 3);
 }
 
 TEST_F(BridgeFixture, ACompletionWithNoRequestStillLogsAndToasts) {
