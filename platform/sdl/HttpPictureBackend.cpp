@@ -258,7 +258,18 @@ bool HttpPictureBackend::Decode(std::string body, uint32_t ticket, PictureArriva
     const bool saved = SavePrivatePng(rgba, path, error);
     out.width = rgba->w;
     out.height = rgba->h;
+    // Handed over decoded, so the renderer does not decode the kept file again on its thread.
+    auto pixels = std::make_shared<DecodedPicture>();
+    pixels->width = rgba->w;
+    pixels->height = rgba->h;
+    pixels->rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(
+            pixels->rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+            static_cast<size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
+    if (saved) out.pixels = std::move(pixels);
     if (!saved) {
         out.error = "cannot keep the picture in " + path + ": " + error;
         return false;
