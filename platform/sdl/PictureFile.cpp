@@ -77,8 +77,9 @@ bool WebpSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     return false;
 }
 
-// The largest frame of a GIF, walking its blocks as far as the bytes go: the decoder makes its
-// buffer from a frame's own size, which may be larger than the screen the header names.
+// The largest frame of a GIF, walking its blocks as far as the bytes go, as the decoder walks
+// them: it makes its buffer from a frame's own size, which may be larger than the screen the
+// header names.
 void GifFrames(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     size_t i = 13;
     if (d[10] & 0x80) i += size_t{3} << ((d[10] & 7) + 1);  // global colour table
@@ -102,7 +103,7 @@ void GifFrames(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
             ++i;                                                    // LZW code size
             skipSubBlocks();
         } else {
-            return;
+            ++i;  // the decoder skips a stray byte, so the walk does too
         }
     }
 }

@@ -44,6 +44,11 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
                      "\x02\x02\x4c\x01\x00\x3b",
                      29),
          "larger than"},
+        {"a huge frame after stray bytes the decoder skips",
+         std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00\x00\x00\x80\xff\xff\xff\x2c\x00\x00"
+                     "\x01\x00\x80\xff\xff\xff\x2c\x00\x00\x01\x3b",
+                     33),
+         "larger than"},
         {"SVG behind a JPEG start",
          std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x22\x00\x02\x11\x01"
                      "\x03\x11\x01",
