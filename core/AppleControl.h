@@ -29,7 +29,7 @@ class AppleControl : public Component {
 
     Vector3 originalScale() const { return originalScale_; }
     Vector3 newScale() const { return newScale_; }
-    bool goYOrNot() const { return goYOrNot_; }
+    bool goYOrNot() const { return goYOrNot_; }  // whether it also drifts vertically
 
   protected:
     void OnFrame() override;

@@ -6,6 +6,7 @@
 
 namespace devour {
 
+// InertEnable: an interstitial (insert) on enable; intime: the enables so far in this run.
 class InertEnable : public Component {
   public:
     // Enables of every InertEnable in this run (of the engine this code runs in).

@@ -25,6 +25,7 @@ class Image;
 class Label;
 class SceneObject;
 
+// Native_Selfad: a native ad card the game draws itself.
 class Native_Selfad : public Component {
   public:
     using AdText = std::map<std::string, std::string, std::less<>>;
@@ -51,8 +52,8 @@ class Native_Selfad : public Component {
     void flushAd() { iv(); }
     // The card's button: the bridge hears of the click and the card hides its body.
     void onAdClick();
-    // "x;y;w;h": the top-left corner in screen pixels (y from the top edge) and the size in
-    // screen pixels.
+    // tran (translate): "x;y;w;h", the top-left corner in screen pixels (y from the top edge) and
+    // the size in screen pixels.
     std::string tran(const SceneObject& go) const;
     Routine loadImg(Ref<Image> image, std::string url);
     Routine loadBtnbg(Ref<Image> image, std::string btnname);

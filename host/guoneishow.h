@@ -6,6 +6,7 @@
 
 namespace devour {
 
+// guoneishow: shown only in domestic builds; hasshow: its loading cover has shown this run.
 class guoneishow : public Component {
   public:
     static constexpr int kChinese = 1;

@@ -3,7 +3,14 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 
+#include <atomic>
+
 namespace devour {
+
+ComponentTypeId detail::NewComponentTypeId() {
+    static std::atomic<ComponentTypeId> last{0};
+    return ++last;
+}
 
 Transform& Component::transform() const { return object_->transform(); }
 

@@ -137,7 +137,7 @@ public:
 private:
     void RunSystems(FramePhase phase);
     template <class Fn>
-    void ForEachRunning(Fn fn);
+    void ForEachRunning(StepList which, Fn fn);
 
     struct SystemEntry {
         std::type_index type;

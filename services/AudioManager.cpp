@@ -34,7 +34,7 @@ void AudioManager::OnCreated() {
 
     audioSources.clear();
     for (int i = 0; i < object().componentCount(); ++i)
-        if (auto* source = dynamic_cast<AudioSource*>(object().GetComponentAt(i)))
+        if (auto* source = ComponentCast<AudioSource>(object().GetComponentAt(i)))
             audioSources.emplace_back(source);
     if (audioSources.size() >= 1) bgAudioSource = audioSources[0];
     if (audioSources.size() >= 2) audioSourceEffect = audioSources[1];

@@ -26,6 +26,7 @@ class AudioManager : public Component {
     static AudioManager* Instance();  // the one of the engine this code runs in
 
     void PlayAudioEffect(std::string_view audioEffectName, float volume = 0.3f);
+    // BGaudio: the background music.
     void StopBGaudio();
     // Plays the named clip on the music source (looped when isLoop), at `volume` while the
     // music setting is on; with the setting off the source stays silent.

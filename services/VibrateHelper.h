@@ -57,7 +57,7 @@ class VibrateHelper {
     // What the helper holds, one per engine: the bound bridge and what it fetched through it.
     struct State {
         HostBridge* bridge_ = nullptr;
-        HostObject _vantaPlayer;
+        HostObject _vantaPlayer;  // the runtime's player class, which finds the activity
         HostObject _currentActivity;
         HostObject _vibrator;
         HostObject _vibrationEffectClass;

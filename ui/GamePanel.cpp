@@ -179,6 +179,8 @@ void GamePanel::ShowTryFade() {
         SceneObject* bgObj = holder->Find("BG");
         Image* img = bgObj ? bgObj->GetComponent<Image>() : nullptr;
         if (!img) continue;
+        // A revive restarts the pulse; the one still running must not pulse twice.
+        tweens.KillByTarget(*img);
         img->color = Color::White();
         tweens.Sequence()
             .Append(tweens.Fade(*img, 0, 0.5f))

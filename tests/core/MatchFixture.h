@@ -16,6 +16,7 @@
 #include "effects/TransformZSorting.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
+#include "runtime/ui/Button.h"
 #include "scene/GameScene.h"
 #include "services/EventListener.h"
 #include "services/EventType.h"
@@ -39,6 +40,7 @@ class MatchFixture : public ::testing::Test {
         engine.Frame(kFrame);
         gm().State = GameState::Playing;
         hud().IsGuideShowing = false;
+        hud().GuideButton->object().SetActive(false);  // as the guide's tap leaves it
         Settle();
     }
 

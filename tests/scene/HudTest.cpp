@@ -97,6 +97,20 @@ TEST_F(HudTest, RankAndPercentTexts) {
     }
 }
 
+// The trial button's face shows the monster the trial turns the player into.
+TEST_F(HudTest, TheTrialButtonShowsTheMonsterItGrants) {
+    StartPlaying();
+    SceneObject* face = hud->TryImage->Find("Monster");
+    ASSERT_NE(face, nullptr);
+    Run(1.0f);  // past the bridge's one-second spacing of videos since the launch
+    hud->onClickTry();
+    Run(0.5f);
+    ASSERT_GT(player->tryTime, 0);
+    EXPECT_EQ(face->GetComponent<Image>()->sprite(),
+              MonsterData::GetMonsterIconPath(player->level - 1));
+    EXPECT_EQ(player->model()->name(), "Monster_" + std::to_string(player->level));
+}
+
 TEST_F(HudTest, ASecondMatchCountsFromZeroAndOneHundred) {
     StartPlaying();
     hud->totalExp = 1000;
