@@ -22,6 +22,9 @@ found=$(git ls-files -- "${existing[@]}" | grep -E '\.(h|cpp)$' | xargs perl -ne
     print "$ARGV:$.: $_" if $hit;
     close ARGV if eof;
 ')
+# Process-wide by design: a component type's id is a property of the type, like its typeid
+# (atomic, so engines on two threads agree on it).
+found=$(grep -vE '^runtime/Component\.cpp:[0-9]+: +static std::atomic<ComponentTypeId> ' <<<"$found" || true)
 if [[ -n $found ]]; then
     echo "$found"
     echo "statics: mutable state outside an engine; keep it in the engine's slots (runtime/SlotRegistry.h)"

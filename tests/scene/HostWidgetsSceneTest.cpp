@@ -15,7 +15,6 @@
 #include "runtime/render/PictureDownloads.h"
 #include "runtime/ui/Label.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
 
@@ -98,7 +97,6 @@ class VideoControlsTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(VideoControlsTest, StayOnlyWithAds) {
     const bool ads = GetParam();
-    EventListener::Clear();
     Engine engine;
     engine.log().SetEcho(false);
     if (ads) {
@@ -133,7 +131,6 @@ TEST_P(VideoControlsTest, StayOnlyWithAds) {
         EXPECT_EQ(control->activeSelf(), ads);
         ui.ShowUIPanel(c.panel, false);
     }
-    EventListener::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, VideoControlsTest, ::testing::Bool(),
