@@ -4,8 +4,8 @@
 #
 # A benchmark program reports figures as lines `FIGURE name value unit goal floor` (see
 # bench/Figures.h); the rows of a Google Benchmark program that prints none are listed with no
-# goal. The game's start-up time and peak memory (`devour --scene arena`) are held against a bare
-# SDL window's (bench_window_floor). Without a display it runs under Xvfb (Mesa's software OpenGL
+# goal. scripts/bench-engine.sh adds the headless match figures; the game's start-up time and
+# peak memory (`devour --scene arena`) are held against a bare SDL window's (bench_window_floor). Without a display it runs under Xvfb (Mesa's software OpenGL
 # when there is no GPU).
 #
 #   scripts/bench.sh [SECONDS]   (default 60 s of play for the memory figures)
@@ -34,7 +34,8 @@ figures="$work/figures"
 
 for program in "$BUILD"/bench/bench_*; do
   name=$(basename "$program")
-  [ "$name" = bench_window_floor ] && continue
+  # These two have runners of their own below.
+  [ "$name" = bench_window_floor ] || [ "$name" = bench_match ] && continue
   echo "== $name" >&2
   "$program" --benchmark_repetitions="$REPETITIONS" --benchmark_out="$work/$name.csv" \
     --benchmark_out_format=csv >"$work/$name.log" 2>&1 ||
@@ -54,6 +55,10 @@ for program in "$BUILD"/bench/bench_*; do
   fi
   grep -v '^FIGURE ' "$work/$name.log" >&2 || true
 done
+
+echo "== scripts/bench-engine.sh" >&2
+scripts/bench-engine.sh | tee "$work/engine.log" >&2
+grep '^FIGURE ' "$work/engine.log" >>"$figures" || true
 
 echo "== bench_window_floor and devour --scene arena ($SECONDS_TO_PLAY s each)" >&2
 "$BUILD/bench/bench_window_floor" "$SECONDS_TO_PLAY" | tee "$work/window_floor.log" >&2

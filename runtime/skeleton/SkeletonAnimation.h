@@ -14,7 +14,8 @@
 // listener added during a dispatch is first called by the next one.
 //
 // Time: game time (deltaTime) times `timeScale`, so models freeze at time scale 0. Stop()
-// holds the current pose.
+// holds the current pose. The pose is worked out only when something reads it (bones, slots,
+// draws), so a model nobody draws costs its clock and events only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,7 +99,10 @@ class SkeletonAnimation : public Drawable {
   private:
     void EnsureLoaded();
     void ResetPose();
-    void Pose(float time);
+    // The pose is computed for `time` when next read (bones, slots, draws).
+    void MarkPose(float time);
+    void EnsurePosed() const;
+    void ComputePose(float time) const;
     void Raise(std::string_view eventType);
 
     struct BoneLocal {
@@ -121,10 +125,13 @@ class SkeletonAnimation : public Drawable {
     uint32_t playSerial_ = 0;  // bumped by Play and Stop, so a loop notices a listener's call
     Color color_ = Color::White();
 
-    std::vector<BoneLocal> boneLocal_;
-    std::vector<Affine> boneWorld_;
-    std::vector<const std::string*> slotDisplay_;  // null = nothing shown
-    std::vector<Color> slotColor_;
+    // The pose, brought up to date by EnsurePosed.
+    float poseTime_ = 0;
+    mutable bool poseStale_ = false;
+    mutable std::vector<BoneLocal> boneLocal_;
+    mutable std::vector<Affine> boneWorld_;
+    mutable std::vector<const std::string*> slotDisplay_;  // null = nothing shown
+    mutable std::vector<Color> slotColor_;
     std::vector<Color> slotTint_;
 
     std::vector<SlotDraw> drawn_;  // what Draw collects, kept so drawing allocates nothing

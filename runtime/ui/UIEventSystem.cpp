@@ -20,7 +20,7 @@ namespace {
 
 bool HasHandler(const SceneObject& o, uint32_t flag) {
     for (int i = 0; i < o.componentCount(); ++i) {
-        auto* h = dynamic_cast<PointerHandler*>(o.GetComponentAt(i));
+        auto* h = ComponentCast<PointerHandler>(o.GetComponentAt(i));
         if (h && h->isActiveAndEnabled() && !h->destroyPending() && h->Takes(flag)) return true;
     }
     return false;
@@ -39,7 +39,7 @@ void Execute(const ObjectRef& target, uint32_t flag, const PointerEventData& e) 
     for (int i = 0;; ++i) {
         SceneObject* o = target.get();
         if (!o || o->destroyPending() || i >= o->componentCount()) return;
-        auto* h = dynamic_cast<PointerHandler*>(o->GetComponentAt(i));
+        auto* h = ComponentCast<PointerHandler>(o->GetComponentAt(i));
         if (!h || !h->isActiveAndEnabled() || h->destroyPending() || !h->Takes(flag)) continue;
         switch (flag) {
             case kPointerDown:
@@ -89,13 +89,13 @@ void Walk(SceneObject& o, Canvas& canvas, float alpha, bool blocks,
     if (!o.activeInHierarchy() || o.destroyPending()) return;
     for (int i = 0; i < o.componentCount(); ++i) {
         Component* c = o.GetComponentAt(i);
-        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->isActiveAndEnabled()) {
+        if (auto* g = ComponentCast<CanvasGroup>(c); g && g->isActiveAndEnabled()) {
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
         }
     }
     for (int i = 0; i < o.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(o.GetComponentAt(i));
+        auto* g = ComponentCast<Graphic>(o.GetComponentAt(i));
         if (g && g->isActiveAndEnabled() && !g->destroyPending())
             out.push_back({g, &canvas, alpha, blocks});
     }
