@@ -3,9 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <system_error>
+#include <string>
+#include <vector>
 
+#include "app/AllocationCount.h"
 #include "app/AppOptions.h"
+#include "app/GameFolders.h"
+#include "app/ScriptedDrags.h"
+#include "app/RandomTaps.h"
+#include "app/StoreCheck.h"
+#include "app/Version.h"
+#include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/hosts/NoHost.h"
@@ -30,23 +38,27 @@ using namespace devour;
 
 namespace {
 
-// <folder of the executable>/../assets: the build's asset folder beside app/.
-std::string DefaultAssetDir(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
 // Points every asset user (sprites, skeletons, sounds) at the asset folder.
 void UseAssets(Engine& engine, const std::string& assetDir) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assetDir, ec))
-        engine.log().Warning("asset folder not found: " + assetDir + " (see --assets)");
     const int sprites = engine.Use<SpriteAtlas>().LoadFolder(assetDir, engine.log());
     engine.Use<SkeletonLibrary>().SetAssetFolder(assetDir);
     engine.Use<AudioSystem>().SetAssetFolder(assetDir);
     engine.log().Info("assets: " + assetDir + " (" + std::to_string(sprites) + " sprites)");
+}
+
+// Says a start-up failure in one line and gives the status to exit with.
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "devour: %s\n", what.c_str());
+    return 1;
+}
+
+int ResetProgress(const std::string& dataDir) {
+    std::string error;
+    const std::vector<std::string> removed = RemoveProgress(dataDir, error);
+    for (const std::string& path : removed) std::printf("devour: removed %s\n", path.c_str());
+    if (!error.empty()) return Fail(error);
+    if (removed.empty()) std::printf("devour: no saved progress in %s\n", dataDir.c_str());
+    return 0;
 }
 
 // The parade is a show scene of its own; every other choice is a start screen of the game.
@@ -57,6 +69,18 @@ bool BuildScene(Engine& engine, const AppOptions& o) {
 
 int RunHeadless(Engine& engine, const AppOptions& o) {
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
+    ScriptedDrags drags(engine);
+    // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
+    constexpr double kWarmUpSeconds = 10;
+    int64_t allocationsAtWarmUp = -1;
+    long framesAfterWarmUp = 0;
+    loop.SetBeforeFrame([&](double loopSeconds) {
+        if (loopSeconds >= kWarmUpSeconds) {
+            if (allocationsAtWarmUp < 0) allocationsAtWarmUp = HeapAllocations();
+            ++framesAfterWarmUp;
+        }
+        if (o.drags) drags.BeforeFrame();
+    });
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
     const double wall =
@@ -64,6 +88,19 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
+    if (allocationsAtWarmUp >= 0)
+        engine.log().Info("heap allocations after the first 10 s: " +
+                          std::to_string(HeapAllocations() - allocationsAtWarmUp) + " in " +
+                          std::to_string(framesAfterWarmUp) + " frames");
+    if (o.drags) {
+        const PlayerControl* player = PlayerControl::Instance();
+        engine.log().Info("scripted drags: " + std::to_string(drags.framesDragged()) +
+                          " frames dragged, " + std::to_string(drags.presses()) + " presses" +
+                          (player ? ", player level " + std::to_string(player->level) +
+                                        ", experience " + std::to_string(player->experience) +
+                                        ", kills " + std::to_string(player->killNum)
+                                  : std::string()));
+    }
     int status = 0;
     if (!o.screenshot.empty()) {
 #if DEVOUR_HAVE_SDL
@@ -80,7 +117,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
 }
 
 #if DEVOUR_HAVE_SDL
-int RunWindow(Engine& engine, const AppOptions& o,
+int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
               std::chrono::steady_clock::time_point mainStart) {
     UseSdlAudio(engine);
     // The host's native ads carry pictures on web addresses.
@@ -91,6 +128,7 @@ int RunWindow(Engine& engine, const AppOptions& o,
                                            .windowHeight = o.windowHeight,
                                            .seconds = o.seconds.value_or(0),
                                            .screenshot = o.screenshot,
+                                           .iconPath = assetDir + "/icons/devour_256.png",
                                            .mainStart = mainStart});
 }
 #endif
@@ -105,6 +143,11 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const AppOptions& o = parsed.options;
+    if (o.checkStore) {
+        const StoreCheckResult check = CheckStore(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+        std::printf("store %s\n", check.report.c_str());
+        return check.whole ? 0 : 1;
+    }
 
     Engine engine;
     if (!o.logFile.empty() && !engine.log().OpenFile(o.logFile)) return 2;
@@ -112,18 +155,23 @@ int main(int argc, char** argv) {
     engine.clock().SetOffsetSeconds(o.clockOffsetSeconds);
 
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "devour: cannot create the data folder %s: %s\n", dataDir.c_str(),
-                     ec.message().c_str());
-        return 2;
-    }
+    if (o.resetProgress) return ResetProgress(dataDir);
+    if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
+    const std::string assetDir =
+        o.assetDir.empty() ? DefaultAssetDir(ExecutableDir(argv[0])) : o.assetDir;
+    if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
+        return Fail(problem);
+#if DEVOUR_HAVE_SDL
+    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
+    if (!o.headless || !o.screenshot.empty())
+        if (std::string problem = CheckSdlFonts(); !problem.empty()) return Fail(problem);
+#endif
+
     // Saves live in the data folder; the enciphered keys go through the same store.
     engine.Use<PreferenceStore>().SetFolder(dataDir);
     DataSaveManager::Bind(&engine.Use<PreferenceStore>());
 
-    UseAssets(engine, o.assetDir.empty() ? DefaultAssetDir(argv[0]) : o.assetDir);
+    UseAssets(engine, assetDir);
 
     // The host of ads and toasts: the desktop stand-in in the window, none headless, unless
     // --host says otherwise. The vibration helper reaches the host through the same bridge.
@@ -132,14 +180,12 @@ int main(int argc, char** argv) {
         host.SetBackend(std::make_unique<SimulatedHost>());
     else
         host.SetBackend(std::make_unique<NoHost>());
-    VibrateHelper::Bind(&host);
-    struct Unbind {
-        ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine
-    } unbind;
+    VibrateHelper::Bind(&host);  // the binding lives in the engine and dies with it
+    if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        return RunWindow(engine, o, mainStart);
+        return RunWindow(engine, o, assetDir, mainStart);
 #else
         std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/MatchHud.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
@@ -10,11 +11,18 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
-#include "ui/GamePanel.h"
 
 namespace devour {
 
-Vector3 AppleControl::baseScale{};
+namespace {
+struct AppleBaseScale {
+    Vector3 value{};
+};
+}  // namespace
+
+Vector3& AppleControl::baseScale() {
+    return Engine::RequireCurrent("AppleControl::baseScale").slots().Get<AppleBaseScale>().value;
+}
 
 namespace {
 
@@ -37,7 +45,7 @@ void AppleControl::Init(bool spawnFromLeft, float scaleFactor) {
     goUpY_ = rnd.RangeInt(0, 2) == 1;
     goYOrNot_ = rnd.RangeInt(0, 2) == 1;
     direction = spawnFromLeft ? 1 : -1;
-    baseScale = transform().localScale();
+    baseScale() = transform().localScale();
     targetPosX = -transform().position().x;
     moveSpeed *= rnd.Range(0.5f, 1.5f);
     Invoke("StartMoving", rnd.Range(0.0f, 1.5f), [this] { StartMoving(); });
@@ -72,7 +80,7 @@ void AppleControl::StopIdleAnimLoop() {
 }
 
 void AppleControl::UpdateAppleScale(float factor) {
-    newScale_ = baseScale * factor;
+    newScale_ = baseScale() * factor;
 }
 
 void AppleControl::OnFrame() {
@@ -110,7 +118,7 @@ void AppleControl::BeCollected() {
         object().GetChild(3)->SetActive(true);
         object().GetChild(2)->SetActive(false);
     }
-    GamePanel* hud = GamePanel::Instance();
+    MatchHud* hud = MatchHud::Of(engine());
     Camera* cam = Camera::Main(engine());
     Vector3 target = transform().position();
     if (hud && hud->apple && cam) {
@@ -123,7 +131,7 @@ void AppleControl::BeCollected() {
     seq.Append(tweens.Scale(tr, tr.localScale() * 0.5f, 0.15f));
     seq.Append(tweens.Move(tr, {target.x + 0.3f, target.y - 0.3f, target.z}, 0.4f));
     seq.Append(tweens.Scale(tr, 0.0f, 0.15f));
-    Ref<GamePanel> panel(hud);
+    Ref<MatchHud> panel(hud);
     if (hud && hud->apple) {
         Transform& icon = hud->apple->transform();
         seq.Append(tweens.Scale(icon, 1.2f, 0.15f));

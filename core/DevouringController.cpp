@@ -6,6 +6,7 @@
 #include "core/AppleControl.h"
 #include "core/EnemyControl.h"
 #include "core/GameManager.h"
+#include "core/MatchHud.h"
 #include "core/MatchPanels.h"
 #include "core/MatchServices.h"
 #include "core/MusicNames.h"
@@ -19,11 +20,12 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
-#include "ui/GamePanel.h"
 
 namespace devour {
 
-DevouringController* DevouringController::instance_ = nullptr;
+DevouringController* DevouringController::Instance() {
+    return Engine::CurrentInstance<DevouringController>();
+}
 
 namespace {
 
@@ -39,11 +41,11 @@ int ParseInt(std::string_view text) {
 }  // namespace
 
 DevouringController::~DevouringController() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void DevouringController::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<DevouringController*>() = this;
     childScratch_.reserve(512);
     countdownScratch_.reserve(16);
 }
@@ -55,27 +57,44 @@ bool DevouringController::IsFinished() const {
 
 int DevouringController::PlayerLevel() const {
     const int l = player ? player->level : 1;
-    return l < 1 ? 1 : (l > 12 ? 12 : l);
+    return l < 1 ? 1 : (l > content::kPlayerLevels ? content::kPlayerLevels : l);
 }
 
 int DevouringController::ReadAppleCounter() const {
     return gamePanel && gamePanel->appleLabel ? ParseInt(gamePanel->appleLabel->text) : 0;
 }
 
-bool DevouringController::isCountdownRunning() const {
-    return countdownRoutine_ && engine().routines().IsRunning(countdownRoutine_);
+// ================================================================ timed loops
+
+bool DevouringController::StopIfFinished(LoopId loop) {
+    if (!IsFinished()) return false;
+    this->*loops_[loop].resumeFlag = true;
+    return true;
 }
-bool DevouringController::isChongchaoTimerRunning() const {
-    return chongchaoRoutine_ && engine().routines().IsRunning(chongchaoRoutine_);
+
+void DevouringController::StartLoop(LoopId loop, Routine routine) {
+    if (IsLoopRunning(loop)) StopRoutine(loops_[loop].routine);
+    loops_[loop].routine = StartRoutine(std::move(routine));
 }
-bool DevouringController::isTroubleTimerRunning() const {
-    return troubleRoutine_ && engine().routines().IsRunning(troubleRoutine_);
+
+void DevouringController::StopLoop(LoopId loop) {
+    if (loops_[loop].routine) StopRoutine(loops_[loop].routine);
+    loops_[loop].routine = RoutineHandle{};
+}
+
+bool DevouringController::IsLoopRunning(LoopId loop) const {
+    const RoutineHandle h = loops_[loop].routine;
+    return h && engine().routines().IsRunning(h);
+}
+
+void DevouringController::ForgetLoopRoutines() {
+    for (TimedLoop& loop : loops_) loop.routine = RoutineHandle{};
 }
 
 // ================================================================ lifecycle
 
 void DevouringController::Reset() {
-    gamePanel = GamePanel::Instance();
+    gamePanel = MatchHud::Of(engine());
     if (gamePanel) {
         for (ObjectRef o : {gamePanel->bossCome, gamePanel->clearEffect, gamePanel->bossComeEffect,
                             gamePanel->ask})
@@ -89,7 +108,8 @@ void DevouringController::Reset() {
 
 void DevouringController::InitGame() {
     spawnCount = 0;
-    spawnTag = chongchaoTag = troubleTag = isChongchao = false;
+    for (const TimedLoop& loop : loops_) this->*loop.resumeFlag = false;
+    isChongchao = false;
     UpdateHeightList();
     InitSpawn();
     StartChongchao();
@@ -118,28 +138,18 @@ void DevouringController::Reborn() {
     // The result screen silenced the music; the match plays on with its loop.
     MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
     if (isCountdownRunning() && gamePanel) gamePanel->ShowAskPanel();
-    Log& log = engine().log();
-    if (chongchaoTag) {
-        log.Info("继续冲超计时器");
-        StartChongchao();
-        chongchaoTag = false;
-    }
-    if (troubleTag) {
-        log.Info("继续捣蛋鬼111111111111");
-        StartTroublemaker();
-        troubleTag = false;
-    }
-    if (spawnTag) {
-        log.Info("继续普通生成");
-        InitSpawn();
-        spawnTag = false;
+    for (const TimedLoop& loop : loops_) {
+        if (!loop.restart || !(this->*loop.resumeFlag)) continue;
+        engine().log().Info(loop.resumeLog);
+        (this->*loop.restart)();
+        this->*loop.resumeFlag = false;
     }
 }
 
 void DevouringController::GameOverSet() {
     CancelInvoke();
     StopAllRoutines();
-    chongchaoRoutine_ = troubleRoutine_ = countdownRoutine_ = RoutineHandle{};
+    ForgetLoopRoutines();
     DestroyEnemiesAndApples();
 }
 
@@ -147,7 +157,7 @@ void DevouringController::ClearResource() {
     CancelInvoke();
     if (player) player->HideCombo();
     StopAllRoutines();
-    chongchaoRoutine_ = troubleRoutine_ = countdownRoutine_ = RoutineHandle{};
+    ForgetLoopRoutines();
     DestroyEnemiesAndApples();
     if (player) player->ClearPlayer();
 }
@@ -209,10 +219,7 @@ void DevouringController::InitSpawn() {
     }
     for (int i = 0; i < enemies; ++i) SpawnItem(ItemType::Enemy, isPumpkingMode);
     if (apple) SpawnItem(ItemType::Apple, false);
-    if (IsFinished()) {
-        spawnTag = true;
-        return;
-    }
+    if (StopIfFinished(kSpawnLoop)) return;
     Invoke("InitSpawn", GetSpawnInterval(), [this] { InitSpawn(); });
 }
 
@@ -256,9 +263,10 @@ void DevouringController::SpawnItem(ItemType targetType, bool isPumpking) {
 
 int DevouringController::SwitchUpType(int value) const {
     const auto& t = Gailv[static_cast<size_t>(PlayerLevel() - 1)];
-    for (size_t i = 0; i <= 10; ++i)
+    // The last kind needs no threshold: a roll past every other one picks it.
+    for (size_t i = 0; i + 1 < t.size(); ++i)
         if (value < t[i]) return static_cast<int>(i);
-    return 11;
+    return static_cast<int>(t.size()) - 1;
 }
 
 void DevouringController::SpawnEnemyAt(Vector3 position, int enemyType, bool spawnFromLeft,
@@ -305,10 +313,7 @@ void DevouringController::StartSpawnSequence() {
 }
 
 Routine DevouringController::SpawnSequence(float interval, int maxCount) {
-    if (IsFinished()) {
-        chongchaoTag = true;
-        co_return;
-    }
+    if (StopIfFinished(kSurgeLoop)) co_return;
     if (spawnCount >= maxCount) {
         spawnCount = 0;
         StartChongchao();
@@ -339,17 +344,13 @@ void DevouringController::SpawnEnemyBatch() {
 void DevouringController::StartChongchao() {
     spawnCount = 0;
     const float delay = engine().random().Range(75.0f, 85.0f);
-    if (isChongchaoTimerRunning()) StopRoutine(chongchaoRoutine_);
-    chongchaoRoutine_ = StartRoutine(ChongchaoSequence(delay));
+    StartLoop(kSurgeLoop, ChongchaoSequence(delay));
 }
 
 Routine DevouringController::ChongchaoSequence(float delay) {
     co_await WaitSeconds{delay};
     if (isPumpkingMode) co_await WaitSeconds{35};
-    if (IsFinished()) {
-        chongchaoTag = true;
-        co_return;
-    }
+    if (StopIfFinished(kSurgeLoop)) co_return;
     MatchServices::PlaySound(engine(), MusicNames::SOUND_BOSS_COME, kVolume);
     if (gamePanel) gamePanel->PlayBossComing();
     MatchServices::Haptic(engine(), MatchServices::kHeavyImpact);
@@ -379,17 +380,13 @@ const char* DevouringController::DemandText(int playerLevel) {
 
 void DevouringController::StartTroublemaker() {
     const float delay = engine().random().Range(45.0f, 50.0f);
-    if (isTroubleTimerRunning()) StopRoutine(troubleRoutine_);
-    troubleRoutine_ = StartRoutine(TroublemakerSequence(delay));
+    StartLoop(kTroubleLoop, TroublemakerSequence(delay));
 }
 
 Routine DevouringController::TroublemakerSequence(float delay) {
     co_await WaitSeconds{delay};
     if (isChongchao) co_await WaitSeconds{20};
-    if (IsFinished()) {
-        troubleTag = true;
-        co_return;
-    }
+    if (StopIfFinished(kTroubleLoop)) co_return;
     ShowAskPanel();
     engine().log().Info(Format("Troublemaker asks for {0} apples", needAppleNum));
     haveAppleNum = ReadAppleCounter();
@@ -413,20 +410,16 @@ void DevouringController::ShowAskPanel() {
 }
 
 void DevouringController::StartCountdown(float time, std::function<void()> onComplete) {
-    if (IsFinished()) {
-        troubleTag = true;
-        return;
-    }
+    if (StopIfFinished(kCountdownLoop)) return;
     StopCountdown();
     currentTime = totalTime = time;
     onCompleteCallback = std::move(onComplete);
     UpdateCountdown();
-    countdownRoutine_ = StartRoutine(CountdownRoutine());
+    StartLoop(kCountdownLoop, CountdownRoutine());
 }
 
 void DevouringController::StopCountdown() {
-    if (countdownRoutine_) StopRoutine(countdownRoutine_);
-    countdownRoutine_ = RoutineHandle{};
+    StopLoop(kCountdownLoop);
 }
 
 Routine DevouringController::CountdownRoutine() {
@@ -447,10 +440,7 @@ Routine DevouringController::CountdownRoutine() {
 }
 
 void DevouringController::UpdateCountdown() {
-    if (IsFinished()) {
-        troubleTag = true;
-        return;
-    }
+    if (StopIfFinished(kCountdownLoop)) return;
     if (countdownText) {
         FormatTo(countdownScratch_, "{0}s", static_cast<int>(std::ceil(currentTime)));
         countdownText->text = countdownScratch_;
@@ -461,12 +451,9 @@ void DevouringController::UpdateCountdown() {
 }
 
 void DevouringController::HandleCountdownComplete() {
-    if (IsFinished()) {
-        troubleTag = true;
-        return;
-    }
+    if (StopIfFinished(kCountdownLoop)) return;
     if (countdownText) countdownText->text = "0s";
-    countdownRoutine_ = RoutineHandle{};
+    loops_[kCountdownLoop].routine = RoutineHandle{};
     if (onCompleteCallback) {
         // The callback may start a new countdown; keep it alive while it runs.
         std::function<void()> call = onCompleteCallback;
@@ -498,7 +485,7 @@ void DevouringController::Punish(int playerLevel) {
     Log& log = engine().log();
     if (playerLevel <= 5) {
         log.Info("惩罚1");
-        Ref<GamePanel> hud = gamePanel;
+        Ref<MatchHud> hud = gamePanel;
         engine().Use<TweenManager>().DelayedCall(
             3,
             [hud] {
@@ -507,15 +494,15 @@ void DevouringController::Punish(int playerLevel) {
             true);
     } else if (playerLevel <= 10) {
         log.Info("惩罚2");
-        PumpkingModeOn();
+        PumpkinModeOn();
     } else {
         log.Info("惩罚3");
         if (gamePanel) gamePanel->ThrowTomatoes();
-        PumpkingModeOn();
+        PumpkinModeOn();
     }
 }
 
-void DevouringController::PumpkingModeOn() {
+void DevouringController::PumpkinModeOn() {
     if (gamePanel) gamePanel->PumpkingModeStart();
     isPumpkingMode = true;
     StartRoutine(DelayStopPumpkingMode(kPumpkinSeconds));

@@ -9,7 +9,6 @@
 namespace devour {
 
 class Engine;
-class SceneObject;
 
 class MatchServices {
   public:
@@ -24,9 +23,8 @@ class MatchServices {
     // Loops `clip` as the background music (silent while the music setting is off).
     static void PlayBackgroundMusic(Engine& engine, std::string_view clip);
     static void Haptic(Engine& engine, int vibrateType);
-    // An effect from the pool tagged "EffectControl", or an empty handle.
+    // An effect from the pool tagged "EffectControl", or an empty handle; it returns itself.
     static ObjectRef SpawnEffect(Engine& engine);
-    static void ReturnEffect(Engine& engine, SceneObject& effect);
 };
 
 }  // namespace devour

@@ -7,6 +7,7 @@
 #include "core/DevouringController.h"
 #include "core/EnemyControl.h"
 #include "core/GameManager.h"
+#include "core/MatchHud.h"
 #include "core/MatchServices.h"
 #include "core/MonsterData.h"
 #include "core/MusicNames.h"
@@ -25,17 +26,15 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/UIEventSystem.h"
-#include "ui/GamePanel.h"
 
 namespace devour {
 
-PlayerControl* PlayerControl::instance_ = nullptr;
+PlayerControl* PlayerControl::Instance() {
+    return Engine::CurrentInstance<PlayerControl>();
+}
 
 namespace {
 
-// Bite volume by player level (index = level - 1).
-constexpr float kAttackVolume[PlayerControl::kMaxLevel] = {0.3f, 0.1f, 0.3f, 0.3f, 0.1f, 0.3f,
-                                                           0.1f, 0.1f, 0.1f, 0.3f, 0.3f, 0.3f};
 constexpr float kSoundVolume = 0.3f;
 constexpr float kContactResetSeconds = 0.5f;
 
@@ -53,11 +52,11 @@ float ClampLowFirst(float v, float lo, float hi) {
 }  // namespace
 
 PlayerControl::~PlayerControl() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void PlayerControl::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<PlayerControl*>() = this;
     enemyScratch_.reserve(512);
     appleScratch_.reserve(128);
     tryText_.reserve(32);
@@ -81,7 +80,7 @@ NodeAlpha* PlayerControl::ModelAlpha() const {
 void PlayerControl::InitPlayer(DevouringController& ctrl) {
     engine().Use<TweenManager>().KillAll();
     rebuildPending_ = false;
-    gamePanel = GamePanel::Instance();
+    gamePanel = MatchHud::Of(engine());
     gameCtrl = ctrl;
     transform().SetPosition(Vector3::Zero());
     monsterPrefabs = ctrl.monstersPrefabs;
@@ -252,8 +251,8 @@ void PlayerControl::LevelUp(int targetLevel) {
 
 void PlayerControl::PlayEatSounds() {
     MatchServices::PlaySound(engine(), MusicNames::SOUND_TUNSHI, kSoundVolume);
-    const int i = std::clamp(level, 1, kMaxLevel) - 1;
-    MatchServices::PlaySound(engine(), MusicNames::GetMonsterAttackSound(level), kAttackVolume[i]);
+    const float volume = content::RungOf(std::clamp(level, 1, kMaxLevel)).attackVolume;
+    MatchServices::PlaySound(engine(), MusicNames::GetMonsterAttackSound(level), volume);
 }
 
 void PlayerControl::Vibrate(int vibrateType) {

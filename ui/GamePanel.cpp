@@ -44,14 +44,17 @@ bool IsPlaying() {
 
 }  // namespace
 
-GamePanel* GamePanel::instance_ = nullptr;
+GamePanel* GamePanel::Instance() {
+    return Engine::CurrentInstance<GamePanel>();
+}
 
 GamePanel::~GamePanel() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void GamePanel::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<GamePanel*>() = this;
+    RegisterAsMatchHud();
     if (GuideButton)
         engine().log().Info(Format("GuideButton - {0} (Button)", GuideButton->object().name()));
     Ref<GamePanel> self(this);

@@ -24,7 +24,7 @@ class Transform;
 
 class UIManager : public Component {
   public:
-    static UIManager* Instance() { return instance_; }
+    static UIManager* Instance();  // the one of the engine this code runs in
     ~UIManager() override;
 
     // Set with the scene, before the manager is created.
@@ -65,9 +65,7 @@ class UIManager : public Component {
     Transform* ShowPanel(const UIPanelConfig& config);
     Transform* HidePanel(const UIPanelConfig& config);
     Transform* GetOrCreatePanel(const UIPanelConfig& config);
-    void AnswerMatchPanelRequests();
-
-    static UIManager* instance_;
+    void AnswerPortRequests();
 };
 
 }  // namespace devour

@@ -34,6 +34,12 @@ TEST(AppOptionsTest, BadInputExitsWithStatusTwoAndOneLine) {
     for (auto args : std::vector<std::vector<const char*>>{{"--bogus"},
                                                            {"--seconds", "abc"},
                                                            {"--seconds", "-1"},
+                                                           {"--seconds", "nan"},
+                                                           {"--seconds", "inf"},
+                                                           {"--seconds", "1e300"},
+                                                           {"--seed", "-1"},
+                                                           {"--seed", "18446744073709551616"},
+                                                           {"--seed", "12x"},
                                                            {"--window", "12by7"},
                                                            {"--window", "540x960x"},
                                                            {"--scene", "moon"},
@@ -57,6 +63,13 @@ TEST(AppOptionsTest, ClockOffsetIsAFiniteSpanOfAFewCenturies) {
         EXPECT_EQ(r.exitCode, -1) << good << ": " << r.message;
         EXPECT_DOUBLE_EQ(r.options.clockOffsetSeconds, std::strtod(good, nullptr));
     }
+}
+
+TEST(AppOptionsTest, TheLargestSeedAndLongestRunAreTaken) {
+    const ParseResult r = Parse({"--seed", "18446744073709551615", "--seconds", "1e8"});
+    ASSERT_EQ(r.exitCode, -1) << r.message;
+    EXPECT_EQ(*r.options.seed, UINT64_MAX);
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 1e8);
 }
 
 TEST(AppOptionsTest, TheParadeIsASceneChoice) {

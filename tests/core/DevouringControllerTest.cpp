@@ -264,7 +264,7 @@ TEST_F(DevouringControllerTest, SurgeStreamByLevelThenTheNextSurgeTimer) {
         EXPECT_EQ(2, director().spawnCount);
         Run(c.interval * static_cast<float>(c.count - 1) + 0.1f);
         EXPECT_EQ(0, director().spawnCount);  // the stream ended and reset its count
-        EXPECT_TRUE(director().isChongchaoTimerRunning());
+        EXPECT_TRUE(director().isSurgeTimerRunning());
     }
 }
 
@@ -382,7 +382,7 @@ TEST_F(DevouringControllerTest, LossWhileTheSpawnCallIsPendingSpawnsOnceMoreThen
     EXPECT_FALSE(engine.log().Contains("继续冲超计时器"));
     EXPECT_FALSE(engine.log().Contains("继续捣蛋鬼111111111111"));
     EXPECT_TRUE(director().IsInvoking("InitSpawn"));
-    EXPECT_TRUE(director().isChongchaoTimerRunning());
+    EXPECT_TRUE(director().isSurgeTimerRunning());
 }
 
 TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
@@ -397,7 +397,7 @@ TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
     EXPECT_TRUE(engine.log().Contains("继续捣蛋鬼111111111111"));
     EXPECT_FALSE(director().chongchaoTag);
     EXPECT_FALSE(director().troubleTag);
-    EXPECT_TRUE(director().isChongchaoTimerRunning());
+    EXPECT_TRUE(director().isSurgeTimerRunning());
     EXPECT_TRUE(director().isTroubleTimerRunning());
 }
 

@@ -125,7 +125,7 @@ TEST_F(EnemyAppleTest, ADeathLeavesNothingHalfDone) {
 
 TEST_F(EnemyAppleTest, AppleGrowsWithThePlayer) {
     AppleControl& apple = PlaceApple({1.5f, 2, 2});
-    const Vector3 base = AppleControl::baseScale;
+    const Vector3 base = AppleControl::baseScale();
     Run(1.0f);
     EXPECT_NEAR(base.x * 1.125f, apple.originalScale().x, 1e-5f);
     SetLevel(4);  // the rebuild tells every apple the new growth factor

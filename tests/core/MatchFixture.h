@@ -33,7 +33,6 @@ struct ExpEvent {
 class MatchFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.random().Seed(7);
@@ -44,7 +43,6 @@ class MatchFixture : public ::testing::Test {
         hud().GuideButton->object().SetActive(false);  // as the guide's tap leaves it
         Settle();
     }
-    void TearDown() override { EventListener::Clear(); }
 
     static constexpr float kFrame = 1.0f / 60;
 

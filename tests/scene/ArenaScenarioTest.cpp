@@ -28,14 +28,12 @@ constexpr float kFrame = 1.0f / 60;
 class ArenaScenarioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.random().Seed(11);
         ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "arena"}));
         Run(1.0f);
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
     }
@@ -179,7 +177,6 @@ namespace devour {
 namespace {
 
 TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
-    EventListener::Clear();
     Engine engine;
     engine.log().SetCapture(true);
     engine.log().SetEcho(false);
@@ -210,7 +207,6 @@ TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
     EXPECT_TRUE(d.IsInvoking("InitSpawn"));
     EXPECT_TRUE(hud.clearImage->activeSelf());
     EXPECT_TRUE(hud.TryImage->activeSelf());
-    EventListener::Clear();
 }
 
 }  // namespace

@@ -25,8 +25,6 @@ namespace {
 class HostWidgetsSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
-        InertEnable::intime = 0;
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         auto recording = std::make_unique<RecordingHost>();
@@ -39,7 +37,6 @@ class HostWidgetsSceneTest : public ::testing::Test {
         ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
         Run(0.5f);
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) engine.Frame(0.05f);
     }

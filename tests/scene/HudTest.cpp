@@ -33,7 +33,6 @@ constexpr float kFrame = 1.0f / 60;
 class HudTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.random().Seed(5);
@@ -44,7 +43,6 @@ class HudTest : public ::testing::Test {
         player = PlayerControl::Instance();
         ASSERT_NE(nullptr, player);
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
     }

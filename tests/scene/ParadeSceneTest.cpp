@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "content/AssetNames.h"
 #include "effects/EnemyController.h"
 #include "runtime/SceneObject.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
-#include "tools/AssetNames.h"
 
 namespace devour {
 namespace {
@@ -56,8 +56,8 @@ TEST(ParadeSceneTest, WalkersCrossBothWaysAndTheTrailingKindLeavesGhostsBehind) 
                 if (!o->activeSelf()) continue;
                 ++walking;
                 (enemy->movingRight ? sawRight : sawLeft) = true;
-                ASSERT_TRUE(enemy->armatureComponent);
-                EXPECT_EQ(enemy->armatureComponent->lastAnimationName(), "walk");
+                ASSERT_TRUE(enemy->modelAnimation);
+                EXPECT_EQ(enemy->modelAnimation->lastAnimationName(), "walk");
                 if (enemy->GetLevel() == 5) trailing = enemy;
             } else if (o->name() == "AfterImage" && o->activeSelf()) {
                 ++ghosts;

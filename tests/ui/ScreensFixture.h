@@ -63,7 +63,6 @@ class ScreensFixture : public ::testing::Test {
         DateTime::FromCivil(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc);
 
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.clock().Pin(kStart);
@@ -91,10 +90,6 @@ class ScreensFixture : public ::testing::Test {
         requests.interstitial = [this] { ++interstitials; };
         requests.haptic = [this](int type) { haptics.push_back(type); };
         engine.Frame(kFrame);  // Home, and the home screen opens
-    }
-    void TearDown() override {
-        DataSaveManager::Bind(nullptr);
-        EventListener::Clear();
     }
     // Runs before the scene is built (a test may fill the store here).
     virtual void BeforeScene() {}

@@ -4,13 +4,17 @@
 
 #include <filesystem>
 
+#include "runtime/PreferenceStore.h"
+#include "runtime/Scene.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
+#include "services/EnergyManager.h"
 #include "services/EventHandler.h"
+#include "ui/ScorePanel.h"
 #include "tests/ui/ScreensFixture.h"
 
 namespace devour {
@@ -148,6 +152,46 @@ TEST_F(SettingsPanelTest, SwitchesPersistAcrossAReloadOfTheStore) {
     EXPECT_TRUE(DataSaveKeys::IsSoundEnabled());
     EXPECT_FALSE(DataSaveKeys::IsVibrationEnabled());
     DataSaveManager::Bind(&store());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SettingsPanelTest, ResetAsksFirstThenClearsTheStoreAndEveryScreenReadsItAgain) {
+    const auto folder = std::filesystem::temp_directory_path() / "devour-settings-reset";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    store().SetFolder(folder.string());
+    EnergyManager* energy = engine.scene().FindComponent<EnergyManager>(true);
+    ASSERT_NE(energy, nullptr);
+    energy->LoadEnergyData();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(energy->StartGame());
+    energy->UpdateUI();
+    ASSERT_EQ(energy->energyString(), "17/20");
+    ScorePanel::SaveHighestScore(500);
+    DataSaveKeys::SetMusicEnabled(false);
+    SettingsPanel& s = Open();
+    ASSERT_TRUE(s.resetBtn && s.resetYesBtn && s.resetNoBtn && s.resetConfirm);
+    EXPECT_FALSE(s.resetConfirm->activeSelf());
+
+    s.resetBtn->Click();
+    EXPECT_TRUE(s.resetConfirm->activeSelf()) << "asks before anything goes";
+    s.resetNoBtn->Click();
+    EXPECT_FALSE(s.resetConfirm->activeSelf());
+    EXPECT_EQ(store().GetInt(ScorePanel::HIGH_SCORE_KEY), 500) << "cancelling keeps it all";
+
+    s.resetBtn->Click();
+    s.resetYesBtn->Click();
+    EXPECT_FALSE(s.resetConfirm->activeSelf());
+    EXPECT_FALSE(store().HasKey(ScorePanel::HIGH_SCORE_KEY));
+    EXPECT_EQ(ScorePanel::GetHighestScore(), 0);
+    EXPECT_EQ(energy->energyString(), "20/20");
+    EXPECT_TRUE(DataSaveKeys::IsMusicEnabled());
+    EXPECT_TRUE(On(s.musicImageOn));
+    EXPECT_FLOAT_EQ(music().volume(), s.musicVolume);
+
+    PreferenceStore reloaded(engine.log());
+    reloaded.SetFolder(folder.string());
+    EXPECT_FALSE(reloaded.HasKey(ScorePanel::HIGH_SCORE_KEY)) << "the file on disk is cleared too";
+    EXPECT_NE(reloaded.GetInt("CurrentEnergy", 20), 17);
     std::filesystem::remove_all(folder);
 }
 
