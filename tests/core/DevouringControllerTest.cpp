@@ -305,7 +305,7 @@ TEST_F(DevouringControllerTest, ASurgeAcrossALevelChangeTakesTheNewLevelsPace) {
         run(20);
         EXPECT_EQ(most, c.total);
         EXPECT_EQ(director().spawnCount, 0) << "the surge ended and reset its count";
-        EXPECT_TRUE(director().isChongchaoTimerRunning()) << "the next surge is timed";
+        EXPECT_TRUE(director().isSurgeTimerRunning()) << "the next surge is timed";
     }
 }
 

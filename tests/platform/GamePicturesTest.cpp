@@ -23,7 +23,6 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 #include "ui/LuckyDrawPanel.h"
 #include "ui/UIManager.h"
@@ -37,7 +36,6 @@ class GamePicturesTest : public ::testing::Test {
         const char* assets = std::getenv("DEVOUR_TEST_ASSETS");
         if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "atlas"))
             GTEST_SKIP() << "no generated assets (build with DEVOUR_BUILD_ASSETS=ON)";
-        EventListener::Clear();
         engine.log().SetEcho(false);
         engine.log().SetCapture(true);
         ASSERT_GT(engine.Use<SpriteAtlas>().LoadFolder(assets, engine.log()), 0);
@@ -55,7 +53,6 @@ class GamePicturesTest : public ::testing::Test {
     }
     void TearDown() override {
         if (target) target->Detach();
-        EventListener::Clear();
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) engine.Frame(1.0f / 60);
