@@ -43,8 +43,12 @@ class RecordingBackend : public RenderBackend {
         float maxU;
     };
     ViewportRect viewport() const override { return view; }
-    TextureInfo LoadTexture(const std::string&, std::string&) override {
+    TextureInfo LoadTexture(const std::string& path, std::string&) override {
         ++loads;
+        {
+            std::lock_guard lock(readsMutex);
+            reads.emplace_back(path, 0);
+        }
         return {next++, 256, 256};
     }
     bool LoadImagePixels(const std::string& path, int halvings, int& w, int& h,
@@ -128,6 +132,38 @@ class RendererFixture : public ::testing::Test {
     RecordingBackend backend;
     Camera* cam = nullptr;
 };
+
+// A download arrives decoded on the downloads' worker: drawing it reads and decodes no file on
+// the frame's thread (a hostile picture once took seconds there), with or without pixel access.
+TEST_F(RendererFixture, ADecodedDownloadIsDrawnWithoutReadingItsFile) {
+    for (const bool pixelAccess : {true, false}) {
+        RecordingBackend fresh;
+        fresh.pixels = pixelAccess;
+        engine.Use<Renderer>().SetBackend(&fresh);
+        auto picture = std::make_shared<DecodedPicture>();
+        picture->width = 64;
+        picture->height = 32;
+        picture->rgba.assign(64 * 32 * 4, 200);
+        auto& atlas = engine.Use<SpriteAtlas>();
+        const int page = atlas.AddPage({.imagePath = "cache/1.png",
+                                        .jsonPath = {},
+                                        .usedW = 64,
+                                        .usedH = 32,
+                                        .pixels = picture});
+        const std::string name = pixelAccess ? "download/1" : "download/2";
+        atlas.AddSprite({name, page, 0, 0, 64, 32, 0.5f, 0.5f, 100, {}});
+        SceneObject& shown = Sprite(name.c_str(), {0, 0, 0});
+        engine.Frame(1 / 60.0f);
+        EXPECT_FALSE(fresh.calls.empty()) << pixelAccess;
+        EXPECT_GE(fresh.created, 1) << pixelAccess;
+        for (const auto& [path, halvings] : fresh.reads)
+            EXPECT_NE(path, "cache/1.png") << pixelAccess;
+        shown.Destroy();
+        engine.Frame(1 / 60.0f);
+        engine.Use<Renderer>().SetBackend(nullptr);
+    }
+    engine.Use<Renderer>().SetBackend(&backend);
+}
 
 TEST_F(RendererFixture, SpritesOfAllPagesShareOneSheetAndOneDrawCall) {
     for (int i = 0; i < 100; ++i) Sprite(i % 2 ? "A/1" : "B/1", {i * 0.01f, 0, i * 0.01f});
