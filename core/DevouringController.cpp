@@ -23,7 +23,9 @@
 
 namespace devour {
 
-DevouringController* DevouringController::instance_ = nullptr;
+DevouringController* DevouringController::Instance() {
+    return Engine::CurrentInstance<DevouringController>();
+}
 
 namespace {
 
@@ -39,11 +41,11 @@ int ParseInt(std::string_view text) {
 }  // namespace
 
 DevouringController::~DevouringController() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void DevouringController::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<DevouringController*>() = this;
     childScratch_.reserve(512);
     countdownScratch_.reserve(16);
 }
@@ -112,6 +114,8 @@ void DevouringController::InitGame() {
     InitSpawn();
     StartChongchao();
     StartTroublemaker();
+    // The match's own loop takes over from the home tune at the guide tap.
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
 }
 
 void DevouringController::ShowResult(bool isWin) {
@@ -123,12 +127,17 @@ void DevouringController::ShowResult(bool isWin) {
         gm->GameOver();
     engine().log().Info(Format("Match finished: {0}, experience {1}", isWin ? "win" : "loss",
                                player ? player->experience : 0));
+    // An open demand's box must not sit over the result screen.
+    if (isCountdownRunning() && gamePanel) gamePanel->HideAskPanel();
     engine().Use<MatchPanels>().ShowResultPanel(isWin);
 }
 
 void DevouringController::Reborn() {
     if (GameManager* gm = GameManager::Instance()) gm->State = GameState::Playing;
     if (player) player->Reborn();
+    // The result screen silenced the music; the match plays on with its loop.
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
+    if (isCountdownRunning() && gamePanel) gamePanel->ShowAskPanel();
     for (const TimedLoop& loop : loops_) {
         if (!loop.restart || !(this->*loop.resumeFlag)) continue;
         engine().log().Info(loop.resumeLog);
@@ -178,9 +187,11 @@ void DevouringController::ClearEnemies() {
 
 // ================================================================ spawning
 
+// Lanes and spawn offsets are reference-canvas pixels (1080x1920, laid over the camera's view
+// by height), not window pixels: one seed then plays the same match at any window size.
 void DevouringController::UpdateHeightList() {
     heightList.clear();
-    height = static_cast<float>(engine().Use<Screen>().height()) * 0.95f;
+    height = static_cast<float>(Screen::kDefaultHeight) * 0.95f;
     for (int k = 0; k < heightMaxPointsCount; ++k)
         heightList.push_back(
             height * static_cast<float>(k) / static_cast<float>(heightMaxPointsCount) + 50);
@@ -216,16 +227,21 @@ float DevouringController::GetSpawnInterval() const {
     return SpawnTimeList[static_cast<size_t>(PlayerLevel() - 1)] - 0.5f;
 }
 
-bool DevouringController::SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const {
+bool DevouringController::SpawnPoint(float canvasY, bool spawnFromLeft, Vector3& position) const {
     Camera* cam = Camera::Main(engine());
     if (!cam) {
         engine().log().Warning(
             "DevouringController: no main camera to place spawns: tag one \"MainCamera\"");
         return false;
     }
-    const float sx =
-        spawnFromLeft ? -300.0f : static_cast<float>(engine().Use<Screen>().width()) + 300;
-    const Vector3 w = cam->ScreenToWorldPoint({sx, screenY, 0});
+    // The canvas point, centred on the view and scaled by height, as a viewport point.
+    constexpr float kCanvasWidth = Screen::kDefaultWidth;
+    constexpr float kCanvasHeight = Screen::kDefaultHeight;
+    const float canvasX = spawnFromLeft ? -300.0f : kCanvasWidth + 300;
+    const float pixelsPerCanvasPixel = static_cast<float>(cam->pixelHeight()) / kCanvasHeight;
+    const float vx = 0.5f + (canvasX - kCanvasWidth / 2) * pixelsPerCanvasPixel /
+                                static_cast<float>(cam->pixelWidth());
+    const Vector3 w = cam->ViewportToWorldPoint({vx, canvasY / kCanvasHeight, 0});
     position = {w.x, w.y, w.y};
     return true;
 }
@@ -340,12 +356,16 @@ Routine DevouringController::ChongchaoSequence(float delay) {
     MatchServices::Haptic(engine(), MatchServices::kHeavyImpact);
     engine().log().Info("Surge starts");
     isChongchao = true;
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_MONSTERS);
     StartSpawnSequence();
     Invoke("StopChongchaoBGM", 15, [this] { StopChongchaoBGM(); });
 }
 
+// The surge's music ends; a match still running goes back to its own loop, a finished one
+// stays silent under the result screen.
 void DevouringController::StopChongchaoBGM() {
     MatchServices::StopBackgroundMusic(engine());
+    if (!IsFinished()) MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
 }
 
 // ================================================================ troublemaker
@@ -409,6 +429,11 @@ Routine DevouringController::CountdownRoutine() {
             co_return;
         }
         co_await NextFrame{};
+        // Under the result screen the demand stands still; a revive takes it up where it was.
+        if (IsFinished()) {
+            troubleTag = true;
+            continue;
+        }
         currentTime -= engine().time().deltaTime;
         UpdateCountdown();
     }

@@ -38,7 +38,7 @@ class DevouringController : public Component {
     static constexpr std::array<std::array<int, content::kPlayerLevels>, content::kPlayerLevels>
         Gailv = content::EnemyLevelChances();
 
-    static DevouringController* Instance() { return instance_; }
+    static DevouringController* Instance();  // the one of the engine this code runs in
     ~DevouringController() override;
 
     // --- set with the scene ---
@@ -66,6 +66,7 @@ class DevouringController : public Component {
     void GameOverSet();
 
     // --- spawning ---
+    // Lane heights, in reference-canvas pixels (1080x1920) whatever the window's size.
     float height = 0;
     int heightMaxPointsCount = 20;
     int heightMaxPointsCount1 = 7;  // the surge's own, coarser lanes (the names with 1)
@@ -150,9 +151,9 @@ class DevouringController : public Component {
     bool IsFinished() const;
     int PlayerLevel() const;
     int ReadAppleCounter() const;
-    bool SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const;
+    // Where a spawn enters at lane height `canvasY`, 300 canvas pixels beyond the view's side.
+    bool SpawnPoint(float canvasY, bool spawnFromLeft, Vector3& position) const;
 
-    static DevouringController* instance_;
     // A revive restarts the stopped loops in this order.
     std::array<TimedLoop, kLoopCount> loops_{{
         {&DevouringController::chongchaoTag,

@@ -39,7 +39,7 @@ class PlayerControl : public Component {
     static inline const std::string kIdleAnimation{assets::kIdleAnimation};
 
     // The last created player; null once it is gone.
-    static PlayerControl* Instance() { return instance_; }
+    static PlayerControl* Instance();  // the one of the engine this code runs in
 
     ~PlayerControl() override;
 
@@ -85,6 +85,9 @@ class PlayerControl : public Component {
     void AddCombo();
 
     void HandleInput();
+    // Whether a raycast target of the UI lies under the touch: any, or (hudCounts false) one
+    // that is not part of the HUD.
+    bool TouchTakenByScreen(Vector2 position, bool hudCounts);
     void SwitchAnim(const std::string& animName);
     const std::string& currentAnimationName() const {
         return isMoving ? kWalkAnimation : kIdleAnimation;
@@ -138,8 +141,6 @@ class PlayerControl : public Component {
     void ScanEnemies();
     void ScanApples();
     NodeAlpha* ModelAlpha() const;
-
-    static PlayerControl* instance_;
 
     Ref<Camera> mainCamera_;
     float originOrthoSize_ = 5;

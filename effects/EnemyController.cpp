@@ -91,7 +91,7 @@ void EnemyController::ReturnToPool() {
     isMoving = false;
     isInitialized = false;
     if (!object().activeInHierarchy()) return;
-    if (ObjectPool* pool = ObjectPool::Instance)
+    if (ObjectPool* pool = ObjectPool::Instance())
         pool->ReturnToPool(object());
     else
         engine().log().Warning("EnemyController: no enemy pool to return " + object().name() +

@@ -4,7 +4,7 @@
 // rewarded video went. The host answers with messages to the scene object "ADManager", whose
 // method names are the lower-camel-case callbacks below.
 //
-//   ADManager::_instance->showVideo([self] { if (self) self->Reward(); }, nullptr);
+//   ADManager::_instance()->showVideo([self] { if (self) self->Reward(); }, nullptr);
 //
 // With ad type 0 (no ads, also whenever the host cannot be reached) a rewarded request is
 // granted at once and interstitials are refused.
@@ -38,7 +38,7 @@ class ADManager : public Component, public HostMessageReceiver {
     static constexpr std::string_view kObjectName = "ADManager";
 
     // The one live bridge: the first one created. Cleared only when it is destroyed.
-    static ADManager* _instance;
+    static ADManager* _instance();  // the one of the engine this code runs in
 
     ~ADManager() override;
 
@@ -136,6 +136,10 @@ class ADManager : public Component, public HostMessageReceiver {
     void OnDestroyed() override;
 
   private:
+    // Set when a video request is accepted, cleared by its first completion, failure or close:
+    // a repeated or late completion from the host grants nothing more.
+    bool rewardPending_ = false;
+
     HostBridge& bridge() const;
     // Stores the host's ad type; false when the host cannot be asked.
     bool AskHostForAdType();

@@ -38,8 +38,9 @@ class Native_Selfad : public Component {
     std::string btnbgname;
 
     // Every card that has been shown, by its scene object. A card leaves it only when its
-    // destruction takes effect, so no entry outlives the scene it points into.
-    static std::vector<std::pair<ObjectRef, Ref<Native_Selfad>>> allAd;
+    // destruction takes effect, so no entry outlives the scene it points into. Kept per engine.
+    using AdList = std::vector<std::pair<ObjectRef, Ref<Native_Selfad>>>;
+    static AdList& allAd();
 
     float sw = 0;
     float sh = 0;

@@ -12,8 +12,8 @@ class guoneishow : public Component {
     static constexpr int kChinese = 1;
     static constexpr int kEnglish = 2;
 
-    // Whether a loading cover has been shown in this run.
-    static bool hasshow;
+    // Whether a loading cover has been shown in this run (of the engine this code runs in).
+    static bool& hasshow();
 
     // Set with the scene.
     ObjectRef loading;

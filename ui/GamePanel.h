@@ -22,7 +22,7 @@ class RectTransform;
 
 class GamePanel : public MatchHud {
   public:
-    static GamePanel* Instance() { return instance_; }
+    static GamePanel* Instance();  // the one of the engine this code runs in
     ~GamePanel() override;
 
     // Widget references, set with the panel template (the match's own are in MatchHud).
@@ -95,7 +95,6 @@ class GamePanel : public MatchHud {
     void FingerMove();
     void ShowMonster(int index);
 
-    static GamePanel* instance_;
     TweenHandle currentTweener_;
     TweenHandle scoreTween_;
     TweenHandle rankTween_;
