@@ -30,7 +30,7 @@ declare -A allowed=(
   [host]="content runtime services"
   [ui]="content runtime services effects core host"
   [scene]="content runtime services effects core host ui"
-  [app]="content runtime platform services scene"
+  [app]="content runtime platform services effects core host ui scene"
 )
 # Drawing rows, bottom first; folders on one row do not include each other.
 rows=("content runtime" "platform services tools" "effects host" "core" "ui" "scene" "app")

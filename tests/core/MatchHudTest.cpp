@@ -10,7 +10,6 @@
 #include "core/DevouringController.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
-#include "services/EventListener.h"
 
 namespace devour {
 namespace {
@@ -52,7 +51,6 @@ TEST(MatchHudTest, EachEngineFindsItsOwnHudUntilItIsDestroyed) {
 }
 
 TEST(MatchHudTest, TheDirectorsTroublemakerPlaysOnAnyHud) {
-    EventListener::Clear();
     Engine engine;
     engine.log().SetCapture(true);
     engine.log().SetEcho(false);
@@ -66,7 +64,6 @@ TEST(MatchHudTest, TheDirectorsTroublemakerPlaysOnAnyHud) {
     for (int i = 0; i < 190; ++i) engine.Frame(kFrame);
     EXPECT_EQ((std::vector<std::string>{"HideAskPanel", "PlayTroublemaker", "ThrowTomatoes"}),
               hud.calls);
-    EventListener::Clear();
 }
 
 }  // namespace
