@@ -10,6 +10,8 @@
 #include "app/AppOptions.h"
 #include "app/GameFolders.h"
 #include "app/ScriptedDrags.h"
+#include "app/RandomTaps.h"
+#include "app/StoreCheck.h"
 #include "app/Version.h"
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
@@ -141,6 +143,11 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const AppOptions& o = parsed.options;
+    if (o.checkStore) {
+        const StoreCheckResult check = CheckStore(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+        std::printf("store %s\n", check.report.c_str());
+        return check.whole ? 0 : 1;
+    }
 
     Engine engine;
     if (!o.logFile.empty() && !engine.log().OpenFile(o.logFile)) return 2;
@@ -173,10 +180,8 @@ int main(int argc, char** argv) {
         host.SetBackend(std::make_unique<SimulatedHost>());
     else
         host.SetBackend(std::make_unique<NoHost>());
-    VibrateHelper::Bind(&host);
-    struct Unbind {
-        ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine
-    } unbind;
+    VibrateHelper::Bind(&host);  // the binding lives in the engine and dies with it
+    if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL

@@ -41,7 +41,7 @@ ComponentTypeId ComponentTypeOf() {
 }
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -55,6 +55,8 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabledEffective_; }
     bool destroyPending() const { return destroyPending_; }
+    // Whether this is a render Drawable (the renderer draws it without a type search).
+    bool drawable() const { return drawable_; }
     // The exact class this component was added as.
     ComponentTypeId typeId() const { return typeId_; }
     // Removes this component at the end of the frame.
@@ -79,7 +81,7 @@ public:
     virtual void OnAppFocus(bool /*focused*/) {}
     virtual void OnAppQuit() {}
 
-protected:
+  protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -90,8 +92,10 @@ protected:
     virtual void OnAfterFrame() { idleSteps_ |= kNoAfterFrameStep; }
     virtual void OnPhysicsStep() { idleSteps_ |= kNoPhysicsStep; }
     virtual void OnDestroyed() {}
+    // Called once by the Drawable base.
+    void MarkDrawable() { drawable_ = true; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class ComponentRef;
@@ -114,6 +118,7 @@ private:
     bool started_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool drawable_ = false;
 };
 
 }  // namespace devour

@@ -1,15 +1,51 @@
 #include "runtime/Engine.h"
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace devour {
 
-Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {}
+namespace {
+// The engine code on this thread runs in, and the engines made on this thread that still live,
+// newest last (see Engine::Current).
+thread_local Engine* currentEngine = nullptr;
+thread_local std::vector<Engine*> threadEngines;
+}  // namespace
+
+Engine* Engine::Current() {
+    return currentEngine;
+}
+
+Engine& Engine::RequireCurrent(const char* who) {
+    if (currentEngine) return *currentEngine;
+    throw std::logic_error(std::string(who) +
+                           " used with no engine on this thread: make an Engine first");
+}
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(currentEngine) {
+    currentEngine = &engine;
+}
+
+Engine::CurrentScope::~CurrentScope() {
+    currentEngine = previous_;
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {
+    threadEngines.push_back(this);
+    currentEngine = this;
+}
 
 Engine::~Engine() {
-    scene_->Clear();
-    scene_.reset();
+    {
+        CurrentScope scope(*this);  // the components' last steps run in this engine
+        scene_->Clear();
+        scene_.reset();
+    }
+    std::erase(threadEngines, this);
+    if (currentEngine == this)
+        currentEngine = threadEngines.empty() ? nullptr : threadEngines.back();
 }
 
 void Engine::RunSystems(FramePhase phase) {
@@ -63,6 +99,7 @@ struct ComponentSteps {
 };
 
 void Engine::Frame(float realSeconds) {
+    CurrentScope scope(*this);
     if (realSeconds < 0) realSeconds = 0;
     time_.unscaledDeltaTime = realSeconds;
     time_.deltaTime = realSeconds * time_.timeScale;
@@ -109,14 +146,17 @@ void Engine::Frame(float realSeconds) {
 }
 
 void Engine::NotifyAppPause(bool paused) {
+    CurrentScope scope(*this);
     ForEachRunning(StepList::All, [&](Component& c, size_t) { c.OnAppPause(paused); });
 }
 
 void Engine::NotifyAppFocus(bool focused) {
+    CurrentScope scope(*this);
     ForEachRunning(StepList::All, [&](Component& c, size_t) { c.OnAppFocus(focused); });
 }
 
 void Engine::NotifyAppQuit() {
+    CurrentScope scope(*this);
     ForEachRunning(StepList::All, [](Component& c, size_t) { c.OnAppQuit(); });
 }
 

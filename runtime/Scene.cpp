@@ -157,6 +157,7 @@ void Scene::FlushDestroyed() {
 
 void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
     Component& c = *owner.components_[index];
+    Engine::CurrentScope scope(*engine_);  // its last steps and destructor run in its engine
     c.Deactivate();
     if (c.created_ && !c.destroyed_) {
         c.destroyed_ = true;

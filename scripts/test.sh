@@ -12,6 +12,10 @@ for preset in default asan; do
   echo "== ${preset}: tests"
   ctest --preset "$preset" -j"$jobs"
 done
+echo "== package: build, check, install, run, remove"
+scripts/ci-package.sh
+scripts/ci-clang.sh
+scripts/ci-arm64.sh
 echo "== headless smoke run"
 start=$(date +%s%N)
 build/default/app/devour --headless --seconds 600 --data-dir "$(mktemp -d)" 2>/dev/null

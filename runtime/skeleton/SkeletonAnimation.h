@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/Component.h"
 #include "runtime/Transform.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Drawable.h"
 #include "runtime/skeleton/SkeletonData.h"
 
 namespace devour {
@@ -36,7 +36,7 @@ struct SlotDraw {
     Color color;              // slot colour x slot tint x model tint
 };
 
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Drawable {
   public:
     static constexpr int kDefaultPlays = -1;
 
@@ -81,6 +81,9 @@ class SkeletonAnimation : public Component {
 
     // Appends the visible slots in draw order. Allocates nothing when `out` has room.
     void CollectDraws(std::vector<SlotDraw>& out) const;
+
+    void Draw(Painter& painter) override;
+    void WantSprites(Painter& painter) override;
 
     // Listeners of "start", "loopComplete" and "complete"; ids start at 1.
     int AddListener(std::function<void(std::string_view eventType)> listener);
@@ -131,6 +134,7 @@ class SkeletonAnimation : public Component {
     mutable std::vector<Color> slotColor_;
     std::vector<Color> slotTint_;
 
+    std::vector<SlotDraw> drawn_;  // what Draw collects, kept so drawing allocates nothing
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;
     int dispatching_ = 0;

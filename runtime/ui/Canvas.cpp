@@ -73,4 +73,8 @@ void Canvas::UpdateLayout() {
     for (int i = 0; i < object().childCount(); ++i) LayoutTree(*object().GetChild(i), &mine);
 }
 
+void Canvas::Draw(Painter& painter) {
+    if (auto* ui = engine().FindSystem<UIEventSystem>()) ui->DrawWorldCanvas(painter, *this);
+}
+
 }  // namespace devour

@@ -1,10 +1,13 @@
 #include "runtime/ui/UIEventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/OverlaySlot.h"
+#include "runtime/render/Painter.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
@@ -111,6 +114,8 @@ UIEventSystem::UIEventSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
     sorted_.reserve(16);
     graphics_.reserve(512);
+    drawn_.reserve(512);
+    engine.Use<OverlaySlot>().overlay = this;
 }
 
 void UIEventSystem::AddCanvas(Canvas& canvas) {
@@ -159,6 +164,32 @@ void UIEventSystem::UpdateLayout() {
 void UIEventSystem::CollectGraphics(std::vector<UIGraphicEntry>& out) {
     out.clear();
     for (Canvas* c : SortedCanvases()) Walk(c->object(), *c, 1.0f, true, out);
+}
+
+void UIEventSystem::PrepareDraw() {
+    UpdateLayout();
+    CollectGraphics(drawn_);
+}
+
+void UIEventSystem::WantSprites(Painter& painter) {
+    for (const UIGraphicEntry& e : drawn_) e.graphic->WantSprites(painter);
+}
+
+void UIEventSystem::DrawScreen(Painter& painter, float screenHeight) {
+    // Screen canvases: canvas coordinates are screen pixels, y up.
+    const Affine screenToOut{1, 0, 0, -1, 0, screenHeight};
+    for (const UIGraphicEntry& e : drawn_)
+        if (e.canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay)
+            e.graphic->Draw(painter, screenToOut * e.graphic->transform().LocalToWorld(), e.alpha,
+                            e.canvas->scaleFactor());
+}
+
+void UIEventSystem::DrawWorldCanvas(Painter& painter, const Canvas& canvas) {
+    const float scale = std::fabs(canvas.transform().lossyScale().y);
+    for (const UIGraphicEntry& e : drawn_)
+        if (e.canvas == &canvas)
+            e.graphic->Draw(painter, painter.worldToOut() * e.graphic->transform().LocalToWorld(),
+                            e.alpha, painter.pixelsPerWorldUnit() * scale);
 }
 
 SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
