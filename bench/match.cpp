@@ -28,7 +28,6 @@
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 
 namespace {
 
@@ -60,7 +59,6 @@ void BM_HeadlessMatchWithDrags(benchmark::State& state) {
     int level = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        EventListener::Clear();
         {
             Engine engine;
             SetUpLikeTheApp(engine, 7);
@@ -89,7 +87,6 @@ void BM_HeadlessMatchWithDrags(benchmark::State& state) {
             if (const PlayerControl* p = PlayerControl::Instance()) level = p->level;
             ++matches;
         }
-        EventListener::Clear();
         state.ResumeTiming();
     }
     state.counters["x_real_time"] = gameSeconds / wallSeconds;
@@ -111,7 +108,6 @@ void Place(Engine& engine, const Template& t, Vector3 pos) {
 }
 
 void BM_MatchFrame300Enemies50Apples(benchmark::State& state) {
-    EventListener::Clear();
     Engine engine;
     SetUpLikeTheApp(engine, 3);
     BuildGameScene(engine, GameSceneDesc{.start = "match"});
@@ -142,7 +138,6 @@ void BM_MatchFrame300Enemies50Apples(benchmark::State& state) {
     state.counters["us_per_frame"] =
         benchmark::Counter(static_cast<double>(frames) * 1e-6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    EventListener::Clear();
 }
 BENCHMARK(BM_MatchFrame300Enemies50Apples);
 

@@ -145,7 +145,7 @@ void SkeletonAnimation::Advance(float seconds) {
                 completedPlays_ = plays_;
                 playTime_ = d;
                 playing_ = false;
-                Pose(d);
+                MarkPose(d);
                 Raise("complete");
                 return;
             }

@@ -98,7 +98,6 @@ class VideoControlsTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(VideoControlsTest, StayOnlyWithAds) {
     const bool ads = GetParam();
-    EventListener::Clear();
     Engine engine;
     engine.log().SetEcho(false);
     if (ads) {
@@ -133,7 +132,6 @@ TEST_P(VideoControlsTest, StayOnlyWithAds) {
         EXPECT_EQ(control->activeSelf(), ads);
         ui.ShowUIPanel(c.panel, false);
     }
-    EventListener::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, VideoControlsTest, ::testing::Bool(),

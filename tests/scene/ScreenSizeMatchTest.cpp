@@ -40,7 +40,6 @@ int Lane(Engine& engine, Vector3 world) {
 }
 
 std::vector<Arrival> FirstMonsters(int width, int height, size_t count) {
-    EventListener::Clear();
     Engine engine;
     engine.log().SetEcho(false);
     engine.Use<Screen>().SetSize(width, height);
@@ -63,7 +62,6 @@ std::vector<Arrival> FirstMonsters(int width, int height, size_t count) {
                                 child->transform().position()});
         }
     }
-    EventListener::Clear();
     if (arrivals.size() > count) arrivals.resize(count);  // the last batch may bring several
     return arrivals;
 }

@@ -10,7 +10,6 @@
 #include "runtime/Engine.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 
 namespace devour {
 namespace {
@@ -19,21 +18,17 @@ TEST(SkeletonPreloadTest, EveryMonsterSkeletonIsReadWhileTheSceneIsBuilt) {
     const char* dir = std::getenv("DEVOUR_TEST_ASSETS");
     if (!dir || !std::filesystem::exists(std::filesystem::path(dir) / "skeleton"))
         GTEST_SKIP() << "generated assets not built (configure with DEVOUR_BUILD_ASSETS=ON)";
-    EventListener::Clear();
-    {
-        Engine engine;
-        engine.log().SetEcho(false);
-        auto& skeletons = engine.Use<SkeletonLibrary>();
-        skeletons.SetAssetFolder(dir);
-        for (std::string_view name : assets::kMonsterSkeletons) ASSERT_FALSE(skeletons.Has(name));
-        ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
-        for (std::string_view name : assets::kMonsterSkeletons) {
-            SCOPED_TRACE(std::string(name));
-            ASSERT_TRUE(skeletons.Has(name));
-            EXPECT_FALSE(skeletons.Get(name)->bones.empty());  // read from its file
-        }
+    Engine engine;
+    engine.log().SetEcho(false);
+    auto& skeletons = engine.Use<SkeletonLibrary>();
+    skeletons.SetAssetFolder(dir);
+    for (std::string_view name : assets::kMonsterSkeletons) ASSERT_FALSE(skeletons.Has(name));
+    ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
+    for (std::string_view name : assets::kMonsterSkeletons) {
+        SCOPED_TRACE(std::string(name));
+        ASSERT_TRUE(skeletons.Has(name));
+        EXPECT_FALSE(skeletons.Get(name)->bones.empty());  // read from its file
     }
-    EventListener::Clear();
 }
 
 }  // namespace
