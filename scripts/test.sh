@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/ci-layers.sh
+scripts/ci-statics.sh
 jobs="$(nproc)"
 for preset in default asan; do
   echo "== ${preset}: configure and build"

@@ -14,6 +14,8 @@
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/Drawable.h"
+#include "runtime/render/Painter.h"
 #include "runtime/render/ParticleEmitter.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
@@ -344,6 +346,33 @@ TEST_F(RendererFixture, WorldCanvasSortsAmongTheSprites) {
     EXPECT_NE(backend.calls[0].texture, 0);
     // One world unit wide at 100 pixels per unit, centred on the screen.
     EXPECT_NEAR(backend.calls[1].firstX, 540 - 50, 0.01f);
+}
+
+// A drawable of the game's own, one the renderer does not know by name.
+class Marker : public Drawable {
+  public:
+    void Draw(Painter& painter) override {
+        painter.Quad(0, painter.worldToOut(), -0.5f, -0.5f, 0.5f, 0.5f, {}, Color::White());
+        ++draws;
+    }
+    int draws = 0;
+};
+
+TEST_F(RendererFixture, AnyDrawableSortsAmongTheSpritesAndStopsWhenDisabled) {
+    Sprite("A/1", {0, 0, 0}, 0);
+    auto& marker = engine.scene().CreateObject("Marker").AddComponent<Marker>();
+    marker.sortingOrder = 1;
+    Sprite("A/2", {0, 0, 0}, 2);
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 3u);  // sheet, plain marker, sheet
+    EXPECT_EQ(backend.calls[1].texture, 0);
+    EXPECT_NE(backend.calls[0].texture, 0);
+    EXPECT_EQ(marker.draws, 1);
+    marker.SetEnabled(false);
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 1u);  // the two sprites batch again
+    EXPECT_EQ(backend.calls[0].quads, 2);
+    EXPECT_EQ(marker.draws, 1);
 }
 
 TEST(Camera, ScreenAndWorldPointsRoundTrip) {
