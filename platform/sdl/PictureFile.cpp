@@ -132,6 +132,8 @@ bool GifBlocksHoldTogether(const unsigned char* d, size_t n) {
             const unsigned char flags = d[i + 9];
             i += 10;
             if (flags & 0x80) i += size_t{3} << ((flags & 7) + 1);
+            // The LZW code size: 2 to 8 bits; the decoder misreads anything else and resyncs.
+            if (i >= n || d[i] < 2 || d[i] > 8) return false;
             ++i;
             if (!subBlocks()) return false;
         } else {
