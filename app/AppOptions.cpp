@@ -30,6 +30,30 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}));
+    app.add_flag("--bot", o.bot, "Let the automatic player play from the home screen");
+    app.add_option("--matches", o.matches, "Matches the bot plays (default 1)")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--bot-skill", o.botSkill,
+                   "The bot's skill from 0 (slow, wandering) to 1 (quick, steady); default 0.7")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--bot-revives", o.botRevives,
+                   "Revives the bot watches a video for in one match (default 1)")
+        ->check(CLI::Range(0, 100));
+    app.add_option("--summary", o.summary, "Write the bot's match records here, JSON, one a line");
+
+    CLI::App* sim = app.add_subcommand(
+        "sim", "Play many seeded bot matches on every core and write a balance report");
+    sim->add_option("--matches", o.matches, "Matches to play (default 1)")
+        ->check(CLI::Range(1, 10000000));
+    sim->add_option("--seed", seed, "Seed of the first match; match i plays seed + i");
+    sim->add_option("--report", o.report, "Folder for report.html and the CSV files");
+    sim->add_option("--compare", o.compare,
+                    "JSON of tunable numbers: played as a second configuration beside the first");
+    sim->add_option("--bot-skill", o.botSkill, "The bot's skill, 0..1")->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--bot-revives", o.botRevives, "Revives per match")->check(CLI::Range(0, 100));
+    sim->add_option("--jobs", o.jobs, "Worker processes (default: one per core)")
+        ->check(CLI::Range(0, 1024));
+    sim->add_option("--assets", o.assetDir, "Folder of the game's assets");
 
     try {
         app.parse(argc, argv);
@@ -45,7 +69,9 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         return r;
     }
     if (*secondsOpt) o.seconds = seconds;
-    if (*seedOpt) o.seed = seed;
+    if (*seedOpt || sim->count("--seed")) o.seed = seed;
+    o.sim = sim->parsed();
+    if (o.sim) o.headless = true;
     if (*windowOpt) {
         int w = 0, h = 0;
         char x = 0, extra = 0;

@@ -19,6 +19,19 @@ struct AppOptions {
     std::string screenshot;  // write the last frame here at exit
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
+
+    // The automatic player (bot/Bot.h).
+    bool bot = false;
+    int matches = 1;
+    float botSkill = 0.7f;
+    int botRevives = 1;
+    std::string summary;  // a JSON record per match, one a line
+
+    // `devour sim`: many bot matches, one engine each, on every core.
+    bool sim = false;
+    std::string report;   // folder of the HTML page and the CSV files
+    std::string compare;  // JSON of tunable numbers played as a second configuration
+    int jobs = 0;         // worker processes; 0: one per core
 };
 
 struct ParseResult {

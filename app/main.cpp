@@ -1,26 +1,20 @@
 // The devour app: reads the command line, picks the backend and runs the frame loop.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "app/AppOptions.h"
+#include "app/BotRun.h"
+#include "app/GameEngine.h"
+#include "app/Simulation.h"
+#include "bot/Bot.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
-#include "platform/hosts/NoHost.h"
-#include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
-#include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
-#include "runtime/host/HostBridge.h"
 #include "runtime/render/PictureDownloads.h"
-#include "runtime/render/SpriteAtlas.h"
-#include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
 #include "scene/ParadeScene.h"
-#include "services/DataSaveManager.h"
-#include "services/VibrateHelper.h"
 #if DEVOUR_HAVE_SDL
 #include "platform/sdl/HttpPictureBackend.h"
 #include "platform/sdl/SdlApp.h"
@@ -30,32 +24,45 @@ using namespace devour;
 
 namespace {
 
-// <folder of the executable>/../assets: the build's asset folder beside app/.
-std::string DefaultAssetDir(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
-// Points every asset user (sprites, skeletons, sounds) at the asset folder.
-void UseAssets(Engine& engine, const std::string& assetDir) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assetDir, ec))
-        engine.log().Warning("asset folder not found: " + assetDir + " (see --assets)");
-    const int sprites = engine.Use<SpriteAtlas>().LoadFolder(assetDir, engine.log());
-    engine.Use<SkeletonLibrary>().SetAssetFolder(assetDir);
-    engine.Use<AudioSystem>().SetAssetFolder(assetDir);
-    engine.log().Info("assets: " + assetDir + " (" + std::to_string(sprites) + " sprites)");
-}
-
 // The parade is a show scene of its own; every other choice is a start screen of the game.
 bool BuildScene(Engine& engine, const AppOptions& o) {
     if (o.scene == "parade") return BuildParadeScene(engine);
     return BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()});
 }
 
+BotOptions BotOptionsFrom(const AppOptions& o) {
+    return BotOptions{.seed = o.seed.value_or(1),
+                      .skill = o.botSkill,
+                      .matches = o.matches,
+                      .maxRevives = o.botRevives};
+}
+
+int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o) {
+    if (o.screenshot.empty()) return 0;
+#if DEVOUR_HAVE_SDL
+    // No window: the last frame is drawn once into a software surface.
+    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight) ? 0 : 1;
+#else
+    engine.log().Error("--screenshot needs the SDL backend; this build has none");
+    return 1;
+#endif
+}
+
+int RunHeadlessBot(Engine& engine, const AppOptions& o) {
+    // Without --seconds the bot plays until its matches are over.
+    const BotRunResult run = RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9));
+    int status = SaveScreenshotIfAsked(engine, o);
+    engine.NotifyAppQuit();
+    if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
+        std::fprintf(stderr, "devour: cannot write %s\n", o.summary.c_str());
+        status = 1;
+    }
+    std::printf("%s\n", BotSummaryLine(run).c_str());
+    return status;
+}
+
 int RunHeadless(Engine& engine, const AppOptions& o) {
+    if (o.bot) return RunHeadlessBot(engine, o);
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
@@ -64,17 +71,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
-    int status = 0;
-    if (!o.screenshot.empty()) {
-#if DEVOUR_HAVE_SDL
-        // No window: the last frame is drawn once into a software surface.
-        if (!SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight))
-            status = 1;
-#else
-        engine.log().Error("--screenshot needs the SDL backend; this build has none");
-        status = 1;
-#endif
-    }
+    const int status = SaveScreenshotIfAsked(engine, o);
     engine.NotifyAppQuit();
     return status;
 }
@@ -86,12 +83,28 @@ int RunWindow(Engine& engine, const AppOptions& o,
     // The host's native ads carry pictures on web addresses.
     engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
+    const bool* stop = nullptr;
+    Bot* bot = nullptr;
+    if (o.bot) {
+        bot = &engine.AddSystem<Bot>(engine, BotOptionsFrom(o));
+        stop = bot->doneFlag();
+    }
     // Runs the quit steps when the window closes or the time is up.
-    return RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
-                                           .windowHeight = o.windowHeight,
-                                           .seconds = o.seconds.value_or(0),
-                                           .screenshot = o.screenshot,
-                                           .mainStart = mainStart});
+    const int status = RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
+                                                       .windowHeight = o.windowHeight,
+                                                       .seconds = o.seconds.value_or(0),
+                                                       .screenshot = o.screenshot,
+                                                       .mainStart = mainStart,
+                                                       .stop = stop});
+    if (bot) {
+        BotRunResult run{.records = bot->records(),
+                         .unfinished = bot->unfinished(),
+                         .digest = bot->digest().Hex(),
+                         .gameSeconds = engine.time().unscaledTime};
+        if (!o.summary.empty()) WriteBotRecords(run.records, o.summary);
+        std::printf("%s\n", BotSummaryLine(run).c_str());
+    }
+    return status;
 }
 #endif
 
@@ -105,37 +118,20 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const AppOptions& o = parsed.options;
+    const std::string assetDir = o.assetDir.empty() ? DefaultAssetDir(argv[0]) : o.assetDir;
+    if (o.sim) return RunSimulation(o, assetDir);
 
-    Engine engine;
-    if (!o.logFile.empty() && !engine.log().OpenFile(o.logFile)) return 2;
-    if (o.seed) engine.random().Seed(*o.seed);
-    engine.clock().SetOffsetSeconds(o.clockOffsetSeconds);
-
-    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "devour: cannot create the data folder %s: %s\n", dataDir.c_str(),
-                     ec.message().c_str());
-        return 2;
-    }
-    // Saves live in the data folder; the enciphered keys go through the same store.
-    engine.Use<PreferenceStore>().SetFolder(dataDir);
-    DataSaveManager::Bind(&engine.Use<PreferenceStore>());
-
-    UseAssets(engine, o.assetDir.empty() ? DefaultAssetDir(argv[0]) : o.assetDir);
-
-    // The host of ads and toasts: the desktop stand-in in the window, none headless, unless
-    // --host says otherwise. The vibration helper reaches the host through the same bridge.
-    HostBridge& host = engine.Use<HostBridge>();
-    if (o.host.empty() ? !o.headless : o.host == "simulated")
-        host.SetBackend(std::make_unique<SimulatedHost>());
-    else
-        host.SetBackend(std::make_unique<NoHost>());
-    VibrateHelper::Bind(&host);
-    struct Unbind {
-        ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine
-    } unbind;
+    // The host of ads and toasts: the desktop stand-in in the window and for the bot (which
+    // watches its videos), none headless, unless --host says otherwise.
+    const bool simulated = o.host.empty() ? (!o.headless || o.bot) : o.host == "simulated";
+    GameEngine game(GameEngineDesc{.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir,
+                                   .assetDir = assetDir,
+                                   .logFile = o.logFile,
+                                   .simulatedHost = simulated,
+                                   .seed = o.seed,
+                                   .clockOffsetSeconds = o.clockOffsetSeconds});
+    if (!game.ok()) return 2;
+    Engine& engine = game.engine();
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL

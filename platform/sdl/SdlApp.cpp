@@ -88,7 +88,7 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth, .height = desc.windowHeight});
     if (!window.ok()) return 2;
-    const long frames = window.Run(desc.seconds, [&] {
+    const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +
                           std::to_string(std::lround(MillisecondsSinceStart(desc.mainStart))) +
                           " ms");
