@@ -1,7 +1,245 @@
 #include "app/Simulation.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "app/BotRun.h"
+#include "app/GameEngine.h"
+#include "bot/BalanceReport.h"
+#include "platform/headless/HeadlessAudioBackend.h"
+#include "runtime/audio/AudioSystem.h"
+#include "scene/GameScene.h"
+
 namespace devour {
 
-int RunSimulation(const AppOptions&, const std::string&) { return 2; }
+namespace {
+
+// A match is let go after this much loop time (a bot that never dies nor wins).
+constexpr double kMatchLoopSeconds = 3600;
+
+struct Played {
+    std::optional<MatchRecord> record;
+    double gameSeconds = 0, wallSeconds = 0;
+};
+
+// One match in a fresh engine, as the app would play it headless with the bot.
+Played PlayOne(const AppOptions& o, const std::string& assetDir, uint64_t seed) {
+    GameEngineDesc desc;
+    desc.assetDir = assetDir;
+    desc.echoLog = false;
+    desc.simulatedHost = true;
+    desc.seed = seed;
+    GameEngine game(desc);
+    Engine& engine = game.engine();
+    engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
+    Played p;
+    if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
+    const BotRunResult run = RunBotHeadless(
+        engine,
+        BotOptions{.seed = seed, .skill = o.botSkill, .matches = 1, .maxRevives = o.botRevives},
+        kMatchLoopSeconds);
+    if (!run.records.empty())
+        p.record = run.records.front();
+    else
+        p.record = run.unfinished;
+    p.gameSeconds = run.gameSeconds;
+    p.wallSeconds = run.wallSeconds;
+    return p;
+}
+
+// Plays match `i` and writes "<index> <game seconds> <wall seconds> <record JSON>" to `out`
+// (an empty record: "-").
+void Work(const AppOptions& o, const std::string& assetDir, uint64_t firstSeed, int i, int out) {
+    const Played p = PlayOne(o, assetDir, firstSeed + static_cast<uint64_t>(i));
+    char head[96];
+    std::snprintf(head, sizeof head, "%d %.6f %.6f ", i, p.gameSeconds, p.wallSeconds);
+    std::string line = head;
+    line += p.record ? p.record->ToJson() : "-";
+    line += '\n';
+    for (size_t done = 0; done < line.size();) {
+        const ssize_t n = write(out, line.data() + done, line.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void DrawProgress(int done, int total, double seconds) {
+    constexpr int kWidth = 40;
+    const int filled = total > 0 ? done * kWidth / total : kWidth;
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.resize(kWidth, '.');
+    std::fprintf(stderr, "\r[%s] %d/%d matches, %.1f s", bar.c_str(), done, total, seconds);
+    std::fflush(stderr);
+}
+
+struct Batch {
+    std::vector<std::optional<MatchRecord>> records;
+    double gameSeconds = 0, matchWallSeconds = 0, wallSeconds = 0;
+};
+
+// Plays every match in a process of its own (the game keeps some state per process), at most
+// `jobs` at a time, and gathers the records in seed order.
+std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir, uint64_t firstSeed,
+                             int jobs, const char* label) {
+    const int matches = o.matches;
+    jobs = std::clamp(jobs, 1, matches);
+    struct Worker {
+        pid_t pid = -1;
+        int fd = -1;
+        std::string pending;
+    };
+    std::vector<Worker> workers;
+    Batch batch;
+    batch.records.resize(static_cast<size_t>(matches));
+    const bool terminal = isatty(STDERR_FILENO);
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    int next = 0, done = 0;
+    bool failed = false;
+    std::vector<pollfd> polls;
+    char buffer[1 << 16];
+    if (terminal) std::fprintf(stderr, "%s\n", label);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    double drawn = -1;
+    while (!failed && (next < matches || !workers.empty())) {
+        while (next < matches && static_cast<int>(workers.size()) < jobs) {
+            int fds[2];
+            if (pipe(fds) != 0) {
+                std::perror("devour sim: pipe");
+                failed = true;
+                break;
+            }
+            const pid_t pid = fork();
+            if (pid < 0) {
+                std::perror("devour sim: fork");
+                close(fds[0]);
+                close(fds[1]);
+                failed = true;
+                break;
+            }
+            if (pid == 0) {
+                close(fds[0]);
+                for (const Worker& w : workers) close(w.fd);
+                Work(o, assetDir, firstSeed, next, fds[1]);
+                close(fds[1]);
+                _exit(0);
+            }
+            close(fds[1]);
+            workers.push_back({pid, fds[0], {}});
+            ++next;
+        }
+        polls.clear();
+        for (const Worker& w : workers) polls.push_back({w.fd, POLLIN, 0});
+        if (poll(polls.data(), polls.size(), 200) < 0) continue;
+        for (size_t k = 0; k < workers.size();) {
+            Worker& w = workers[k];
+            if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) {
+                ++k;
+                continue;
+            }
+            const ssize_t n = read(w.fd, buffer, sizeof buffer);
+            if (n > 0) {
+                w.pending.append(buffer, static_cast<size_t>(n));
+                ++k;
+                continue;
+            }
+            // The match is over: its one line is in.
+            close(w.fd);
+            int status = 0;
+            waitpid(w.pid, &status, 0);
+            int index = -1, used = 0;
+            double game = 0, wall = 0;
+            MatchRecord r;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                std::sscanf(w.pending.c_str(), "%d %lf %lf %n", &index, &game, &wall, &used) >= 3 &&
+                index >= 0 && index < matches) {
+                if (MatchRecord::FromJson(w.pending.substr(static_cast<size_t>(used)), r))
+                    batch.records[static_cast<size_t>(index)] = r;
+                batch.gameSeconds += game;
+                batch.matchWallSeconds += wall;
+                ++done;
+            } else {
+                std::fprintf(stderr, "\ndevour sim: a match process failed (status %d)\n", status);
+                failed = true;
+            }
+            polls.erase(polls.begin() + static_cast<long>(k));
+            workers.erase(workers.begin() + static_cast<long>(k));
+        }
+        if (terminal && elapsed() - drawn >= 0.1) {
+            drawn = elapsed();
+            DrawProgress(done, matches, drawn);
+        }
+    }
+    for (const Worker& w : workers) {
+        close(w.fd);
+        waitpid(w.pid, nullptr, 0);
+    }
+    if (terminal) {
+        DrawProgress(done, matches, elapsed());
+        std::fprintf(stderr, "\n");
+    }
+    batch.wallSeconds = elapsed();
+    if (failed || done != matches) {
+        std::fprintf(stderr, "devour sim: %d of %d matches came back\n", done, matches);
+        return std::nullopt;
+    }
+    return batch;
+}
+
+}  // namespace
+
+int RunSimulation(const AppOptions& o, const std::string& assetDir) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = o.jobs > 0 ? o.jobs : cores;
+    const uint64_t firstSeed = o.seed.value_or(1);
+    if (!o.compare.empty())
+        std::fprintf(stderr,
+                     "devour sim: --compare needs tunable numbers the game does not take yet\n");
+
+    const std::optional<Batch> batch = PlayAll(o, assetDir, firstSeed, jobs, "playing");
+    if (!batch) return 1;
+    std::vector<MatchRecord> records;
+    for (const auto& r : batch->records)
+        if (r) records.push_back(*r);
+    int won = 0;
+    for (const MatchRecord& r : records) won += r.outcome == "win" ? 1 : 0;
+    const double perCore =
+        batch->matchWallSeconds > 0 ? batch->gameSeconds / batch->matchWallSeconds : 0;
+    std::printf(
+        "sim: %d matches (seeds %llu..%llu) in %.2f s on %d workers: %.0f matches per minute; "
+        "%d won; one match on one core plays %.0f game s per wall s\n",
+        o.matches, static_cast<unsigned long long>(firstSeed),
+        static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
+        batch->wallSeconds, std::min(jobs, o.matches),
+        batch->wallSeconds > 0 ? o.matches / batch->wallSeconds * 60 : 0, won, perCore);
+
+    if (!o.report.empty()) {
+        BalanceReport report;
+        report.AddConfiguration("default", records);
+        std::string error;
+        if (!report.Write(o.report, &error)) {
+            std::fprintf(stderr, "devour sim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("report: %s/report.html\n", o.report.c_str());
+    }
+    return 0;
+}
 
 }  // namespace devour
