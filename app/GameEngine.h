@@ -11,10 +11,10 @@
 namespace devour {
 
 struct GameEngineDesc {
-    std::string dataDir;   // empty: saves stay in memory
+    std::string dataDir;  // empty: saves stay in memory
     std::string assetDir;
-    std::string logFile;   // empty: none
-    bool echoLog = true;   // log lines to standard error
+    std::string logFile;         // empty: none
+    bool echoLog = true;         // log lines to standard error
     bool simulatedHost = false;  // else no host (no ads)
     std::optional<uint64_t> seed;
     double clockOffsetSeconds = 0;

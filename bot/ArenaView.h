@@ -17,9 +17,9 @@ class SceneObject;
 struct SeenThing {
     ObjectRef object;
     Vector2 position;
-    Vector2 velocity;     // world units per game second
-    Vector2 halfSize;     // of its contact box
-    int level = 0;        // 0 for an apple
+    Vector2 velocity;  // world units per game second
+    Vector2 halfSize;  // of its contact box
+    int level = 0;     // 0 for an apple
     Ref<BoxCollider2D> box;
     Ref<TextMesh> levelText;
 };

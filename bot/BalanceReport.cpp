@@ -20,11 +20,20 @@ std::string Escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -130,9 +139,8 @@ std::string Bars(const std::string& title, const std::string& xTitle, const std:
             const double y = svg.Y(v);
             svg.raw() << "<rect x='" << (x0 + bar * static_cast<double>(s)) << "' y='" << y
                       << "' width='" << std::max(bar - 1, 1.0) << "' height='"
-                      << (kTop + Svg::PlotH() - y) << "' fill='" << kColours[s % 4]
-                      << "'><title>" << Escaped(series[s].name + " " + categories[c] + ": " +
-                                                Number(v))
+                      << (kTop + Svg::PlotH() - y) << "' fill='" << kColours[s % 4] << "'><title>"
+                      << Escaped(series[s].name + " " + categories[c] + ": " + Number(v))
                       << "</title></rect>";
         }
         if (c % every == 0) svg.XLabel(x0 + group * 0.4, categories[c]);
@@ -188,12 +196,14 @@ std::string BalanceReport::Html() const {
     page << "</tr>";
     auto row = [&](const char* label, auto figure) {
         page << "<tr><th>" << label << "</th>";
-        for (const Configuration& c : configurations_) page << "<td>" << figure(c.records) << "</td>";
+        for (const Configuration& c : configurations_)
+            page << "<td>" << figure(c.records) << "</td>";
         page << "</tr>";
     };
     row("matches", [](const auto& r) { return std::to_string(r.size()); });
     row("won", [](const auto& r) {
-        const auto n = std::count_if(r.begin(), r.end(), [](auto& m) { return m.outcome == "win"; });
+        const auto n =
+            std::count_if(r.begin(), r.end(), [](auto& m) { return m.outcome == "win"; });
         return std::to_string(n) + " (" + Number(r.empty() ? 0 : 100.0 * n / r.size()) + "%)";
     });
     row("median level", [](const auto& r) {
@@ -212,7 +222,9 @@ std::string BalanceReport::Html() const {
         return Number(Quantile(v, 0.5));
     });
     page << "</table><div class='grid'>";
-    auto card = [&page](const std::string& svg) { page << "<div class='card'>" << svg << "</div>"; };
+    auto card = [&page](const std::string& svg) {
+        page << "<div class='card'>" << svg << "</div>";
+    };
 
     // Time to reach each level: median with the middle half and the 10-90 spread.
     {
@@ -235,8 +247,7 @@ std::string BalanceReport::Html() const {
         }
         svg.Axis(top);
         const double step = Svg::PlotW() / (kLevels - 1);
-        for (int l = 2; l <= kLevels; ++l)
-            svg.XLabel(kLeft + step * (l - 1.5), std::to_string(l));
+        for (int l = 2; l <= kLevels; ++l) svg.XLabel(kLeft + step * (l - 1.5), std::to_string(l));
         for (size_t ci = 0; ci < bands.size(); ++ci) {
             const double w = step * 0.8 / static_cast<double>(bands.size());
             std::string line;
@@ -249,10 +260,10 @@ std::string BalanceReport::Html() const {
                 svg.raw() << "<line x1='" << (x + w / 2) << "' x2='" << (x + w / 2) << "' y1='"
                           << svg.Y(q[0]) << "' y2='" << svg.Y(q[4]) << "' stroke='" << colour
                           << "'/><rect x='" << x << "' y='" << svg.Y(q[3]) << "' width='" << w
-                          << "' height='" << std::max(svg.Y(q[1]) - svg.Y(q[3]), 1.0)
-                          << "' fill='" << colour << "' fill-opacity='0.45'/><line x1='" << x
-                          << "' x2='" << (x + w) << "' y1='" << svg.Y(q[2]) << "' y2='"
-                          << svg.Y(q[2]) << "' stroke='" << colour << "' stroke-width='2'><title>"
+                          << "' height='" << std::max(svg.Y(q[1]) - svg.Y(q[3]), 1.0) << "' fill='"
+                          << colour << "' fill-opacity='0.45'/><line x1='" << x << "' x2='"
+                          << (x + w) << "' y1='" << svg.Y(q[2]) << "' y2='" << svg.Y(q[2])
+                          << "' stroke='" << colour << "' stroke-width='2'><title>"
                           << "level " << (li + 2) << ": median " << Number(q[2]) << " s</title>"
                           << "</line>";
             }
@@ -370,8 +381,8 @@ std::string BalanceReport::Html() const {
             for (const MatchRecord& m : c.records) most = std::max(most, m.wheelSegment);
         std::vector<std::string> labels{"closed"};
         for (int s = 1; s <= most; ++s) labels.push_back(std::to_string(s));
-        card(Bars("The wheel's segment against the level reached", "segment", "mean level",
-                  labels, perConfig([&](const std::vector<MatchRecord>& r) {
+        card(Bars("The wheel's segment against the level reached", "segment", "mean level", labels,
+                  perConfig([&](const std::vector<MatchRecord>& r) {
                       std::vector<double> v;
                       for (int s = 0; s <= most; ++s) {
                           double n = 0, sum = 0;

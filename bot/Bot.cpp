@@ -246,8 +246,8 @@ void Bot::ChooseDirection() {
         const float speed2 = m.velocity.x * m.velocity.x + m.velocity.y * m.velocity.y;
         float when = 0;
         if (speed2 > 1e-6f)
-            when = std::clamp((rel.x * m.velocity.x + rel.y * m.velocity.y) / speed2, 0.0f,
-                              lookAhead);
+            when =
+                std::clamp((rel.x * m.velocity.x + rel.y * m.velocity.y) / speed2, 0.0f, lookAhead);
         const Vector2 closest{rel.x - m.velocity.x * when, rel.y - m.velocity.y * when};
         const float rx = m.halfSize.x + me.halfSize.x + margin;
         const float ry = m.halfSize.y + me.halfSize.y + margin;

@@ -5,7 +5,7 @@
 namespace devour {
 
 struct BotOptions {
-    uint64_t seed = 1;  // the bot's own random source; the game keeps its own
+    uint64_t seed = 1;   // the bot's own random source; the game keeps its own
     float skill = 0.7f;  // 0..1: reaction delay, steering noise and finger speed
     int matches = 1;     // matches to play to their score screens
     int maxRevives = 1;  // revives watched per match before giving up

@@ -83,8 +83,8 @@ bool MatchRecord::FromJson(const std::string& text, MatchRecord& out) {
         r.killedBy = j.at("killed_by").get<int>();
         r.revives = j.at("revives").get<int>();
         for (const auto& d : j.at("demands"))
-            r.demands.push_back({d.at("level").get<int>(), d.at("asked").get<int>(),
-                                 d.at("paid").get<bool>()});
+            r.demands.push_back(
+                {d.at("level").get<int>(), d.at("asked").get<int>(), d.at("paid").get<bool>()});
         r.surges = j.at("surges").get<int>();
         r.diedInSurge = j.at("died_in_surge").get<bool>();
         r.wheelSegment = j.at("wheel_segment").get<int>();

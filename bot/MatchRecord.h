@@ -7,8 +7,8 @@
 namespace devour {
 
 struct DemandRecord {
-    int level = 0;   // player level when the troublemaker asked
-    int asked = 0;   // apples asked
+    int level = 0;  // player level when the troublemaker asked
+    int asked = 0;  // apples asked
     bool paid = false;
 };
 
@@ -16,10 +16,10 @@ struct MatchRecord {
     static constexpr int kLevels = 12;
 
     uint64_t seed = 0;
-    int index = 0;                 // match number within its run, from 0
-    std::string outcome = "none";  // "win", "loss" or "none" (never finished)
-    double seconds = 0;            // game time from the guide's tap to the result
-    int level = 1;                 // level reached
+    int index = 0;                   // match number within its run, from 0
+    std::string outcome = "none";    // "win", "loss" or "none" (never finished)
+    double seconds = 0;              // game time from the guide's tap to the result
+    int level = 1;                   // level reached
     std::vector<double> levelTimes;  // game seconds at which level 2, 3, ... was reached
     int score = 0;
     std::array<int, kLevels> killsByLevel{};  // enemies eaten, by enemy level (1-based at [0])
@@ -27,7 +27,7 @@ struct MatchRecord {
     std::vector<int> combos;  // length of each combo that ended
     int apples = 0;
     std::array<int, kLevels> hitsByLevel{};  // hits taken, by the hitter's level
-    int killedBy = 0;      // hitter's level minus player level at the last death (0: none)
+    int killedBy = 0;  // hitter's level minus player level at the last death (0: none)
     int revives = 0;
     std::vector<DemandRecord> demands;
     int surges = 0;

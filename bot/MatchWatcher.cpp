@@ -32,9 +32,13 @@ MatchWatcher::MatchWatcher(Engine& engine, WidgetLookup& widgets, ArenaView& are
     engine_.log().ClearCaptured();
 }
 
-double MatchWatcher::Now() const { return engine_.time().time; }
+double MatchWatcher::Now() const {
+    return engine_.time().time;
+}
 
-double MatchWatcher::playSeconds() const { return clockRunning_ ? Now() - clockStart_ : 0; }
+double MatchWatcher::playSeconds() const {
+    return clockRunning_ ? Now() - clockStart_ : 0;
+}
 
 void MatchWatcher::Begin(uint64_t seed, int index, int energyBefore) {
     record_ = MatchRecord{};
@@ -69,8 +73,9 @@ MatchRecord MatchWatcher::Finish(int energyAfter) {
 }
 
 void MatchWatcher::Observe() {
-    ReadLog();
+    // The screens first: the heart lost in the frame that ends the match names the killer.
     if (active_ && clockRunning_) WatchPlay();
+    ReadLog();
 }
 
 void MatchWatcher::ReadLog() {
@@ -130,7 +135,8 @@ void MatchWatcher::WatchPlay() {
         for (const SeenThing& gone : arena_.vanished()) {
             if (gone.level > me.level && !trial) continue;
             const bool touching =
-                std::fabs(gone.position.x - playerX_) <= gone.halfSize.x + playerHalfW_ + kEatReach &&
+                std::fabs(gone.position.x - playerX_) <=
+                    gone.halfSize.x + playerHalfW_ + kEatReach &&
                 std::fabs(gone.position.y - playerY_) <= gone.halfSize.y + playerHalfH_ + kEatReach;
             if (touching) ++record_.killsByLevel[LevelSlot(gone.level)];
         }

@@ -84,7 +84,8 @@ std::optional<Vector2> WidgetLookup::TapPoint(const std::string& path) {
     if (auto* button = o->GetComponent<Button>(); button && !button->IsInteractable())
         return std::nullopt;
     const auto corners = rect->GetWorldCorners();
-    const Vector2 middle{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    const Vector2 middle{(corners[0].x + corners[2].x) * 0.5f,
+                         (corners[0].y + corners[2].y) * 0.5f};
     UIEventSystem* ui = engine_.FindSystem<UIEventSystem>();
     if (!ui) return std::nullopt;
     SceneObject* top = ui->RaycastTop(middle);
