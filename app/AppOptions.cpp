@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "app/Version.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <sstream>
@@ -54,6 +56,10 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     sim->add_option("--jobs", o.jobs, "Worker processes (default: one per core)")
         ->check(CLI::Range(0, 1024));
     sim->add_option("--assets", o.assetDir, "Folder of the game's assets");
+    app.add_flag("--reset-progress", o.resetProgress,
+                 "Remove the saved settings and progress from the data folder, then exit");
+    bool version = false;
+    app.add_flag("--version", version, "Print the version and the commit, then exit");
 
     try {
         app.parse(argc, argv);
@@ -66,6 +72,11 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
         r.message = "devour: " + what + " (see --help)";
+        return r;
+    }
+    if (version) {
+        r.exitCode = 0;
+        r.message = VersionText();
         return r;
     }
     if (*secondsOpt) o.seconds = seconds;

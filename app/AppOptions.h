@@ -32,6 +32,7 @@ struct AppOptions {
     std::string report;   // folder of the HTML page and the CSV files
     std::string compare;  // JSON of tunable numbers played as a second configuration
     int jobs = 0;         // worker processes; 0: one per core
+    bool resetProgress = false;  // remove the saved progress and exit
 };
 
 struct ParseResult {

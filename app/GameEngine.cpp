@@ -17,13 +17,6 @@
 
 namespace devour {
 
-std::string DefaultAssetDir(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
 GameEngine::GameEngine(const GameEngineDesc& desc) {
     Log& log = engine_.log();
     log.SetEcho(desc.echoLog);

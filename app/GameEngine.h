@@ -36,7 +36,4 @@ class GameEngine {
     bool ok_ = true;
 };
 
-// <folder of the executable>/../assets: the build's asset folder beside app/.
-std::string DefaultAssetDir(const char* argv0);
-
 }  // namespace devour

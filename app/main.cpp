@@ -2,11 +2,15 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
 #include "app/GameEngine.h"
+#include "app/GameFolders.h"
 #include "app/Simulation.h"
+#include "app/Version.h"
 #include "bot/Bot.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
@@ -28,6 +32,21 @@ namespace {
 bool BuildScene(Engine& engine, const AppOptions& o) {
     if (o.scene == "parade") return BuildParadeScene(engine);
     return BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()});
+}
+
+// Says a start-up failure in one line and gives the status to exit with.
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "devour: %s\n", what.c_str());
+    return 1;
+}
+
+int ResetProgress(const std::string& dataDir) {
+    std::string error;
+    const std::vector<std::string> removed = RemoveProgress(dataDir, error);
+    for (const std::string& path : removed) std::printf("devour: removed %s\n", path.c_str());
+    if (!error.empty()) return Fail(error);
+    if (removed.empty()) std::printf("devour: no saved progress in %s\n", dataDir.c_str());
+    return 0;
 }
 
 BotOptions BotOptionsFrom(const AppOptions& o) {
@@ -77,7 +96,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
 }
 
 #if DEVOUR_HAVE_SDL
-int RunWindow(Engine& engine, const AppOptions& o,
+int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
               std::chrono::steady_clock::time_point mainStart) {
     UseSdlAudio(engine);
     // The host's native ads carry pictures on web addresses.
@@ -90,12 +109,14 @@ int RunWindow(Engine& engine, const AppOptions& o,
         stop = bot->doneFlag();
     }
     // Runs the quit steps when the window closes or the time is up.
-    const int status = RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
-                                                       .windowHeight = o.windowHeight,
-                                                       .seconds = o.seconds.value_or(0),
-                                                       .screenshot = o.screenshot,
-                                                       .mainStart = mainStart,
-                                                       .stop = stop});
+    const int status =
+        RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
+                                        .windowHeight = o.windowHeight,
+                                        .seconds = o.seconds.value_or(0),
+                                        .screenshot = o.screenshot,
+                                        .iconPath = assetDir + "/icons/devour_256.png",
+                                        .mainStart = mainStart,
+                                        .stop = stop});
     if (bot) {
         BotRunResult run{.records = bot->records(),
                          .unfinished = bot->unfinished(),
@@ -118,13 +139,24 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const AppOptions& o = parsed.options;
-    const std::string assetDir = o.assetDir.empty() ? DefaultAssetDir(argv[0]) : o.assetDir;
+    const std::string assetDir =
+        o.assetDir.empty() ? DefaultAssetDir(ExecutableDir(argv[0])) : o.assetDir;
+    if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
+        return Fail(problem);
     if (o.sim) return RunSimulation(o, assetDir);
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    if (o.resetProgress) return ResetProgress(dataDir);
+    if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
+#if DEVOUR_HAVE_SDL
+    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
+    if (!o.headless || !o.screenshot.empty())
+        if (std::string problem = CheckSdlFonts(); !problem.empty()) return Fail(problem);
+#endif
 
     // The host of ads and toasts: the desktop stand-in in the window and for the bot (which
     // watches its videos), none headless, unless --host says otherwise.
     const bool simulated = o.host.empty() ? (!o.headless || o.bot) : o.host == "simulated";
-    GameEngine game(GameEngineDesc{.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir,
+    GameEngine game(GameEngineDesc{.dataDir = dataDir,
                                    .assetDir = assetDir,
                                    .logFile = o.logFile,
                                    .simulatedHost = simulated,
@@ -135,7 +167,7 @@ int main(int argc, char** argv) {
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        return RunWindow(engine, o, mainStart);
+        return RunWindow(engine, o, assetDir, mainStart);
 #else
         std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/MatchHud.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
@@ -10,7 +11,6 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
-#include "ui/GamePanel.h"
 
 namespace devour {
 
@@ -110,7 +110,7 @@ void AppleControl::BeCollected() {
         object().GetChild(3)->SetActive(true);
         object().GetChild(2)->SetActive(false);
     }
-    GamePanel* hud = GamePanel::Instance();
+    MatchHud* hud = MatchHud::Of(engine());
     Camera* cam = Camera::Main(engine());
     Vector3 target = transform().position();
     if (hud && hud->apple && cam) {
@@ -123,7 +123,7 @@ void AppleControl::BeCollected() {
     seq.Append(tweens.Scale(tr, tr.localScale() * 0.5f, 0.15f));
     seq.Append(tweens.Move(tr, {target.x + 0.3f, target.y - 0.3f, target.z}, 0.4f));
     seq.Append(tweens.Scale(tr, 0.0f, 0.15f));
-    Ref<GamePanel> panel(hud);
+    Ref<MatchHud> panel(hud);
     if (hud && hud->apple) {
         Transform& icon = hud->apple->transform();
         seq.Append(tweens.Scale(icon, 1.2f, 0.15f));

@@ -6,6 +6,7 @@
 #include "core/AppleControl.h"
 #include "core/EnemyControl.h"
 #include "core/GameManager.h"
+#include "core/MatchHud.h"
 #include "core/MatchPanels.h"
 #include "core/MatchServices.h"
 #include "core/MusicNames.h"
@@ -19,7 +20,6 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
-#include "ui/GamePanel.h"
 
 namespace devour {
 
@@ -75,7 +75,7 @@ bool DevouringController::isTroubleTimerRunning() const {
 // ================================================================ lifecycle
 
 void DevouringController::Reset() {
-    gamePanel = GamePanel::Instance();
+    gamePanel = MatchHud::Of(engine());
     if (gamePanel) {
         for (ObjectRef o : {gamePanel->bossCome, gamePanel->clearEffect, gamePanel->bossComeEffect,
                             gamePanel->ask})
@@ -475,7 +475,7 @@ void DevouringController::Punish(int playerLevel) {
     Log& log = engine().log();
     if (playerLevel <= 5) {
         log.Info("惩罚1");
-        Ref<GamePanel> hud = gamePanel;
+        Ref<MatchHud> hud = gamePanel;
         engine().Use<TweenManager>().DelayedCall(
             3,
             [hud] {

@@ -20,7 +20,7 @@
 namespace devour {
 
 class PlayerControl;
-class GamePanel;
+class MatchHud;
 class EnemyControl;
 class Label;
 
@@ -54,7 +54,7 @@ class DevouringController : public Component {
     Template applePrefab;
 
     // --- lifecycle ---
-    Ref<GamePanel> gamePanel;
+    Ref<MatchHud> gamePanel;
     bool spawnTag = false;
     bool chongchaoTag = false;
     bool troubleTag = false;

@@ -1,5 +1,6 @@
 #include "core/MatchServices.h"
 
+#include "effects/EffectControl.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "services/AudioManager.h"
@@ -10,10 +11,6 @@
 #include "services/VibrateHelper.h"
 
 namespace devour {
-
-namespace {
-const std::string kEffectTag = "EffectControl";
-}
 
 void MatchServices::PublishExp(Engine&, bool immediate, bool levelUp, Vector3 position) {
     EventListener::Dispatch<bool, bool, Vector3>(EventType::OnUpdateExp, immediate, levelUp,
@@ -35,12 +32,7 @@ void MatchServices::Haptic(Engine&, int vibrateType) {
 
 ObjectRef MatchServices::SpawnEffect(Engine&) {
     ObjectPoolManager* pools = ObjectPoolManager::Instance();
-    return pools ? ObjectRef(pools->SpawnFromPool(kEffectTag)) : ObjectRef();
-}
-
-void MatchServices::ReturnEffect(Engine&, SceneObject& effect) {
-    if (ObjectPoolManager* pools = ObjectPoolManager::Instance())
-        pools->ReturnToPool(kEffectTag, effect);
+    return pools ? ObjectRef(pools->SpawnFromPool(EffectControl::effectName)) : ObjectRef();
 }
 
 }  // namespace devour

@@ -9,7 +9,6 @@
 namespace devour {
 
 class Engine;
-class SceneObject;
 
 class MatchServices {
   public:
@@ -22,9 +21,8 @@ class MatchServices {
     static void PlaySound(Engine& engine, std::string_view clip, float volume);
     static void StopBackgroundMusic(Engine& engine);
     static void Haptic(Engine& engine, int vibrateType);
-    // An effect from the pool tagged "EffectControl", or an empty handle.
+    // An effect from the pool tagged "EffectControl", or an empty handle; it returns itself.
     static ObjectRef SpawnEffect(Engine& engine);
-    static void ReturnEffect(Engine& engine, SceneObject& effect);
 };
 
 }  // namespace devour

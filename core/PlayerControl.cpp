@@ -7,6 +7,7 @@
 #include "core/DevouringController.h"
 #include "core/EnemyControl.h"
 #include "core/GameManager.h"
+#include "core/MatchHud.h"
 #include "core/MatchServices.h"
 #include "core/MonsterData.h"
 #include "core/MusicNames.h"
@@ -24,7 +25,6 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
-#include "ui/GamePanel.h"
 
 namespace devour {
 
@@ -80,7 +80,7 @@ NodeAlpha* PlayerControl::ModelAlpha() const {
 void PlayerControl::InitPlayer(DevouringController& ctrl) {
     engine().Use<TweenManager>().KillAll();
     rebuildPending_ = false;
-    gamePanel = GamePanel::Instance();
+    gamePanel = MatchHud::Of(engine());
     gameCtrl = ctrl;
     transform().SetPosition(Vector3::Zero());
     monsterPrefabs = ctrl.monstersPrefabs;

@@ -19,7 +19,7 @@
 namespace devour {
 
 class DevouringController;
-class GamePanel;
+class MatchHud;
 class EnemyControl;
 class AppleControl;
 class Camera;
@@ -43,7 +43,7 @@ class PlayerControl : public Component {
 
     // --- growth, eating, combo, hurt and death ---
     Ref<DevouringController> gameCtrl;
-    Ref<GamePanel> gamePanel;
+    Ref<MatchHud> gamePanel;
     std::vector<Template> monsterPrefabs;
     int level = 1;
     int hp = kMaxHp;

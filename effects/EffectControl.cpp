@@ -1,9 +1,9 @@
 #include "effects/EffectControl.h"
 
-#include "core/MatchServices.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
+#include "services/ObjectPoolManager.h"
 
 namespace devour {
 
@@ -54,7 +54,8 @@ void EffectControl::StopEffect() {
 }
 
 void EffectControl::Recover() {
-    MatchServices::ReturnEffect(engine(), object());
+    if (ObjectPoolManager* pools = ObjectPoolManager::Instance())
+        pools->ReturnToPool(effectName, object());
 }
 
 }  // namespace devour

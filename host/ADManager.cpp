@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "host/FallbackToast.h"
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
 #include "runtime/NumberText.h"
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
-#include "ui/UIManager.h"
 
 namespace devour {
 
@@ -308,7 +308,7 @@ void ADManager::CallHost(std::string_view method) {
 void ADManager::androidToast(std::string_view text) {
     if (bridge().CallStatic(calssl, "androidToast", {text}).ok) return;
     // No host to show it: the game's own toast tells the player instead.
-    if (UIManager* ui = UIManager::Instance()) ui->ShowMessageToast(text);
+    engine().Use<FallbackToast>().Show(text);
 }
 
 void ADManager::Toast(std::string_view domestic, std::string_view overseas) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/AssetNames.h"
 #include "core/DevouringController.h"
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
@@ -29,7 +30,6 @@
 #include "scene/panels/UIRoot.h"
 #include "services/AudioManager.h"
 #include "services/ObjectPoolManager.h"
-#include "tools/AssetNames.h"
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
 #include "ui/GameResultPanel.h"

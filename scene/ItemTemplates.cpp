@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AssetNames.h"
 #include "effects/EffectControl.h"
 #include "runtime/SceneObject.h"
 #include "runtime/physics/BoxCollider2D.h"
@@ -9,7 +10,6 @@
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TrailRenderer.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
-#include "tools/AssetNames.h"
 
 namespace devour {
 

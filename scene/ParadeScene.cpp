@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetNames.h"
 #include "effects/EnemyController.h"
 #include "effects/EnemySpawner.h"
 #include "effects/QuilletAfterImagePool.h"
@@ -15,7 +16,6 @@
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "scene/MonsterTemplate.h"
 #include "services/ObjectPool.h"
-#include "tools/AssetNames.h"
 
 namespace devour {
 

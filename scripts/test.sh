@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/ci-layers.sh
 jobs="$(nproc)"
 for preset in default asan; do
   echo "== ${preset}: configure and build"

@@ -52,6 +52,7 @@ GamePanel::~GamePanel() {
 
 void GamePanel::OnCreated() {
     instance_ = this;
+    RegisterAsMatchHud();
     if (GuideButton)
         engine().log().Info(Format("GuideButton - {0} (Button)", GuideButton->object().name()));
     Ref<GamePanel> self(this);

@@ -8,7 +8,7 @@
 // 100% and the first monster; the guide's tap starts the match and opens the lucky wheel.
 #include <string_view>
 
-#include "runtime/Component.h"
+#include "core/MatchHud.h"
 #include "runtime/Ref.h"
 #include "runtime/Vector3.h"
 #include "runtime/tween/TweenHandle.h"
@@ -20,42 +20,28 @@ class Image;
 class Button;
 class RectTransform;
 
-class GamePanel : public Component {
+class GamePanel : public MatchHud {
   public:
     static GamePanel* Instance() { return instance_; }
     ~GamePanel() override;
 
-    // Widget references, set with the panel template.
-    Ref<Label> comboCountLabel;
+    // Widget references, set with the panel template (the match's own are in MatchHud).
     Ref<Label> percentLabel;
-    Ref<Label> tryLabel;
-    Ref<Label> tryCountdownLabel;
     Ref<Label> scoreLabel;
-    Ref<Label> appleLabel;
-    Ref<Label> countdownLabel;
     Ref<Label> rankLabel;
     Ref<Label> monsterNameLabel;
-    Ref<Image> hurtBg;
     Ref<Image> iconCurrent;
     Ref<Image> iconNext;
     Ref<Image> expBar;
-    Ref<RectTransform> apple;
     Ref<RectTransform> score;
     ObjectRef exp;
-    ObjectRef combo;
-    ObjectRef bossCome;
-    ObjectRef clearEffect;
-    ObjectRef bossComeEffect;
     ObjectRef pumpkingImg;
-    ObjectRef ask;
     ObjectRef clearImage;
     ObjectRef TryImage;
     ObjectRef trouble;
     Ref<Image> troublemakerWarming;
     Ref<Button> GuideButton;
 
-    // While set the player ignores touches (the start guide waits for its tap).
-    bool IsGuideShowing = true;
     bool isShowing = false;
 
     // The experience at which the rank reaches 0 %, fixed when the HUD is created.
@@ -65,21 +51,21 @@ class GamePanel : public Component {
     int currentScore = 0;
     float currentRank = 100;
 
-    void ShowHurt();
-    void ShowTryFade();
+    void ShowHurt() override;
+    void ShowTryFade() override;
     void UpdateScore(int targetScore, float duration);
     void UpdateRank(float targetRank, float duration);
     void onUpdateExp(bool immediate, bool levelUp, Vector3 position);
 
-    void PlayBossComing();
+    void PlayBossComing() override;
     void PlayYunshi();
-    void PlayTroublemaker();
+    void PlayTroublemaker() override;
     void StopTroublemakerWarning();
-    void ThrowTomatoes();
-    void PumpkingModeStart();
-    void PumpkingModeStop();
-    void ShowAskPanel();
-    void HideAskPanel();
+    void ThrowTomatoes() override;
+    void PumpkingModeStart() override;
+    void PumpkingModeStop() override;
+    void ShowAskPanel() override;
+    void HideAskPanel() override;
     void KillCurrentTween();
 
     void onClickGiveApple();
@@ -92,8 +78,8 @@ class GamePanel : public Component {
     void realUpdateExp(bool levelUp);
 
     // The demand box's label and its give button (the first of each inside `ask`).
-    Label* AskLabel() const;
-    Button* GiveButton() const;
+    Label* AskLabel() const override;
+    Button* GiveButton() const override;
     int tomatoThrows() const { return tomatoThrows_; }
 
     static constexpr int kTweenCapacity = 2000;

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/MatchPanels.h"
+#include "host/FallbackToast.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
@@ -20,12 +21,12 @@ UIManager::~UIManager() {
 void UIManager::OnCreated() {
     instance_ = this;
     for (const UIPanelConfig& config : panelConfigs) panelConfigMap[config.type] = config;
-    AnswerMatchPanelRequests();
+    AnswerPortRequests();
 }
 
-// The game-state holder asks for screens through MatchPanels; the result screen answers its own
-// request once it exists, since only it knows how to show a win or a loss.
-void UIManager::AnswerMatchPanelRequests() {
+// The layers below ask for screens through their ports (MatchPanels, FallbackToast); the result
+// screen answers its own request once it exists, since only it knows how to show a win or a loss.
+void UIManager::AnswerPortRequests() {
     auto& panels = engine().Use<MatchPanels>();
     Ref<UIManager> self(this);
     panels.showHome = [self] {
@@ -39,6 +40,10 @@ void UIManager::AnswerMatchPanelRequests() {
     };
     panels.showPause = [self](bool show) {
         if (self) self->ShowUIPanel(UIPanelType::PausePanel, show);
+    };
+    // A host message with no host to show it comes up as the game's own toast.
+    engine().Use<FallbackToast>().show = [self](std::string_view message) {
+        if (self) self->ShowMessageToast(message);
     };
 }
 

@@ -65,7 +65,7 @@ class UIManager : public Component {
     Transform* ShowPanel(const UIPanelConfig& config);
     Transform* HidePanel(const UIPanelConfig& config);
     Transform* GetOrCreatePanel(const UIPanelConfig& config);
-    void AnswerMatchPanelRequests();
+    void AnswerPortRequests();
 
     static UIManager* instance_;
 };

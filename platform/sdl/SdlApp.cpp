@@ -10,12 +10,14 @@
 #endif
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlSurfaceTarget.h"
 #include "platform/sdl/SdlWindow.h"
@@ -25,6 +27,15 @@
 #include "runtime/render/Screen.h"
 
 namespace devour {
+
+std::string CheckSdlFonts() {
+    std::error_code ec;
+    for (const char* path : {SdlFonts::kLatinPath, SdlFonts::kCjkPath})
+        if (std::filesystem::exists(path, ec)) return {};
+    return std::string("no usable font: neither ") + SdlFonts::kLatinPath + " nor " +
+           SdlFonts::kCjkPath + " exists (install the packages fonts-dejavu-core and " +
+           "fonts-wqy-microhei)";
+}
 
 void UseSdlAudio(Engine& engine) {
     // Opened once the first frame is on screen (see RunSdlWindow): opening a sound device can
@@ -86,7 +97,9 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Frame(1.0f / 60);
     IMG_Init(IMG_INIT_PNG);
     engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
-    SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth, .height = desc.windowHeight});
+    SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth,
+                                                .height = desc.windowHeight,
+                                                .iconPath = desc.iconPath});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +

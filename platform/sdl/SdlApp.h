@@ -13,6 +13,7 @@ struct SdlAppDesc {
     int windowHeight = 960;
     double seconds = 0;      // > 0: close after this much loop time
     std::string screenshot;  // write the last frame here at exit
+    std::string iconPath = {};  // the window's icon (a PNG)
     // When main() began; used for the start-up time where the system cannot tell when the
     // process started.
     std::chrono::steady_clock::time_point mainStart = std::chrono::steady_clock::now();
@@ -30,6 +31,10 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
 // Draws the engine's current frame into a software surface of width x height and writes it as
 // a PNG (for --screenshot without a window). False, with a log line, on failure.
 bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height);
+
+// Empty when the fonts the game draws its texts with are there; otherwise one line naming what
+// is missing and the packages that bring it.
+std::string CheckSdlFonts();
 
 // Gives the engine's audio system the SDL2_mixer backend. RunSdlWindow opens its device once the
 // first frame is drawn; without a sound device the game runs silent (said once in the log).

@@ -32,6 +32,14 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    if (!desc.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(desc.iconPath.c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            engine_.log().Warning("no window icon (" + desc.iconPath + "): " + IMG_GetError());
+        }
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (desc.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);

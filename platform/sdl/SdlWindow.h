@@ -24,6 +24,8 @@ struct SdlWindowDesc {
     int height = 960;
     const char* title = "devour";
     bool vsync = true;
+    std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
+
 };
 
 class SdlWindow {

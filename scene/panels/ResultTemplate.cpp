@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AssetNames.h"
 #include "host/Native_Selfad.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
@@ -10,7 +11,6 @@
 #include "runtime/ui/RectTransform.h"
 #include "scene/panels/PanelWidgets.h"
 #include "services/EventHandler.h"
-#include "tools/AssetNames.h"
 #include "ui/GameResultPanel.h"
 
 namespace devour {

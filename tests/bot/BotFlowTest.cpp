@@ -180,7 +180,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "PIN");
+    EXPECT_EQ(p.run.digest, "c5d1ba9380b7cec8");
 }
 
 }  // namespace

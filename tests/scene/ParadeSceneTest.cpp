@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "content/AssetNames.h"
 #include "effects/EnemyController.h"
 #include "runtime/SceneObject.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
-#include "tools/AssetNames.h"
 
 namespace devour {
 namespace {

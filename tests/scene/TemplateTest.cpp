@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetNames.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/physics/BoxCollider2D.h"
@@ -19,7 +20,6 @@
 #include "scene/ItemTemplates.h"
 #include "scene/MonsterTemplate.h"
 #include "services/EventListener.h"
-#include "tools/AssetNames.h"
 #include "ui/GamePanel.h"
 
 namespace devour {

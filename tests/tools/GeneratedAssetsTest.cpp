@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "tools/AssetNames.h"
+#include "content/AssetNames.h"
 
 namespace fs = std::filesystem;
 using devour::assets::kSoundNames;
@@ -331,6 +331,18 @@ TEST_F(GeneratedAssets, MonstersHaveBodyHeadFaceAndLimbsAndLoopBothAnimations) {
             swings = swings || hi - lo >= 20;
         }
         EXPECT_TRUE(swings);
+    }
+}
+
+TEST_F(GeneratedAssets, TheDesktopIconComesInEachSizeWithATransparentCorner) {
+    ASSERT_TRUE(artOk_);
+    for (const unsigned size : {48u, 128u, 256u}) {
+        const auto png = readBytes(dir_ / "icons" / ("devour_" + std::to_string(size) + ".png"));
+        ASSERT_GT(png.size(), 24u) << size;
+        EXPECT_EQ(std::string(png.data() + 1, 3), "PNG") << size;
+        EXPECT_EQ(be32(png, 16), size);
+        EXPECT_EQ(be32(png, 20), size);
+        EXPECT_EQ(static_cast<int>(png[25]), 6) << "RGBA, so the rounded corners stay see-through";
     }
 }
 

@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "tools/AssetNames.h"
+#include "content/AssetNames.h"
+#include "tools/art/AppIcon.h"
 #include "tools/art/BackgroundArt.h"
 #include "tools/art/ContactSheet.h"
 #include "tools/art/ItemArt.h"
@@ -66,6 +67,8 @@ bool ArtGenerator::run(const std::string& outDir) {
                               button->canvas->straightRgba()) &&
              ok;
     }
+    // The desktop icon shows the monster a new player starts as, a little grown (level 3).
+    ok = AppIcon::write(outDir, sprites, monsters[2]) && ok;
     sheet.join();
     ok = ok && sheetOk;
     for (const Skeleton& s : monsters) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "tools/AssetNames.h"
+#include "content/AssetNames.h"
 #include "tools/art/MonsterParts.h"
 #include "tools/art/Painter.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/AssetNames.h"
+#include "content/AssetNames.h"
 #include "tools/art/MonsterCatalog.h"
 
 namespace devour::art {

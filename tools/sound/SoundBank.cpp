@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "tools/AssetNames.h"
+#include "content/AssetNames.h"
 #include "tools/sound/Synth.h"
 
 namespace devour::sound {
