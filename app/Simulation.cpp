@@ -19,6 +19,7 @@
 #include "app/BotRun.h"
 #include "app/GameEngine.h"
 #include "bot/BalanceReport.h"
+#include "core/MatchTuning.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "runtime/audio/AudioSystem.h"
 #include "scene/GameScene.h"
@@ -36,7 +37,8 @@ struct Played {
 };
 
 // One match in a fresh engine, as the app would play it headless with the bot.
-Played PlayOne(const AppOptions& o, const std::string& assetDir, uint64_t seed) {
+Played PlayOne(const AppOptions& o, const std::string& assetDir, const std::string& tuning,
+               uint64_t seed) {
     GameEngineDesc desc;
     desc.assetDir = assetDir;
     desc.echoLog = false;
@@ -46,6 +48,8 @@ Played PlayOne(const AppOptions& o, const std::string& assetDir, uint64_t seed) 
     Engine& engine = game.engine();
     engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
     Played p;
+    // Checked before the workers start: a failure here cannot happen but would show.
+    if (!tuning.empty() && !engine.Use<MatchTuning>().Load(tuning).empty()) return p;
     if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
     const BotRunResult run = RunBotHeadless(
         engine,
@@ -62,8 +66,9 @@ Played PlayOne(const AppOptions& o, const std::string& assetDir, uint64_t seed) 
 
 // Plays match `i` and writes "<index> <game seconds> <wall seconds> <record JSON>" to `out`
 // (an empty record: "-").
-void Work(const AppOptions& o, const std::string& assetDir, uint64_t firstSeed, int i, int out) {
-    const Played p = PlayOne(o, assetDir, firstSeed + static_cast<uint64_t>(i));
+void Work(const AppOptions& o, const std::string& assetDir, const std::string& tuning,
+          uint64_t firstSeed, int i, int out) {
+    const Played p = PlayOne(o, assetDir, tuning, firstSeed + static_cast<uint64_t>(i));
     char head[96];
     std::snprintf(head, sizeof head, "%d %.6f %.6f ", i, p.gameSeconds, p.wallSeconds);
     std::string line = head;
@@ -92,8 +97,9 @@ struct Batch {
 
 // Plays every match in a process of its own (the game keeps some state per process), at most
 // `jobs` at a time, and gathers the records in seed order.
-std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir, uint64_t firstSeed,
-                             int jobs, const char* label) {
+std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir,
+                             const std::string& tuning, uint64_t firstSeed, int jobs,
+                             const std::string& label) {
     const int matches = o.matches;
     jobs = std::clamp(jobs, 1, matches);
     struct Worker {
@@ -113,7 +119,7 @@ std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir, u
     bool failed = false;
     std::vector<pollfd> polls;
     char buffer[1 << 16];
-    if (terminal) std::fprintf(stderr, "%s\n", label);
+    if (terminal) std::fprintf(stderr, "%s\n", label.c_str());
     std::fflush(stdout);
     std::fflush(stderr);
     double drawn = -1;
@@ -136,7 +142,7 @@ std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir, u
             if (pid == 0) {
                 close(fds[0]);
                 for (const Worker& w : workers) close(w.fd);
-                Work(o, assetDir, firstSeed, next, fds[1]);
+                Work(o, assetDir, tuning, firstSeed, next, fds[1]);
                 close(fds[1]);
                 _exit(0);
             }
@@ -202,36 +208,61 @@ std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir, u
     return batch;
 }
 
+// "sim: 200 matches ... one match on one core plays N game s per wall s"
+void PrintBatch(const std::string& name, const AppOptions& o, uint64_t firstSeed, int jobs,
+                const Batch& batch, const std::vector<MatchRecord>& records) {
+    int won = 0;
+    for (const MatchRecord& r : records) won += r.outcome == "win" ? 1 : 0;
+    const double perCore =
+        batch.matchWallSeconds > 0 ? batch.gameSeconds / batch.matchWallSeconds : 0;
+    std::printf(
+        "sim %s: %d matches (seeds %llu..%llu) in %.2f s on %d workers: %.0f matches per minute; "
+        "%d won; one match on one core plays %.0f game s per wall s\n",
+        name.c_str(), o.matches, static_cast<unsigned long long>(firstSeed),
+        static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
+        batch.wallSeconds, std::min(jobs, o.matches),
+        batch.wallSeconds > 0 ? o.matches / batch.wallSeconds * 60 : 0, won, perCore);
+}
+
 }  // namespace
 
 int RunSimulation(const AppOptions& o, const std::string& assetDir) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int jobs = o.jobs > 0 ? o.jobs : cores;
     const uint64_t firstSeed = o.seed.value_or(1);
-    if (!o.compare.empty())
-        std::fprintf(stderr,
-                     "devour sim: --compare needs tunable numbers the game does not take yet\n");
 
-    const std::optional<Batch> batch = PlayAll(o, assetDir, firstSeed, jobs, "playing");
-    if (!batch) return 1;
-    std::vector<MatchRecord> records;
-    for (const auto& r : batch->records)
-        if (r) records.push_back(*r);
-    int won = 0;
-    for (const MatchRecord& r : records) won += r.outcome == "win" ? 1 : 0;
-    const double perCore =
-        batch->matchWallSeconds > 0 ? batch->gameSeconds / batch->matchWallSeconds : 0;
-    std::printf(
-        "sim: %d matches (seeds %llu..%llu) in %.2f s on %d workers: %.0f matches per minute; "
-        "%d won; one match on one core plays %.0f game s per wall s\n",
-        o.matches, static_cast<unsigned long long>(firstSeed),
-        static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
-        batch->wallSeconds, std::min(jobs, o.matches),
-        batch->wallSeconds > 0 ? o.matches / batch->wallSeconds * 60 : 0, won, perCore);
+    // The configurations: the game's own numbers, then the --compare file's.
+    std::vector<std::pair<std::string, std::string>> configurations{{"default", ""}};
+    if (!o.compare.empty()) {
+        std::ifstream in(o.compare, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::fprintf(stderr, "devour sim: cannot read %s\n", o.compare.c_str());
+            return 2;
+        }
+        MatchTuning check;
+        if (const std::string problem = check.Load(text.str()); !problem.empty()) {
+            std::fprintf(stderr, "devour sim: %s: %s\n", o.compare.c_str(), problem.c_str());
+            return 2;
+        }
+        std::string name = std::filesystem::path(o.compare).stem().string();
+        if (name.empty() || name == "default") name = "compare";
+        configurations.emplace_back(name, text.str());
+    }
 
+    BalanceReport report;
+    for (const auto& [name, tuning] : configurations) {
+        const std::optional<Batch> batch =
+            PlayAll(o, assetDir, tuning, firstSeed, jobs, "playing " + name);
+        if (!batch) return 1;
+        std::vector<MatchRecord> records;
+        for (const auto& r : batch->records)
+            if (r) records.push_back(*r);
+        PrintBatch(name, o, firstSeed, jobs, *batch, records);
+        report.AddConfiguration(name, std::move(records));
+    }
     if (!o.report.empty()) {
-        BalanceReport report;
-        report.AddConfiguration("default", records);
         std::string error;
         if (!report.Write(o.report, &error)) {
             std::fprintf(stderr, "devour sim: %s\n", error.c_str());

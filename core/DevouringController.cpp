@@ -9,6 +9,7 @@
 #include "core/MatchHud.h"
 #include "core/MatchPanels.h"
 #include "core/MatchServices.h"
+#include "core/MatchTuning.h"
 #include "core/MusicNames.h"
 #include "core/PlayerControl.h"
 #include "effects/TransformZSorting.h"
@@ -208,7 +209,7 @@ void DevouringController::InitSpawn() {
 }
 
 float DevouringController::GetSpawnInterval() const {
-    return SpawnTimeList[static_cast<size_t>(PlayerLevel() - 1)] - 0.5f;
+    return engine().Use<MatchTuning>().SpawnInterval(PlayerLevel()) - 0.5f;
 }
 
 bool DevouringController::SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const {
@@ -241,10 +242,7 @@ void DevouringController::SpawnItem(ItemType targetType, bool isPumpking) {
 }
 
 int DevouringController::SwitchUpType(int value) const {
-    const auto& t = Gailv[static_cast<size_t>(PlayerLevel() - 1)];
-    for (size_t i = 0; i <= 10; ++i)
-        if (value < t[i]) return static_cast<int>(i);
-    return 11;
+    return engine().Use<MatchTuning>().EnemyType(PlayerLevel(), value);
 }
 
 void DevouringController::SpawnEnemyAt(Vector3 position, int enemyType, bool spawnFromLeft,
@@ -351,14 +349,6 @@ void DevouringController::StopChongchaoBGM() {
 
 // ================================================================ troublemaker
 
-const char* DevouringController::DemandText(int playerLevel) {
-    if (playerLevel <= 3) return "10";
-    if (playerLevel <= 6) return "16";
-    if (playerLevel <= 9) return "25";
-    if (playerLevel <= 11) return "30";
-    return "35";
-}
-
 void DevouringController::StartTroublemaker() {
     const float delay = engine().random().Range(45.0f, 50.0f);
     if (isTroubleTimerRunning()) StopRoutine(troubleRoutine_);
@@ -383,7 +373,7 @@ Routine DevouringController::TroublemakerSequence(float delay) {
 }
 
 void DevouringController::ShowAskPanel() {
-    const char* demand = DemandText(PlayerLevel());
+    const std::string demand = Format("{0}", engine().Use<MatchTuning>().Demand(PlayerLevel()));
     Label* label = gamePanel ? gamePanel->AskLabel() : nullptr;
     if (label) {
         label->text = demand;

@@ -28,23 +28,6 @@ class DevouringController : public Component {
   public:
     enum class ItemType { Enemy = 0, Apple = 1 };
 
-    static constexpr std::array<float, 12> SpawnTimeList = {3.0f, 3.0f, 2.9f, 2.9f, 2.8f, 2.7f,
-                                                            2.6f, 2.5f, 2.4f, 2.4f, 2.4f, 1.5f};
-    static constexpr std::array<std::array<int, 12>, 12> Gailv = {{
-        {75, 95, 97, 98, 99, 100, 101, 101, 101, 101, 101, 101},
-        {50, 85, 95, 97, 98, 99, 100, 101, 101, 101, 101, 101},
-        {20, 42, 82, 95, 97, 98, 99, 100, 101, 101, 101, 101},
-        {10, 30, 50, 82, 95, 97, 98, 99, 100, 101, 101, 101},
-        {5, 10, 20, 42, 90, 95, 97, 98, 99, 100, 101, 101},
-        {3, 5, 10, 20, 42, 72, 90, 95, 97, 99, 100, 101},
-        {2, 3, 5, 10, 20, 42, 72, 90, 95, 97, 99, 100},
-        {1, 2, 5, 10, 15, 20, 42, 72, 90, 95, 99, 100},
-        {1, 2, 5, 7, 12, 15, 20, 42, 72, 90, 95, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-    }};
-
     static DevouringController* Instance() { return instance_; }
     ~DevouringController() override;
 
@@ -114,8 +97,6 @@ class DevouringController : public Component {
     bool isCountdownRunning() const;
     bool isChongchaoTimerRunning() const;
     bool isTroubleTimerRunning() const;
-    // Number of apples demanded by a demand opened at this player level.
-    static const char* DemandText(int playerLevel);
 
   protected:
     void OnCreated() override;

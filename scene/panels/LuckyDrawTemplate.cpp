@@ -1,5 +1,7 @@
 #include "scene/panels/LuckyDrawTemplate.h"
 
+#include "core/MatchTuning.h"
+#include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -23,6 +25,9 @@ Template LuckyDrawTemplate() {
     return [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& root = panels::Root(scene, parent, "LuckyDrawPanel");
         LuckyDrawPanel& wheel = root.AddComponent<LuckyDrawPanel>();
+        const MatchTuning& tuning = scene.engine().Use<MatchTuning>();
+        wheel.baseProbability = tuning.wheelBase;
+        wheel.probabilityDecay = tuning.wheelDecay;
         panels::Dim(scene, root, 0.7f);
 
         SceneObject& plate = panels::Node(scene, root, "Panel", {0, 20}, {1000, 1320});

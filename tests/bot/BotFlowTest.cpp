@@ -12,6 +12,7 @@
 #include "bot/MatchRecord.h"
 #include "bot/RunDigest.h"
 #include "bot/WidgetLookup.h"
+#include "core/MatchTuning.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
@@ -28,7 +29,7 @@ struct Played {
 };
 
 // One bot run in a fresh game with saves in memory. `energy` >= 0 is stored before the start.
-Played Play(uint64_t seed, BotOptions bot, int energy = -1) {
+Played Play(uint64_t seed, BotOptions bot, int energy = -1, const std::string& tuning = "") {
     const char* assets = std::getenv("DEVOUR_TEST_ASSETS");
     GameEngineDesc desc;
     desc.assetDir = assets ? assets : "assets";
@@ -39,6 +40,9 @@ Played Play(uint64_t seed, BotOptions bot, int energy = -1) {
     Engine& engine = game.engine();
     engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
     if (energy >= 0) engine.Use<PreferenceStore>().SetInt("CurrentEnergy", energy);
+    if (!tuning.empty()) {
+        EXPECT_EQ(engine.Use<MatchTuning>().Load(tuning), "");
+    }
     EXPECT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
     // The log as the bot's watcher reads it: captured lines are consumed each frame, so a file
     // keeps them for the checks.
@@ -156,6 +160,21 @@ TEST(BotFlowTest, TroublemakerUnpaid) {
     for (const DemandRecord& d : m.demands) EXPECT_FALSE(d.paid);
     EXPECT_TRUE(Has(p, "进入捣蛋鬼模式！"));
     EXPECT_FALSE(Has(p, "不进入捣蛋鬼模式"));
+}
+
+TEST(BotFlowTest, ATuningSetReachesTheMatch) {
+    // One apple asked at every level: the troublemaker is paid at once.
+    const Played p = Play(3, BotOptions{.maxRevives = 0, .spinChance = 0}, -1,
+                          R"({"demands": [1,1,1,1,1,1,1,1,1,1,1,1]})");
+    ASSERT_EQ(p.run.records.size(), 1u);
+    const MatchRecord& m = p.run.records[0];
+    EXPECT_TRUE(Has(p, "Troublemaker asks for 1 apples"));
+    EXPECT_FALSE(Has(p, "Troublemaker asks for 10 apples"));
+    ASSERT_FALSE(m.demands.empty());
+    for (const DemandRecord& d : m.demands) {
+        EXPECT_EQ(d.asked, 1);
+        EXPECT_TRUE(d.paid);
+    }
 }
 
 TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
