@@ -51,7 +51,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     sim->add_option("--report", o.report, "Folder for report.html and the CSV files");
     sim->add_option("--compare", o.compare,
                     "JSON of tunable numbers: played as a second configuration beside the first");
-    sim->add_option("--bot-skill", o.botSkill, "The bot's skill, 0..1")->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--bot-skill", o.botSkill, "The bot's skill, 0..1")
+        ->check(CLI::Range(0.0, 1.0));
     sim->add_option("--bot-revives", o.botRevives, "Revives per match")->check(CLI::Range(0, 100));
     sim->add_option("--jobs", o.jobs, "Worker processes (default: one per core)")
         ->check(CLI::Range(0, 1024));

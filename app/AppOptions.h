@@ -29,9 +29,9 @@ struct AppOptions {
 
     // `devour sim`: many bot matches, one engine each, on every core.
     bool sim = false;
-    std::string report;   // folder of the HTML page and the CSV files
-    std::string compare;  // JSON of tunable numbers played as a second configuration
-    int jobs = 0;         // worker processes; 0: one per core
+    std::string report;          // folder of the HTML page and the CSV files
+    std::string compare;         // JSON of tunable numbers played as a second configuration
+    int jobs = 0;                // worker processes; 0: one per core
     bool resetProgress = false;  // remove the saved progress and exit
 };
 
