@@ -14,7 +14,7 @@ namespace devour {
 namespace {
 
 constexpr const char* kColours[] = {"#3b7dd8", "#e0672c", "#3aa35b", "#9b59b6"};
-constexpr int kWidth = 560, kHeight = 260, kLeft = 56, kRight = 16, kTop = 34, kBottom = 44;
+constexpr int kWidth = 560, kHeight = 280, kLeft = 56, kRight = 16, kTop = 48, kBottom = 50;
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -92,21 +92,26 @@ class Svg {
                  << (Y(v) + 4) << "' class='a' text-anchor='end'>" << Number(v) << "</text>";
         }
     }
-    void XLabel(double x, const std::string& text) {
+    // A category's name, and under it a second line (how many matches it stands on).
+    void XLabel(double x, const std::string& text, const std::string& second = "") {
         out_ << "<text x='" << x << "' y='" << (kHeight - kBottom + 16)
              << "' class='a' text-anchor='middle'>" << Escaped(text) << "</text>";
+        if (!second.empty())
+            out_ << "<text x='" << x << "' y='" << (kHeight - kBottom + 28)
+                 << "' class='n' text-anchor='middle'>" << Escaped(second) << "</text>";
     }
     void XTitle(const std::string& text) {
-        out_ << "<text x='" << (kLeft + PlotW() / 2) << "' y='" << (kHeight - 8)
+        out_ << "<text x='" << (kLeft + PlotW() / 2) << "' y='" << (kHeight - 6)
              << "' class='a' text-anchor='middle'>" << Escaped(text) << "</text>";
     }
+    // Under the title, so long names never run into it.
     void Legend(const std::vector<std::string>& names) {
-        double x = kWidth - kRight;
-        for (size_t i = names.size(); i-- > 0;) {
-            x -= 12 + 7 * static_cast<double>(names[i].size()) + 14;
-            out_ << "<rect x='" << x << "' y='10' width='10' height='10' fill='" << kColours[i % 4]
-                 << "'/><text x='" << (x + 14) << "' y='19' class='a'>" << Escaped(names[i])
+        double x = kLeft;
+        for (size_t i = 0; i < names.size(); ++i) {
+            out_ << "<rect x='" << x << "' y='27' width='10' height='10' fill='" << kColours[i % 4]
+                 << "'/><text x='" << (x + 14) << "' y='36' class='a'>" << Escaped(names[i])
                  << "</text>";
+            x += 14 + 6.5 * static_cast<double>(names[i].size()) + 18;
         }
     }
     std::ostringstream& raw() { return out_; }
@@ -122,7 +127,8 @@ class Svg {
 
 // Grouped bars: one group per category, one bar per series.
 std::string Bars(const std::string& title, const std::string& xTitle, const std::string& yLabel,
-                 const std::vector<std::string>& categories, const std::vector<Series>& series) {
+                 const std::vector<std::string>& categories, const std::vector<Series>& series,
+                 const std::vector<std::string>& counts = {}) {
     Svg svg(title, yLabel);
     double top = 0;
     for (const Series& s : series)
@@ -143,7 +149,8 @@ std::string Bars(const std::string& title, const std::string& xTitle, const std:
                       << Escaped(series[s].name + " " + categories[c] + ": " + Number(v))
                       << "</title></rect>";
         }
-        if (c % every == 0) svg.XLabel(x0 + group * 0.4, categories[c]);
+        if (c % every == 0)
+            svg.XLabel(x0 + group * 0.4, categories[c], c < counts.size() ? counts[c] : "");
     }
     svg.XTitle(xTitle);
     if (series.size() > 1) {
@@ -185,7 +192,8 @@ std::string BalanceReport::Html() const {
             ".grid{display:flex;flex-wrap:wrap;gap:16px}"
             ".card{background:#fff;border:1px solid #ddd;border-radius:6px;padding:6px}"
             "svg .t{font-size:14px;font-weight:bold;fill:#222}svg .a{font-size:11px;fill:#555}"
-            "svg .g{stroke:#e4e4e4}table{border-collapse:collapse;margin:0 0 18px}"
+            "svg .g{stroke:#e4e4e4}svg "
+            ".n{font-size:9px;fill:#999}table{border-collapse:collapse;margin:0 0 18px}"
             "td,th{border:1px solid #ddd;padding:4px 10px;text-align:right;font-size:13px}"
             "</style></head><body><h1>devour: balance report</h1>";
 
@@ -247,7 +255,16 @@ std::string BalanceReport::Html() const {
         }
         svg.Axis(top);
         const double step = Svg::PlotW() / (kLevels - 1);
-        for (int l = 2; l <= kLevels; ++l) svg.XLabel(kLeft + step * (l - 1.5), std::to_string(l));
+        for (int l = 2; l <= kLevels; ++l) {
+            std::string n;
+            for (const Configuration& c : configurations_) {
+                int reached = 0;
+                for (const MatchRecord& m : c.records)
+                    reached += static_cast<int>(m.levelTimes.size()) >= l - 1 ? 1 : 0;
+                n += (n.empty() ? "n=" : "/") + std::to_string(reached);
+            }
+            svg.XLabel(kLeft + step * (l - 1.5), std::to_string(l), n);
+        }
         for (size_t ci = 0; ci < bands.size(); ++ci) {
             const double w = step * 0.8 / static_cast<double>(bands.size());
             std::string line;
@@ -302,27 +319,33 @@ std::string BalanceReport::Html() const {
                   return Shares(v, 1, 6, v.size());
               })));
 
-    // Scores in ten equal bins up to the best score of any configuration.
+    // Scores in equal bins up to the 95th percentile of all matches, the rest in the last bin:
+    // a few wins score ten times a loss and would squeeze every loss into the first bar.
     {
-        int best = 1;
+        std::vector<double> all;
         for (const Configuration& c : configurations_)
-            for (const MatchRecord& m : c.records) best = std::max(best, m.score);
-        const double bin = NiceTop(best / 10.0);
-        const int bins = static_cast<int>(std::ceil(best / bin)) + 1;
+            for (const MatchRecord& m : c.records) all.push_back(m.score);
+        const double bin = NiceTop(std::max(Quantile(all, 0.95), 10.0) / 12.0);
+        const int bins = static_cast<int>(std::ceil(Quantile(all, 0.95) / bin)) + 1;
         std::vector<std::string> labels;
-        for (int b = 0; b < bins; ++b) labels.push_back(Number(b * bin));
+        for (int b = 0; b < bins; ++b)
+            labels.push_back(Number(b * bin) + (b + 1 == bins ? "+" : ""));
         card(Bars("Score distribution", "score (bin start)", "% of matches", labels,
                   perConfig([&](const std::vector<MatchRecord>& r) {
                       std::vector<int> v;
-                      for (const MatchRecord& m : r) v.push_back(static_cast<int>(m.score / bin));
+                      for (const MatchRecord& m : r)
+                          v.push_back(std::min(static_cast<int>(m.score / bin), bins - 1));
                       return Shares(v, 0, bins - 1, r.size());
                   })));
     }
     {
         constexpr int kTopBin = 40;
         std::vector<std::string> labels;
-        for (int b = 0; b < kTopBin / 5; ++b) labels.push_back(std::to_string(b * 5 + 1) + "+");
-        card(Bars("Combo lengths", "combo length (bins of five)", "% of combos", labels,
+        for (int b = 0; b < kTopBin / 5; ++b)
+            labels.push_back(b + 1 < kTopBin / 5
+                                 ? std::to_string(b * 5 + 1) + "-" + std::to_string(b * 5 + 5)
+                                 : std::to_string(b * 5 + 1) + "+");
+        card(Bars("Combo lengths", "combo length", "% of combos", labels,
                   perConfig([&](const std::vector<MatchRecord>& r) {
                       std::vector<int> v;
                       for (const MatchRecord& m : r)
@@ -332,22 +355,28 @@ std::string BalanceReport::Html() const {
                   })));
     }
     {
-        std::vector<Series> series;
-        for (const Configuration& c : configurations_) {
-            Series paid{c.name + " paid", {}}, unpaid{c.name + " unpaid", {}};
-            for (int l = 1; l <= kLevels; ++l) {
-                double p = 0, u = 0;
+        std::vector<std::string> counts(kLevels);
+        for (int l = 1; l <= kLevels; ++l)
+            for (const Configuration& c : configurations_) {
+                int asked = 0;
                 for (const MatchRecord& m : c.records)
-                    for (const DemandRecord& d : m.demands)
-                        if (d.level == l) (d.paid ? p : u) += 1;
-                paid.values.push_back(p);
-                unpaid.values.push_back(u);
+                    for (const DemandRecord& d : m.demands) asked += d.level == l ? 1 : 0;
+                std::string& n = counts[static_cast<size_t>(l - 1)];
+                n += (n.empty() ? "n=" : "/") + std::to_string(asked);
             }
-            series.push_back(paid);
-            series.push_back(unpaid);
-        }
-        card(Bars("Troublemaker's demands by player level", "player level when asked", "demands",
-                  Range(1, kLevels), series));
+        card(Bars("Troublemaker's demands paid, by player level", "player level when asked",
+                  "% paid", Range(1, kLevels), perConfig([](const std::vector<MatchRecord>& r) {
+                      std::vector<double> v;
+                      for (int l = 1; l <= kLevels; ++l) {
+                          double asked = 0, paid = 0;
+                          for (const MatchRecord& m : r)
+                              for (const DemandRecord& d : m.demands)
+                                  if (d.level == l) asked += 1, paid += d.paid ? 1 : 0;
+                          v.push_back(asked ? 100 * paid / asked : 0);
+                      }
+                      return v;
+                  }),
+                  counts));
     }
     card(Bars("Surges", "", "% of matches", {"had a surge", "ended in a surge"},
               perConfig([](const std::vector<MatchRecord>& r) {
@@ -363,6 +392,17 @@ std::string BalanceReport::Html() const {
         int most = 0;
         for (const Configuration& c : configurations_)
             for (const MatchRecord& m : c.records) most = std::max(most, m.revives);
+        std::vector<std::string> counts;
+        for (int k = 0; k <= most; ++k) {
+            std::string n;
+            for (const Configuration& c : configurations_) {
+                const auto used =
+                    std::count_if(c.records.begin(), c.records.end(),
+                                  [k](const MatchRecord& m) { return m.revives == k; });
+                n += (n.empty() ? "n=" : "/") + std::to_string(used);
+            }
+            counts.push_back(n);
+        }
         card(Bars("Wins per revive count", "revives used", "% won", Range(0, most),
                   perConfig([&](const std::vector<MatchRecord>& r) {
                       std::vector<double> v;
@@ -373,7 +413,8 @@ std::string BalanceReport::Html() const {
                           v.push_back(n ? 100 * w / n : 0);
                       }
                       return v;
-                  })));
+                  }),
+                  counts));
     }
     {
         int most = 0;
@@ -381,6 +422,16 @@ std::string BalanceReport::Html() const {
             for (const MatchRecord& m : c.records) most = std::max(most, m.wheelSegment);
         std::vector<std::string> labels{"closed"};
         for (int s = 1; s <= most; ++s) labels.push_back(std::to_string(s));
+        std::vector<std::string> counts;
+        for (int s = 0; s <= most; ++s) {
+            std::string n;
+            for (const Configuration& c : configurations_) {
+                const auto drawn = std::count_if(c.records.begin(), c.records.end(),
+                                                 [s](auto& m) { return m.wheelSegment == s; });
+                n += (n.empty() ? "n=" : "/") + std::to_string(drawn);
+            }
+            counts.push_back(n);
+        }
         card(Bars("The wheel's segment against the level reached", "segment", "mean level", labels,
                   perConfig([&](const std::vector<MatchRecord>& r) {
                       std::vector<double> v;
@@ -391,7 +442,8 @@ std::string BalanceReport::Html() const {
                           v.push_back(n ? sum / n : 0);
                       }
                       return v;
-                  })));
+                  }),
+                  counts));
     }
     page << "</div></body></html>\n";
     return page.str();
