@@ -30,7 +30,8 @@ int WidgetLookup::FirstNumber(std::string_view text, int fallback) {
     while (i < text.size() && (text[i] < '0' || text[i] > '9')) ++i;
     if (i == text.size()) return fallback;
     long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1'000'000'000; ++i)
+    // Nine digits at most, so the value always fits an int.
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100'000'000; ++i)
         value = value * 10 + (text[i] - '0');
     return static_cast<int>(value);
 }
