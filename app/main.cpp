@@ -108,6 +108,7 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
         bot = &engine.AddSystem<Bot>(engine, BotOptionsFrom(o));
         stop = bot->doneFlag();
     }
+    const auto start = std::chrono::steady_clock::now();
     // Runs the quit steps when the window closes or the time is up.
     const int status =
         RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
@@ -118,10 +119,13 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                                         .mainStart = mainStart,
                                         .stop = stop});
     if (bot) {
-        BotRunResult run{.records = bot->records(),
-                         .unfinished = bot->unfinished(),
-                         .digest = bot->digest().Hex(),
-                         .gameSeconds = engine.time().unscaledTime};
+        BotRunResult run{
+            .records = bot->records(),
+            .unfinished = bot->unfinished(),
+            .digest = bot->digest().Hex(),
+            .gameSeconds = engine.time().unscaledTime,
+            .wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
         if (!o.summary.empty()) WriteBotRecords(run.records, o.summary);
         std::printf("%s\n", BotSummaryLine(run).c_str());
     }

@@ -45,6 +45,8 @@ constexpr const char* kScoreContinue = "ScorePanel/Panel/Continue";
 constexpr const char* kPause = "PausePanel";
 constexpr const char* kResume = "PausePanel/Panel/ResumeButton";
 
+// Seconds of play between two looks at the clear button in danger.
+constexpr double kClearPause = 40;
 // A tap that keeps landing without the screen moving on is given up after this many tries.
 constexpr int kStuckTaps = 4;
 
@@ -64,6 +66,7 @@ Bot::Bot(Engine& engine, BotOptions options)
       arena_(engine),
       watcher_(engine, widgets_, arena_) {
     options_.skill = std::clamp(options_.skill, 0.0f, 1.0f);
+    if (options_.clearChance < 0) options_.clearChance = options_.skill * options_.skill;
 }
 
 std::optional<MatchRecord> Bot::unfinished() const {
@@ -186,6 +189,8 @@ void Bot::AtHome() {
         demandsSeen_ = 0;
         helperAt_ = random_.Value() < options_.helperChance ? random_.Range(20, 150) : -1;
         nextLook_ = 0;
+        nextClear_ = 0;
+        danger_ = false;
         want_ = {};
     }
 }
@@ -206,6 +211,14 @@ void Bot::InMatch() {
         }
         const int asked = widgets_.Number(kAskLabel, 1 << 30);
         if (payThisDemand_ && widgets_.Number(kApples, 0) >= asked && Tap(kPay)) return;
+    }
+    // A quick player clears the arena when a bigger monster is about to hit, now and then.
+    if (danger_ && watcher_.playSeconds() >= nextClear_ && !watcher_.awaitingResult()) {
+        nextClear_ = watcher_.playSeconds() + kClearPause;
+        if (random_.Value() < options_.clearChance && Tap(kClear)) {
+            watcher_.NoteHelper();
+            return;
+        }
     }
     // A helper button once, at a time drawn at the start (seconds of play).
     if (helperAt_ >= 0 && watcher_.playSeconds() >= helperAt_ && !watcher_.awaitingResult()) {
@@ -230,6 +243,7 @@ void Bot::ChooseDirection() {
     const float aware = (0.45f + 0.9f * skill) * h;
     const float margin = (0.05f + 0.12f * skill) * h;
     Vector2 away{};
+    danger_ = false;
     auto threatened = [&](Vector2 at) {
         for (const SeenThing& m : arena_.monsters()) {
             if (m.level <= me.level) continue;
@@ -258,6 +272,7 @@ void Bot::ChooseDirection() {
         if (std::fabs(out.y) < 1e-3f) out.y = me.position.y >= arena_.viewCentre().y ? -1 : 1;
         out = Normalised(out);
         const float push = (2 - q) * (2 + 3 * skill);
+        if (q < 0.8f) danger_ = true;
         away.x += out.x * push;
         away.y += out.y * push;
     }

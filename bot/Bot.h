@@ -81,6 +81,8 @@ class Bot : public EngineSystem {
     int demandsSeen_ = 0;
     bool payThisDemand_ = false;
     double nextLook_ = 0;
+    double nextClear_ = 0;  // play seconds before which the clear button is not tried
+    bool danger_ = false;   // a bigger monster is about to hit
     Vector2 want_;
 };
 

@@ -13,6 +13,9 @@ struct BotOptions {
     float spinChance = 0.5f;     // spin the wheel rather than close it
     float payChance = 1.0f;      // pay the troublemaker when the apples are there
     float helperChance = 0.15f;  // use the clear or the try button once in a match
+    // Clear the arena when a bigger monster is about to hit (looked at every 40 s of play at
+    // most); below 0: the skill squared, as quicker players think of the button sooner.
+    float clearChance = -1;
     // A match still running after this much game time is let go: the bot stops dodging.
     double giveUpSeconds = 1200;
 };

@@ -49,6 +49,7 @@ void MatchWatcher::Begin(uint64_t seed, int index, int energyBefore) {
     clockRunning_ = false;
     surgeUntil_ = -1;
     lossPending_ = false;
+    resultSeen_ = false;
     lastHealth_ = -1;
     lastHitterLevel_ = 0;
     lastCombo_ = 0;
@@ -73,8 +74,13 @@ MatchRecord MatchWatcher::Finish(int energyAfter) {
 }
 
 void MatchWatcher::Observe() {
-    // The screens first: the heart lost in the frame that ends the match names the killer.
-    if (active_ && clockRunning_) WatchPlay();
+    // Each monster eaten writes the player's experience to the log, those the meteor clears too.
+    int eaten = 0;
+    for (const LogLine& line : engine_.log().captured())
+        eaten += StartsWith(line.text, "PlayerControl.Instance.experience:") ? 1 : 0;
+    // The screens before the lines: the heart lost in the frame that ends the match names the
+    // killer.
+    if (active_ && clockRunning_) WatchPlay(eaten);
     ReadLog();
 }
 
@@ -111,11 +117,14 @@ void MatchWatcher::ReadLine(const std::string& text) {
     }
 }
 
-void MatchWatcher::WatchPlay() {
-    // Back in play after a loss with the result screen gone: a revive.
-    if (lossPending_ && !widgets_.Shows("ResultPanel") && widgets_.Shows("GamePanel") &&
+void MatchWatcher::WatchPlay(int eaten) {
+    // Back in play after a loss whose result screen came and went: a revive.
+    const bool resultShows = widgets_.Shows("ResultPanel");
+    if (lossPending_ && resultShows) resultSeen_ = true;
+    if (lossPending_ && resultSeen_ && !resultShows && widgets_.Shows("GamePanel") &&
         arena_.hasPlayer()) {
         lossPending_ = false;
+        resultSeen_ = false;
         record_.outcome = "none";
         ++record_.revives;
         lastHealth_ = -1;
@@ -131,15 +140,25 @@ void MatchWatcher::WatchPlay() {
     }
 
     // Monsters gone since the last look that touched the player and were no bigger: eaten.
-    if (havePlayer_)
+    // Eaten beyond those (the log says how many): cleared by the meteor, far from the player.
+    if (havePlayer_) {
+        int counted = 0;
+        far_.clear();
         for (const SeenThing& gone : arena_.vanished()) {
-            if (gone.level > me.level && !trial) continue;
             const bool touching =
                 std::fabs(gone.position.x - playerX_) <=
                     gone.halfSize.x + playerHalfW_ + kEatReach &&
                 std::fabs(gone.position.y - playerY_) <= gone.halfSize.y + playerHalfH_ + kEatReach;
-            if (touching) ++record_.killsByLevel[LevelSlot(gone.level)];
+            if (touching && (gone.level <= me.level || trial)) {
+                ++record_.killsByLevel[LevelSlot(gone.level)];
+                ++counted;
+            } else if (!touching) {
+                far_.push_back(gone.level);
+            }
         }
+        for (size_t i = 0; i < far_.size() && counted < eaten; ++i, ++counted)
+            ++record_.killsByLevel[LevelSlot(far_[i])];
+    }
     havePlayer_ = true;
     playerX_ = me.position.x;
     playerY_ = me.position.y;

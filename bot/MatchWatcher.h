@@ -4,6 +4,7 @@
 // number and hearts, the combo and apple counters, monsters vanishing into the player).
 // It reads the log's captured lines each frame, adds them to the run's digest and drops them.
 #include <string>
+#include <vector>
 
 #include "bot/MatchRecord.h"
 #include "bot/RunDigest.h"
@@ -41,7 +42,8 @@ class MatchWatcher {
   private:
     void ReadLog();
     void ReadLine(const std::string& text);
-    void WatchPlay();
+    // `eaten`: monsters the log says were eaten this frame.
+    void WatchPlay(int eaten);
     double Now() const;
 
     Engine& engine_;
@@ -54,11 +56,13 @@ class MatchWatcher {
     double clockStart_ = 0;
     double surgeUntil_ = -1;
     bool lossPending_ = false;
+    bool resultSeen_ = false;  // the result screen showed since the last loss
     int lastHealth_ = -1;
     int lastHitterLevel_ = 0;
     int lastCombo_ = 0;
     int lastApples_ = 0;
     bool havePlayer_ = false;
+    std::vector<int> far_;  // levels of monsters gone away from the player this frame
     float playerX_ = 0, playerY_ = 0, playerHalfW_ = 0, playerHalfH_ = 0;
 };
 

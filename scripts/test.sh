@@ -12,6 +12,7 @@ for preset in default asan; do
   echo "== ${preset}: tests"
   ctest --preset "$preset" -j"$jobs"
 done
+scripts/ci-bot.sh
 echo "== headless smoke run"
 start=$(date +%s%N)
 build/default/app/devour --headless --seconds 600 --data-dir "$(mktemp -d)" 2>/dev/null
