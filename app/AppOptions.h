@@ -6,6 +6,9 @@
 
 namespace devour {
 
+// The longest --seconds taken: about three years of frames still count in a long.
+inline constexpr double kMaxSeconds = 1e8;
+
 struct AppOptions {
     bool headless = false;
     std::optional<double> seconds;  // stop after this much game-loop time
@@ -19,6 +22,7 @@ struct AppOptions {
     std::string screenshot;  // write the last frame here at exit
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
+    bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
 
     // The automatic player (bot/Bot.h).
     bool bot = false;
@@ -31,8 +35,11 @@ struct AppOptions {
     bool sim = false;
     std::string report;          // folder of the HTML page and the CSV files
     std::string compare;         // JSON of tunable numbers played as a second configuration
-    int jobs = 0;                // worker processes; 0: one per core
+    int jobs = 0;                // matches played at once; 0: one per core
+    bool processes = false;      // a process per match instead of threads
     bool resetProgress = false;  // remove the saved progress and exit
+    bool checkStore = false;  // read the data folder's store, report and exit
+    double randomTaps = 0;    // taps a second at random points (soak and kill runs)
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include "bot/Bot.h"
@@ -11,6 +12,16 @@
 #include "runtime/Engine.h"
 
 namespace devour {
+
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double maxSeconds) {
     BotRunResult result;
@@ -21,7 +32,9 @@ BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double ma
     const float frame = 1.0f / 60;
     loop.SetBeforeFrame([&clock, frame](double) { clock.Advance(frame); });
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     result.frames = loop.Run(bot.doneFlag());
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.gameSeconds = engine.time().unscaledTime;
@@ -44,12 +57,14 @@ std::string BotSummaryLine(const BotRunResult& r) {
     std::sort(levels.begin(), levels.end());
     const int median = levels.empty() ? 0 : levels[levels.size() / 2];
     const double rate = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
+    const double cpuRate = r.cpuSeconds > 0 ? r.gameSeconds / r.cpuSeconds : 0;
     char text[512];
     std::snprintf(text, sizeof text,
                   "bot: %zu matches, %d won, %d lost, %d unfinished; median level %d; best score "
-                  "%d; %d revives; digest %s; %.0f game s in %.2f wall s (%.0f game s per wall s)",
+                  "%d; %d revives; digest %s; %.0f game s in %.2f wall s (%.0f game s per wall s, "
+                  "%.0f per CPU s)",
                   r.records.size(), won, lost, r.unfinished ? 1 : 0, median, best, revives,
-                  r.digest.c_str(), r.gameSeconds, r.wallSeconds, rate);
+                  r.digest.c_str(), r.gameSeconds, r.wallSeconds, rate, cpuRate);
     return text;
 }
 

@@ -17,6 +17,7 @@ struct BotRunResult {
     std::string digest;                     // RunDigest of the log and the records
     double gameSeconds = 0;                 // game-loop time played
     double wallSeconds = 0;
+    double cpuSeconds = 0;  // of the thread that ran the loop: the pace on one free core
     long frames = 0;
 };
 

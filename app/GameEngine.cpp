@@ -42,27 +42,19 @@ GameEngine::GameEngine(const GameEngineDesc& desc) {
     DataSaveManager::Bind(&engine_.Use<PreferenceStore>());
 
     // Points every asset user (sprites, skeletons, sounds) at the asset folder.
-    std::error_code ec;
-    if (!std::filesystem::is_directory(desc.assetDir, ec))
-        log.Warning("asset folder not found: " + desc.assetDir + " (see --assets)");
     const int sprites = engine_.Use<SpriteAtlas>().LoadFolder(desc.assetDir, log);
     engine_.Use<SkeletonLibrary>().SetAssetFolder(desc.assetDir);
     engine_.Use<AudioSystem>().SetAssetFolder(desc.assetDir);
     log.Info("assets: " + desc.assetDir + " (" + std::to_string(sprites) + " sprites)");
 
-    // The vibration helper reaches the host through the same bridge.
+    // The vibration helper reaches the host through the same bridge; both bindings live in
+    // the engine and die with it.
     HostBridge& host = engine_.Use<HostBridge>();
     if (desc.simulatedHost)
         host.SetBackend(std::make_unique<SimulatedHost>());
     else
         host.SetBackend(std::make_unique<NoHost>());
     VibrateHelper::Bind(&host);
-}
-
-GameEngine::~GameEngine() {
-    // The bridge and the store die with the engine.
-    VibrateHelper::Bind(nullptr);
-    DataSaveManager::Bind(nullptr);
 }
 
 }  // namespace devour

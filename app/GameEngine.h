@@ -23,7 +23,6 @@ struct GameEngineDesc {
 class GameEngine {
   public:
     explicit GameEngine(const GameEngineDesc& desc);
-    ~GameEngine();
     GameEngine(const GameEngine&) = delete;
     GameEngine& operator=(const GameEngine&) = delete;
 

@@ -33,7 +33,8 @@ std::string DefaultAssetDir(const std::string& executableDir) {
 std::string CheckAssetDir(const std::string& dir, const std::string& gameVersion) {
     const std::string mend = " (reinstall devour, or point --assets at the folder of its assets)";
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return "no game assets: the folder " + dir + " does not exist" + mend;
+    if (!fs::is_directory(dir, ec))
+        return "no game assets: the folder " + dir + " does not exist" + mend;
     std::ifstream stamp(fs::path(dir) / kAssetVersionFile);
     std::string version;
     if (!stamp || !std::getline(stamp, version))
@@ -54,8 +55,10 @@ std::string PrepareDataDir(const std::string& dir) {
     // A probe file with a name no other process uses: two instances may start at once.
     std::random_device entropy;
     const fs::path probe = fs::path(dir) / (".write-test-" + std::to_string(entropy()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return "cannot write to the data folder " + dir + ": " + std::strerror(errno) + mend;
+    const int fd =
+        ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return "cannot write to the data folder " + dir + ": " + std::strerror(errno) + mend;
     ::close(fd);
     ::unlink(probe.c_str());
     return {};

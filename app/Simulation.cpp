@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +34,7 @@ constexpr double kMatchLoopSeconds = 3600;
 
 struct Played {
     std::optional<MatchRecord> record;
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
 };
 
 // One match in a fresh engine, as the app would play it headless with the bot.
@@ -61,6 +62,7 @@ Played PlayOne(const AppOptions& o, const std::string& assetDir, const std::stri
         p.record = run.unfinished;
     p.gameSeconds = run.gameSeconds;
     p.wallSeconds = run.wallSeconds;
+    p.cpuSeconds = run.cpuSeconds;
     return p;
 }
 
@@ -70,7 +72,8 @@ void Work(const AppOptions& o, const std::string& assetDir, const std::string& t
           uint64_t firstSeed, int i, int out) {
     const Played p = PlayOne(o, assetDir, tuning, firstSeed + static_cast<uint64_t>(i));
     char head[96];
-    std::snprintf(head, sizeof head, "%d %.6f %.6f ", i, p.gameSeconds, p.wallSeconds);
+    std::snprintf(head, sizeof head, "%d %.6f %.6f %.6f ", i, p.gameSeconds, p.wallSeconds,
+                  p.cpuSeconds);
     std::string line = head;
     line += p.record ? p.record->ToJson() : "-";
     line += '\n';
@@ -92,14 +95,58 @@ void DrawProgress(int done, int total, double seconds) {
 
 struct Batch {
     std::vector<std::optional<MatchRecord>> records;
-    double gameSeconds = 0, matchWallSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, matchWallSeconds = 0, matchCpuSeconds = 0, wallSeconds = 0;
 };
 
-// Plays every match in a process of its own (the game keeps some state per process), at most
-// `jobs` at a time, and gathers the records in seed order.
-std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir,
-                             const std::string& tuning, uint64_t firstSeed, int jobs,
-                             const std::string& label) {
+// Plays every match on `jobs` threads, one engine at a time on each (the game keeps its state
+// per engine), and gathers the records in seed order.
+std::optional<Batch> PlayOnThreads(const AppOptions& o, const std::string& assetDir,
+                                   const std::string& tuning, uint64_t firstSeed, int jobs,
+                                   const std::string& label) {
+    const int matches = o.matches;
+    jobs = std::clamp(jobs, 1, matches);
+    std::vector<Played> played(static_cast<size_t>(matches));
+    std::atomic<int> next{0}, done{0};
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < jobs; ++w)
+        workers.emplace_back([&] {
+            for (int i; (i = next.fetch_add(1)) < matches;) {
+                played[static_cast<size_t>(i)] =
+                    PlayOne(o, assetDir, tuning, firstSeed + static_cast<uint64_t>(i));
+                done.fetch_add(1);
+            }
+        });
+    const bool terminal = isatty(STDERR_FILENO);
+    if (terminal) std::fprintf(stderr, "%s\n", label.c_str());
+    while (terminal && done.load() < matches) {
+        DrawProgress(done.load(), matches, elapsed());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (std::thread& t : workers) t.join();
+    if (terminal) {
+        DrawProgress(matches, matches, elapsed());
+        std::fprintf(stderr, "\n");
+    }
+    Batch batch;
+    batch.wallSeconds = elapsed();
+    for (const Played& p : played) {
+        batch.records.push_back(p.record);
+        batch.gameSeconds += p.gameSeconds;
+        batch.matchWallSeconds += p.wallSeconds;
+        batch.matchCpuSeconds += p.cpuSeconds;
+    }
+    return batch;
+}
+
+// Plays every match in a process of its own, at most `jobs` at a time, and gathers the records
+// in seed order: slower to start, but a match that crashes takes only its own process down.
+std::optional<Batch> PlayOnProcesses(const AppOptions& o, const std::string& assetDir,
+                                     const std::string& tuning, uint64_t firstSeed, int jobs,
+                                     const std::string& label) {
     const int matches = o.matches;
     jobs = std::clamp(jobs, 1, matches);
     struct Worker {
@@ -170,15 +217,17 @@ std::optional<Batch> PlayAll(const AppOptions& o, const std::string& assetDir,
             int status = 0;
             waitpid(w.pid, &status, 0);
             int index = -1, used = 0;
-            double game = 0, wall = 0;
+            double game = 0, wall = 0, cpu = 0;
             MatchRecord r;
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                std::sscanf(w.pending.c_str(), "%d %lf %lf %n", &index, &game, &wall, &used) >= 3 &&
+                std::sscanf(w.pending.c_str(), "%d %lf %lf %lf %n", &index, &game, &wall, &cpu,
+                            &used) >= 4 &&
                 index >= 0 && index < matches) {
                 if (MatchRecord::FromJson(w.pending.substr(static_cast<size_t>(used)), r))
                     batch.records[static_cast<size_t>(index)] = r;
                 batch.gameSeconds += game;
                 batch.matchWallSeconds += wall;
+                batch.matchCpuSeconds += cpu;
                 ++done;
             } else {
                 std::fprintf(stderr, "\ndevour sim: a match process failed (status %d)\n", status);
@@ -213,15 +262,20 @@ void PrintBatch(const std::string& name, const AppOptions& o, uint64_t firstSeed
                 const Batch& batch, const std::vector<MatchRecord>& records) {
     int won = 0;
     for (const MatchRecord& r : records) won += r.outcome == "win" ? 1 : 0;
+    // Per CPU second of the thread that played: the pace on one free core, whatever else the
+    // machine is doing; per wall second of a match, what this run got.
     const double perCore =
+        batch.matchCpuSeconds > 0 ? batch.gameSeconds / batch.matchCpuSeconds : 0;
+    const double perMatchWall =
         batch.matchWallSeconds > 0 ? batch.gameSeconds / batch.matchWallSeconds : 0;
     std::printf(
         "sim %s: %d matches (seeds %llu..%llu) in %.2f s on %d workers: %.0f matches per minute; "
-        "%d won; one match on one core plays %.0f game s per wall s\n",
+        "%d won; one match plays %.0f game s per CPU s of its core (%.0f per wall s) (%s)\n",
         name.c_str(), o.matches, static_cast<unsigned long long>(firstSeed),
         static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
         batch.wallSeconds, std::min(jobs, o.matches),
-        batch.wallSeconds > 0 ? o.matches / batch.wallSeconds * 60 : 0, won, perCore);
+        batch.wallSeconds > 0 ? o.matches / batch.wallSeconds * 60 : 0, won, perCore, perMatchWall,
+        o.processes ? "a process per match" : "threads");
 }
 
 }  // namespace
@@ -254,7 +308,8 @@ int RunSimulation(const AppOptions& o, const std::string& assetDir) {
     BalanceReport report;
     for (const auto& [name, tuning] : configurations) {
         const std::optional<Batch> batch =
-            PlayAll(o, assetDir, tuning, firstSeed, jobs, "playing " + name);
+            o.processes ? PlayOnProcesses(o, assetDir, tuning, firstSeed, jobs, "playing " + name)
+                        : PlayOnThreads(o, assetDir, tuning, firstSeed, jobs, "playing " + name);
         if (!batch) return 1;
         std::vector<MatchRecord> records;
         for (const auto& r : batch->records)

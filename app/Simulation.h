@@ -1,6 +1,6 @@
 #pragma once
-// `devour sim`: plays many seeded bot matches, one engine each, in worker processes on every
-// core, merges the records in seed order and writes the balance report.
+// `devour sim`: plays many seeded bot matches, one engine each, on threads (or processes) on
+// every core, merges the records in seed order and writes the balance report.
 #include <string>
 
 #include "app/AppOptions.h"

@@ -4,9 +4,13 @@
 
 namespace devour {
 
-const char* GameVersion() { return DEVOUR_VERSION; }
+const char* GameVersion() {
+    return DEVOUR_VERSION;
+}
 
-const char* GameCommit() { return DEVOUR_COMMIT; }
+const char* GameCommit() {
+    return DEVOUR_COMMIT;
+}
 
 std::string VersionText() {
     return std::string("devour ") + GameVersion() + " (commit " + GameCommit() + ")";

@@ -1,17 +1,23 @@
 // The devour app: reads the command line, picks the backend and runs the frame loop.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AllocationCount.h"
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
 #include "app/GameEngine.h"
 #include "app/GameFolders.h"
+#include "app/RandomTaps.h"
+#include "app/ScriptedDrags.h"
 #include "app/Simulation.h"
+#include "app/StoreCheck.h"
 #include "app/Version.h"
 #include "bot/Bot.h"
+#include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "runtime/Engine.h"
@@ -28,12 +34,6 @@ using namespace devour;
 
 namespace {
 
-// The parade is a show scene of its own; every other choice is a start screen of the game.
-bool BuildScene(Engine& engine, const AppOptions& o) {
-    if (o.scene == "parade") return BuildParadeScene(engine);
-    return BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()});
-}
-
 // Says a start-up failure in one line and gives the status to exit with.
 int Fail(const std::string& what) {
     std::fprintf(stderr, "devour: %s\n", what.c_str());
@@ -47,6 +47,12 @@ int ResetProgress(const std::string& dataDir) {
     if (!error.empty()) return Fail(error);
     if (removed.empty()) std::printf("devour: no saved progress in %s\n", dataDir.c_str());
     return 0;
+}
+
+// The parade is a show scene of its own; every other choice is a start screen of the game.
+bool BuildScene(Engine& engine, const AppOptions& o) {
+    if (o.scene == "parade") return BuildParadeScene(engine);
+    return BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()});
 }
 
 BotOptions BotOptionsFrom(const AppOptions& o) {
@@ -83,6 +89,18 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o) {
 int RunHeadless(Engine& engine, const AppOptions& o) {
     if (o.bot) return RunHeadlessBot(engine, o);
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
+    ScriptedDrags drags(engine);
+    // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
+    constexpr double kWarmUpSeconds = 10;
+    int64_t allocationsAtWarmUp = -1;
+    long framesAfterWarmUp = 0;
+    loop.SetBeforeFrame([&](double loopSeconds) {
+        if (loopSeconds >= kWarmUpSeconds) {
+            if (allocationsAtWarmUp < 0) allocationsAtWarmUp = HeapAllocations();
+            ++framesAfterWarmUp;
+        }
+        if (o.drags) drags.BeforeFrame();
+    });
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
     const double wall =
@@ -90,6 +108,19 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
+    if (allocationsAtWarmUp >= 0)
+        engine.log().Info("heap allocations after the first 10 s: " +
+                          std::to_string(HeapAllocations() - allocationsAtWarmUp) + " in " +
+                          std::to_string(framesAfterWarmUp) + " frames");
+    if (o.drags) {
+        const PlayerControl* player = PlayerControl::Instance();
+        engine.log().Info("scripted drags: " + std::to_string(drags.framesDragged()) +
+                          " frames dragged, " + std::to_string(drags.presses()) + " presses" +
+                          (player ? ", player level " + std::to_string(player->level) +
+                                        ", experience " + std::to_string(player->experience) +
+                                        ", kills " + std::to_string(player->killNum)
+                                  : std::string()));
+    }
     const int status = SaveScreenshotIfAsked(engine, o);
     engine.NotifyAppQuit();
     return status;
@@ -109,7 +140,7 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
         stop = bot->doneFlag();
     }
     const auto start = std::chrono::steady_clock::now();
-    // Runs the quit steps when the window closes or the time is up.
+    // Runs the quit steps when the window closes, the time is up or the bot is done.
     const int status =
         RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
                                         .windowHeight = o.windowHeight,
@@ -119,7 +150,7 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                                         .mainStart = mainStart,
                                         .stop = stop});
     if (bot) {
-        BotRunResult run{
+        const BotRunResult run{
             .records = bot->records(),
             .unfinished = bot->unfinished(),
             .digest = bot->digest().Hex(),
@@ -143,6 +174,12 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const AppOptions& o = parsed.options;
+    if (o.checkStore) {
+        const StoreCheckResult check = CheckStore(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+        std::printf("store %s\n", check.report.c_str());
+        return check.whole ? 0 : 1;
+    }
+
     const std::string assetDir =
         o.assetDir.empty() ? DefaultAssetDir(ExecutableDir(argv[0])) : o.assetDir;
     if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
@@ -157,8 +194,9 @@ int main(int argc, char** argv) {
         if (std::string problem = CheckSdlFonts(); !problem.empty()) return Fail(problem);
 #endif
 
-    // The host of ads and toasts: the desktop stand-in in the window and for the bot (which
-    // watches its videos), none headless, unless --host says otherwise.
+    // Saves in the data folder, the assets, and the host of ads and toasts: the desktop
+    // stand-in in the window and for the bot (which watches its videos), none headless, unless
+    // --host says otherwise.
     const bool simulated = o.host.empty() ? (!o.headless || o.bot) : o.host == "simulated";
     GameEngine game(GameEngineDesc{.dataDir = dataDir,
                                    .assetDir = assetDir,
@@ -168,6 +206,7 @@ int main(int argc, char** argv) {
                                    .clockOffsetSeconds = o.clockOffsetSeconds});
     if (!game.ok()) return 2;
     Engine& engine = game.engine();
+    if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+
+#include "core/DevouringController.h"
 
 namespace devour {
 
@@ -13,6 +16,12 @@ size_t Row(int playerLevel) {
 }
 
 }  // namespace
+
+MatchTuning::MatchTuning()
+    : spawnIntervals(DevouringController::SpawnTimeList), enemyLevels(DevouringController::Gailv) {
+    for (int level = 1; level <= kLevels; ++level)
+        demands[Row(level)] = std::atoi(DevouringController::DemandText(level));
+}
 
 float MatchTuning::SpawnInterval(int playerLevel) const {
     return spawnIntervals[Row(playerLevel)];
@@ -36,7 +45,7 @@ std::string MatchTuning::Load(const std::string& text) {
     try {
         if (j.contains("spawn_intervals")) {
             const auto v = j.at("spawn_intervals").get<std::vector<float>>();
-            if (v.size() != kLevels) return "spawn_intervals needs 12 numbers";
+            if (v.size() != kLevels) return "spawn_intervals needs a number per level";
             for (size_t i = 0; i < v.size(); ++i) {
                 // The director waits half a second less than this: below 0.6 s it would spawn every
                 // frame.
@@ -47,9 +56,10 @@ std::string MatchTuning::Load(const std::string& text) {
         }
         if (j.contains("enemy_levels")) {
             const auto rows = j.at("enemy_levels").get<std::vector<std::vector<int>>>();
-            if (rows.size() != kLevels) return "enemy_levels needs 12 rows";
+            if (rows.size() != kLevels) return "enemy_levels needs a row per level";
             for (size_t r = 0; r < rows.size(); ++r) {
-                if (rows[r].size() != kLevels) return "each enemy_levels row needs 12 numbers";
+                if (rows[r].size() != kLevels)
+                    return "each enemy_levels row needs a number per level";
                 for (size_t i = 0; i < rows[r].size(); ++i) {
                     if (rows[r][i] < 0 || rows[r][i] > 101 ||
                         (i > 0 && rows[r][i] < rows[r][i - 1]))
@@ -60,7 +70,7 @@ std::string MatchTuning::Load(const std::string& text) {
         }
         if (j.contains("demands")) {
             const auto v = j.at("demands").get<std::vector<int>>();
-            if (v.size() != kLevels) return "demands needs 12 numbers";
+            if (v.size() != kLevels) return "demands needs a number per level";
             for (size_t i = 0; i < v.size(); ++i) {
                 if (v[i] < 1 || v[i] > 999) return "demands must lie between 1 and 999";
                 next.demands[i] = v[i];
@@ -68,11 +78,14 @@ std::string MatchTuning::Load(const std::string& text) {
         }
         if (j.contains("wheel")) {
             const auto& w = j.at("wheel");
-            if (w.contains("base")) next.wheelBase = w.at("base").get<float>();
-            if (w.contains("decay")) next.wheelDecay = w.at("decay").get<float>();
-            if (!(next.wheelBase > 0) || !std::isfinite(next.wheelBase) || !(next.wheelDecay > 0) ||
-                !std::isfinite(next.wheelDecay) || next.wheelDecay > 10)
-                return "wheel base and decay must be positive";
+            for (const auto& [key, slot] :
+                 {std::pair{"base", &next.wheelBase}, std::pair{"decay", &next.wheelDecay}}) {
+                if (!w.contains(key)) continue;
+                const float v = w.at(key).get<float>();
+                if (!(v > 0) || !std::isfinite(v) || v > 10)
+                    return "wheel base and decay must lie above 0 and at most 10";
+                *slot = v;
+            }
         }
     } catch (const nlohmann::json::exception& e) {
         return std::string("malformed tuning: ") + e.what();

@@ -27,7 +27,7 @@ class EnemyController : public Component {
     static constexpr float SCREEN_OFFSET = 0.1f;
 
     // Found when the creature is created; the look is replaced by each Initialize.
-    Ref<SkeletonAnimation> armatureComponent;
+    Ref<SkeletonAnimation> modelAnimation;
     Ref<Rigidbody2D> rb;
     Ref<Camera> mainCamera;
 

@@ -21,7 +21,9 @@ class NumberText {
     static std::optional<int64_t> ParseInt64(std::string_view text);
     // Float: white space around, a leading sign, a decimal point and an exponent allowed, as
     // are "NaN", "Infinity" and "-Infinity". Out-of-range values fail.
+    // Correctly rounded, ties to even, on every standard library and in every C locale.
     static std::optional<float> ParseFloat(std::string_view text);
+    static std::optional<double> ParseDouble(std::string_view text);
 };
 
 }  // namespace devour

@@ -18,6 +18,7 @@ fi
 
 "$BUILD/bench/bench_render"
 "$BUILD/bench/bench_window_floor" "$SECONDS_TO_PLAY"
+scripts/bench-engine.sh
 
 data=$(mktemp -d)
 log="$data/devour.log"

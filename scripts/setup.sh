@@ -9,6 +9,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth libgl1-mesa-dri
+  clang-14 libc++-14-dev libc++abi-14-dev
+  g++-aarch64-linux-gnu qemu-user-static
+  dpkg-dev help2man lintian appstream desktop-file-utils
 )
 
 missing=()

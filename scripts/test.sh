@@ -13,6 +13,10 @@ for preset in default asan; do
   ctest --preset "$preset" -j"$jobs"
 done
 scripts/ci-bot.sh
+echo "== package: build, check, install, run, remove"
+scripts/ci-package.sh
+scripts/ci-clang.sh
+scripts/ci-arm64.sh
 echo "== headless smoke run"
 start=$(date +%s%N)
 build/default/app/devour --headless --seconds 600 --data-dir "$(mktemp -d)" 2>/dev/null

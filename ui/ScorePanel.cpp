@@ -6,6 +6,7 @@
 #include "core/DevouringController.h"
 #include "core/PlayerControl.h"
 #include "runtime/Engine.h"
+#include "runtime/NumberText.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/Text.h"
 #include "runtime/tween/TweenManager.h"
@@ -45,17 +46,25 @@ const Label* HudRankLabel(const Hud& hud) {
 
 }  // namespace
 
-int ScorePanel::highestScore = 0;
+namespace {
+struct HighestScore {
+    int value = 0;
+};
+}  // namespace
+
+int& ScorePanel::highestScore() {
+    return Engine::RequireCurrent("ScorePanel::highestScore").slots().Get<HighestScore>().value;
+}
 
 int ScorePanel::LoadHighestScore() {
     PreferenceStore* store = DataSaveManager::store();
-    highestScore = store ? store->GetInt(HIGH_SCORE_KEY, 0) : 0;
-    return highestScore;
+    highestScore() = store ? store->GetInt(HIGH_SCORE_KEY, 0) : 0;
+    return highestScore();
 }
 
 void ScorePanel::SaveHighestScore(int newScore) {
-    if (newScore <= highestScore) return;
-    highestScore = newScore;
+    if (newScore <= highestScore()) return;
+    highestScore() = newScore;
     if (PreferenceStore* store = DataSaveManager::store()) {
         store->SetInt(HIGH_SCORE_KEY, newScore);
         store->Save();
@@ -76,9 +85,8 @@ float ScorePanel::ParseRank(std::string_view text) {
         if (c != '%') digits += c;
     std::string_view rest = Trim(digits);
     if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
-    float value = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    return error == std::errc() && end == rest.data() + rest.size() ? value : 0.0f;
+    if (!rest.empty() && rest.front() == '+') return 0.0f;  // one sign only
+    return NumberText::ParseFloat(rest).value_or(0.0f);
 }
 
 void ScorePanel::OnCreated() {

@@ -8,8 +8,13 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "services/AudioManager.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/Scene.h"
 #include "services/DataSaveKeys.h"
+#include "services/DataSaveManager.h"
+#include "services/EnergyManager.h"
 #include "services/EventHandler.h"
+#include "ui/ScorePanel.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
 
@@ -40,14 +45,27 @@ void SettingsPanel::OnFirstFrame() {
     onRelease(musicToggle, &SettingsPanel::OnMusicToggleChanged);
     onRelease(soundToggle, &SettingsPanel::OnSoundToggleChanged);
     onRelease(vibrationToggle, &SettingsPanel::OnVibrationToggleChanged);
-    if (closeBtn)
-        closeBtn->AddClickListener([self] {
-            if (self) self->onCloseClick();
+    auto onClick = [&self](const Ref<Button>& button, void (SettingsPanel::*handler)()) {
+        if (!button) return;
+        button->AddClickListener([self, handler] {
+            if (self) (self.get()->*handler)();
         });
+    };
+    onClick(closeBtn, &SettingsPanel::onCloseClick);
+    onClick(resetBtn, &SettingsPanel::onResetClick);
+    onClick(resetYesBtn, &SettingsPanel::onResetConfirmed);
+    onClick(resetNoBtn, &SettingsPanel::onResetCancelled);
+    // The big back button and the home icon close the screen too: the home screen lies under it.
+    for (const Ref<EventHandler>& relay : {backBtn, homeBtn})
+        if (relay)
+            relay->ActionPointerClick.Add([self](const PointerEventData& data) {
+                if (self) self->onBackClick(data);
+            });
 }
 
 void SettingsPanel::OnEnabled() {
     engine().Use<ScreenRequests>().Interstitial();
+    Show(resetConfirm, false);
     RefreshImages();
 }
 
@@ -115,6 +133,39 @@ void SettingsPanel::PlayButtonSound() {
 void SettingsPanel::onCloseClick() {
     PlayButtonSound();
     if (UIManager* ui = UIManager::Instance()) ui->HideSettingPanel();
+}
+
+void SettingsPanel::onResetClick() {
+    PlayButtonSound();
+    Show(resetConfirm, true);
+}
+
+void SettingsPanel::onResetCancelled() {
+    PlayButtonSound();
+    Show(resetConfirm, false);
+}
+
+void SettingsPanel::onResetConfirmed() {
+    Show(resetConfirm, false);
+    PreferenceStore* store = DataSaveManager::store();
+    if (!store) {
+        engine().log().Warning("progress not reset: no preference store");
+        return;
+    }
+    store->DeleteAll();
+    store->Save();
+    engine().log().Info("progress reset: " + store->filePath());
+    // What the screens hold from the store is read again: the best score, the energy meter,
+    // the switches and the volumes they set.
+    ScorePanel::LoadHighestScore();
+    if (EnergyManager* energy = engine().scene().FindComponent<EnergyManager>(true)) {
+        energy->LoadEnergyData();
+        energy->UpdateUI();
+    }
+    RefreshImages();
+    UpdateMusicVolume(DataSaveKeys::IsMusicEnabled());
+    UpdateSoundVolume(DataSaveKeys::IsSoundEnabled());
+    PlayButtonSound();
 }
 
 void SettingsPanel::onBackClick(const PointerEventData&) {

@@ -2,7 +2,8 @@
 // The settings screen: music, sound and vibration switches that react to the release of a
 // touch, and a close button. The stored flags are the truth: the switch images are rebuilt from
 // them on every show, and each switch flips its flag, its images and, for music and sound, the
-// volume of the matching audio source at once.
+// volume of the matching audio source at once. Below them, "reset progress" asks once more
+// before it clears the store and shows the home screen as a new player would see it.
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 
@@ -29,6 +30,11 @@ class SettingsPanel : public Component {
     Ref<EventHandler> backBtn;
     Ref<EventHandler> homeBtn;
     Ref<Button> closeBtn;
+    // The reset entry and its confirmation (hidden until the entry is pressed).
+    Ref<Button> resetBtn;
+    ObjectRef resetConfirm;
+    Ref<Button> resetYesBtn;
+    Ref<Button> resetNoBtn;
 
     float musicVolume = 1;
     float soundVolume = 1;
@@ -37,6 +43,9 @@ class SettingsPanel : public Component {
     void OnSoundToggleChanged(const PointerEventData& data);
     void OnVibrationToggleChanged(const PointerEventData& data);
     void onCloseClick();
+    void onResetClick();
+    void onResetConfirmed();
+    void onResetCancelled();
 
     // Handlers for the back and home controls, left unattached: back closes like onCloseClick;
     // the home ones log the pointer and hide and re-show this screen.

@@ -16,6 +16,9 @@ namespace devour {
 
 class Log;
 
+// Largest page side and sprite offset an index may name: keeps x + w and the like in range.
+inline constexpr int kMaxAtlasPixels = 1 << 16;
+
 struct SpriteInfo {
     std::string name;
     int page = 0;                    // index into pages()
@@ -43,6 +46,10 @@ class SpriteAtlas : public EngineSystem {
     int LoadFolder(const std::string& assetDir, Log& log);
     // Loads one atlas index. False (and a log line) when unreadable.
     bool LoadIndex(const std::string& jsonPath, Log& log);
+    // Loads the text of an index read from `jsonPath` (page names are relative to its folder).
+    // Every field is checked for its type and range: a bad index-wide field refuses the index,
+    // a bad sprite field skips that sprite, each with a log line.
+    bool LoadIndexText(std::string_view text, const std::string& jsonPath, Log& log);
     // Adds a sprite by hand (tests, generated textures).
     int AddPage(AtlasPage page);
     void AddSprite(SpriteInfo info);

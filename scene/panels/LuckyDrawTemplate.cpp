@@ -1,6 +1,7 @@
 #include "scene/panels/LuckyDrawTemplate.h"
 
 #include "core/MatchTuning.h"
+#include "host/ADGGType.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
@@ -26,8 +27,8 @@ Template LuckyDrawTemplate() {
         SceneObject& root = panels::Root(scene, parent, "LuckyDrawPanel");
         LuckyDrawPanel& wheel = root.AddComponent<LuckyDrawPanel>();
         const MatchTuning& tuning = scene.engine().Use<MatchTuning>();
-        wheel.baseProbability = tuning.wheelBase;
-        wheel.probabilityDecay = tuning.wheelDecay;
+        if (tuning.wheelBase > 0) wheel.baseProbability = tuning.wheelBase;
+        if (tuning.wheelDecay > 0) wheel.probabilityDecay = tuning.wheelDecay;
         panels::Dim(scene, root, 0.7f);
 
         SceneObject& plate = panels::Node(scene, root, "Panel", {0, 20}, {1000, 1320});
@@ -62,6 +63,7 @@ Template LuckyDrawTemplate() {
 
         SceneObject& spin = panels::Node(scene, root, "SpinButton", {0, -450}, {380, 150});
         wheel.confirmButton = panels::AddButton(spin, "UI/wheel/spin_button");
+        spin.AddComponent<ADGGType>();  // a spin costs a video
         panels::AddLabel(scene, spin, "Text", "抽奖", {50, 6}, {220, 100}, 54).raycastTarget =
             false;
 

@@ -37,6 +37,25 @@ SwitchRow Row(Scene& scene, SceneObject& plate, const char* name, const char* ic
     return {&relay, &onImage, &offImage};
 }
 
+// Asked once more before the progress goes: what is lost, and two ways out.
+void BuildResetConfirm(Scene& scene, SceneObject& root, SettingsPanel& settings) {
+    SceneObject& confirm = panels::Node(scene, root, "ResetConfirm", {0, 0}, {1080, 1920});
+    panels::Dim(scene, confirm, 0.6f);
+    SceneObject& box = panels::Node(scene, confirm, "Panel", {0, 40}, {760, 520});
+    panels::AddImage(box, "UI/common/panel", true);
+    Label& question = panels::AddLabel(scene, box, "Text", "重置所有进度？\n最高分、体力和设置将被清除。",
+                                       {0, 80}, {660, 220}, 44, Color(0.32f, 0.2f, 0.38f, 1));
+    question.raycastTarget = false;
+    SceneObject& yes = panels::Node(scene, box, "Yes", {-160, -150}, {280, 110});
+    settings.resetYesBtn = panels::AddButton(yes, "UI/common/button_orange", true);
+    panels::AddLabel(scene, yes, "Text", "重置", {0, 2}, {240, 100}, 46).raycastTarget = false;
+    SceneObject& no = panels::Node(scene, box, "No", {160, -150}, {280, 110});
+    settings.resetNoBtn = panels::AddButton(no, "UI/common/button_blue", true);
+    panels::AddLabel(scene, no, "Text", "取消", {0, 2}, {240, 100}, 46).raycastTarget = false;
+    settings.resetConfirm = confirm;
+    confirm.SetActive(false);
+}
+
 }  // namespace
 
 Template SettingTemplate() {
@@ -76,6 +95,11 @@ Template SettingTemplate() {
         SceneObject& close = panels::Node(scene, plate, "Close", {370, 440}, {120, 120});
         settings.closeBtn = panels::AddButton(close, "UI/common/close");
 
+        SceneObject& reset = panels::Node(scene, plate, "Reset", {0, -228}, {440, 90});
+        settings.resetBtn = panels::AddButton(reset, "UI/common/button_orange", true);
+        panels::AddLabel(scene, reset, "Text", "重置进度", {0, 2}, {400, 84}, 46).raycastTarget =
+            false;
+
         // Host pages of domestic builds; each button hides itself elsewhere.
         SceneObject& more = panels::Node(scene, root, "MoreGames", {-200, -560}, {340, 120});
         Button& moreButton = panels::AddButton(more, "UI/common/button_orange", true);
@@ -93,6 +117,7 @@ Template SettingTemplate() {
         privacyButton.AddClickListener([privacyScript] {
             if (privacyScript) privacyScript->clickMore();
         });
+        BuildResetConfirm(scene, root, settings);  // last, so it covers everything above
         return root;
     };
 }

@@ -20,9 +20,10 @@ namespace {
 class GameFoldersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("devour-folders-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            fs::temp_directory_path() /
+            ("devour-folders-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -49,14 +50,16 @@ TEST_F(GameFoldersTest, AnAssetFolderIsTakenOnlyWhenItIsWholeAndOfThisVersion) {
     const std::vector<Case> cases = {
         {"no folder", {}, "does not exist"},
         {"no stamp", {{"atlas/ui.json", "{}"}}, "asset-version.txt is missing"},
-        {"another version", {{"asset-version.txt", "0.0.1\n"}, {"atlas/ui.json", "{}"}},
+        {"another version",
+         {{"asset-version.txt", "0.0.1\n"}, {"atlas/ui.json", "{}"}},
          "belong to devour 0.0.1, this is devour 9.9.9"},
         {"no atlas", {{"asset-version.txt", "9.9.9\n"}}, "no atlas folder"},
         {"whole", {{"asset-version.txt", "9.9.9\n"}, {"atlas/ui.json", "{}"}}, ""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const fs::path dir = root_ / std::to_string(i);
-        for (const auto& [name, text] : cases[i].files) Write(fs::path(std::to_string(i)) / name, text);
+        for (const auto& [name, text] : cases[i].files)
+            Write(fs::path(std::to_string(i)) / name, text);
         const std::string problem = CheckAssetDir(dir.string(), "9.9.9");
         if (*cases[i].expectedProblem == 0) {
             EXPECT_EQ(problem, "") << cases[i].what;
@@ -90,8 +93,8 @@ TEST_F(GameFoldersTest, ADataFolderIsMadeAndProvedWritableWithoutLeavingAnything
 }
 
 TEST_F(GameFoldersTest, ResettingRemovesTheStoreAndItsCopiesOnly) {
-    for (const char* name : {"prefs.json", "prefs.json.tmp.123", "prefs.json.damaged-1", "notes.txt",
-                             "myprefs.json"})
+    for (const char* name :
+         {"prefs.json", "prefs.json.tmp.123", "prefs.json.damaged-1", "notes.txt", "myprefs.json"})
         Write(name, "{}");
     std::string error;
     std::vector<std::string> removed = RemoveProgress(root_.string(), error);

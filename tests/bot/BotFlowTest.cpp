@@ -199,7 +199,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "206cf19a46e15708");
+    EXPECT_EQ(p.run.digest, "86dff61bf21c248e");
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(DevouringControllerTest, SurgeStreamByLevelThenTheNextSurgeTimer) {
         EXPECT_EQ(2, director().spawnCount);
         Run(c.interval * static_cast<float>(c.count - 1) + 0.1f);
         EXPECT_EQ(0, director().spawnCount);  // the stream ended and reset its count
-        EXPECT_TRUE(director().isChongchaoTimerRunning());
+        EXPECT_TRUE(director().isSurgeTimerRunning());
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(DevouringControllerTest, LossWhileTheSpawnCallIsPendingSpawnsOnceMoreThen
     EXPECT_FALSE(engine.log().Contains("继续冲超计时器"));
     EXPECT_FALSE(engine.log().Contains("继续捣蛋鬼111111111111"));
     EXPECT_TRUE(director().IsInvoking("InitSpawn"));
-    EXPECT_TRUE(director().isChongchaoTimerRunning());
+    EXPECT_TRUE(director().isSurgeTimerRunning());
 }
 
 TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
@@ -268,21 +268,34 @@ TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
     EXPECT_TRUE(engine.log().Contains("继续捣蛋鬼111111111111"));
     EXPECT_FALSE(director().chongchaoTag);
     EXPECT_FALSE(director().troubleTag);
-    EXPECT_TRUE(director().isChongchaoTimerRunning());
+    EXPECT_TRUE(director().isSurgeTimerRunning());
     EXPECT_TRUE(director().isTroubleTimerRunning());
 }
 
-TEST_F(DevouringControllerTest, LossDuringAnOpenDemandFreezesItsCountdown) {
+// The demand's box leaves with the loss and its countdown stands still under the result
+// screen; a revive brings both back with the time that was left, and it runs out as usual.
+TEST_F(DevouringControllerTest, AnOpenDemandWaitsOutTheResultScreenAndSurvivesARevive) {
     OpenDemand();
     Run(2.5f);
     EXPECT_EQ("13s", hud().countdownLabel->text);
     director().ShowResult(false);
     Run(16.0f);
-    EXPECT_EQ("13s", hud().countdownLabel->text);  // runs on, writes nothing
+    EXPECT_FALSE(hud().ask->activeSelf()) << "no demand box over the result screen";
+    EXPECT_TRUE(director().isCountdownRunning());
+    EXPECT_NEAR(director().currentTime, 12.5f, 0.05f);
     EXPECT_TRUE(director().troubleTag);
-    EXPECT_FALSE(director().isCountdownRunning());
-    EXPECT_TRUE(hud().ask->activeSelf());  // the box stays until closed or the HUD resets
     EXPECT_FALSE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+
+    player().invincibleTime = 1e6f;
+    director().Reborn();
+    Run(0.6f);
+    EXPECT_TRUE(hud().ask->activeSelf());
+    EXPECT_EQ("12s", hud().countdownLabel->text);
+    Run(11.5f);
+    EXPECT_FALSE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+    Run(0.6f);
+    EXPECT_TRUE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+    EXPECT_EQ("0s", hud().countdownLabel->text);
 }
 
 TEST_F(DevouringControllerTest, ANewMatchStartsFromAClearArenaAtLevelOne) {

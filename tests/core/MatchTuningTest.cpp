@@ -31,7 +31,7 @@ TEST(MatchTuningTest, LoadsTheGivenPartsOnly) {
     EXPECT_EQ(t.Demand(1), 1);
     EXPECT_EQ(t.Demand(12), 12);
     EXPECT_FLOAT_EQ(t.wheelDecay, 0.5f);
-    EXPECT_FLOAT_EQ(t.wheelBase, 0.3f);
+    EXPECT_FLOAT_EQ(t.wheelBase, 0);  // not given: the wheel keeps its own
     EXPECT_FLOAT_EQ(t.SpawnInterval(1), 3.0f);
 }
 
@@ -53,7 +53,7 @@ TEST(MatchTuningTest, RefusesBadSetsAndKeepsTheOldNumbers) {
         MatchTuning t;
         EXPECT_NE(t.Load(text), "");
         EXPECT_EQ(t.Demand(1), 10);
-        EXPECT_FLOAT_EQ(t.wheelDecay, 0.7f);
+        EXPECT_FLOAT_EQ(t.wheelDecay, 0);
     }
     MatchTuning rows;
     std::string falling = R"({"enemy_levels": [)";

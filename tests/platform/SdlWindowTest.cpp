@@ -155,6 +155,34 @@ TEST_F(SdlWindowFixture, LifecycleStepsFollowTheWindow) {
     EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
 }
 
+// F11 moves and sizes the window over the whole display and back, and the game lays out from
+// the size the window then has: the display's 9:16 area, then the window's own again.
+TEST_F(SdlWindowFixture, FullScreenAndBackLayOutFromTheWindowsSize) {
+    SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
+    ASSERT_TRUE(window.ok());
+    window.PumpEvents();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    const auto expectLayout = [&](int outW, int outH) {
+        const ViewportRect vp = SdlRenderBackend::Letterbox(outW, outH, 9.0f / 16.0f);
+        EXPECT_EQ(engine.Use<Screen>().width(), vp.width);
+        EXPECT_EQ(engine.Use<Screen>().height(), vp.height);
+    };
+    window.ToggleFullscreen();
+    window.PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+    EXPECT_EQ(w, display.w);
+    EXPECT_EQ(h, display.h);
+    expectLayout(display.w, display.h);
+    window.ToggleFullscreen();
+    window.PumpEvents();
+    SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+    expectLayout(270, 480);
+}
+
 TEST_F(SdlWindowFixture, MouseClickReachesAButtonThroughTheWholePath) {
     SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480, .vsync = false});
     ASSERT_TRUE(window.ok());

@@ -25,8 +25,6 @@ namespace {
 class HostWidgetsSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
-        InertEnable::intime = 0;
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         auto recording = std::make_unique<RecordingHost>();
@@ -39,7 +37,6 @@ class HostWidgetsSceneTest : public ::testing::Test {
         ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
         Run(0.5f);
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) engine.Frame(0.05f);
     }
@@ -93,6 +90,52 @@ TEST_F(HostWidgetsSceneTest, FromTheThirdPauseOnEachPauseAsksForAnInterstitial) 
         Run(1.1f);  // past the spacing of this build's interstitials
     }
 }
+
+// Every control that offers a video (the wheel's spin, the revive, the HUD's clear and trial
+// buttons, the lucky box's watch button) stays with a host's ads and leaves without a host,
+// where there are no ads (an overseas host's ad type is never 0).
+class VideoControlsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VideoControlsTest, StayOnlyWithAds) {
+    const bool ads = GetParam();
+    Engine engine;
+    engine.log().SetEcho(false);
+    if (ads) {
+        auto recording = std::make_unique<RecordingHost>();
+        recording->Answer("activity.getGGtype", HostResult::Int(1));
+        engine.Use<HostBridge>().SetBackend(std::move(recording));
+    }
+    ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
+    const auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) engine.Frame(0.05f);
+    };
+    run(0.5f);
+    UIManager& ui = *UIManager::Instance();
+    const struct {
+        UIPanelType panel;
+        const char* control;
+    } controls[] = {{UIPanelType::LuckyDrawPanel, "SpinButton"},
+                    {UIPanelType::ResultPanel, "Lose/Revive"},
+                    {UIPanelType::GamePanel, "clearImage"},
+                    {UIPanelType::GamePanel, "TryImage"},
+                    {UIPanelType::StartPanel, "Lucky/Background/Watch"}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control);
+        Transform* panel = ui.ShowUIPanel(c.panel, true);
+        ASSERT_NE(panel, nullptr);
+        SceneObject* control = panel->object().Find(c.control);
+        ASSERT_NE(control, nullptr);
+        // Shown as its screen shows it: the control and the layout or pop-up it sits in.
+        for (SceneObject* o = control; o && o != &panel->object(); o = o->parent())
+            o->SetActive(true);
+        run(0.1f);
+        EXPECT_EQ(control->activeSelf(), ads);
+        ui.ShowUIPanel(c.panel, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, VideoControlsTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Ads" : "NoHost"; });
 
 }  // namespace
 }  // namespace devour

@@ -28,7 +28,6 @@ struct MatchRecord {
 };
 
 MatchRecord PlaySeededMatch(uint64_t seed, double seconds) {
-    EventListener::Clear();
     MatchRecord rec;
     Engine engine;
     engine.log().SetCapture(true);
@@ -58,7 +57,6 @@ MatchRecord PlaySeededMatch(uint64_t seed, double seconds) {
     for (const LogLine& l : engine.log().captured()) rec.log.push_back(l.text);
     rec.killNum = PlayerControl::Instance()->killNum;
     rec.experience = PlayerControl::Instance()->experience;
-    EventListener::Clear();
     return rec;
 }
 

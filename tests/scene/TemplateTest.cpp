@@ -48,11 +48,9 @@ void ExpectKnownArt(const SceneObject& root) {
 class TemplateTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
     }
-    void TearDown() override { EventListener::Clear(); }
     Engine engine;
 };
 

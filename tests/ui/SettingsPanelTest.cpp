@@ -4,12 +4,17 @@
 
 #include <filesystem>
 
+#include "runtime/PreferenceStore.h"
+#include "runtime/Scene.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
+#include "services/EnergyManager.h"
 #include "services/EventHandler.h"
+#include "ui/ScorePanel.h"
 #include "tests/ui/ScreensFixture.h"
 
 namespace devour {
@@ -110,13 +115,24 @@ TEST_F(SettingsPanelTest, SwitchingVibrationOnGivesOneSelectionPulse) {
     EXPECT_EQ(haptics[0], ScreenRequests::kSelection);
 }
 
-TEST_F(SettingsPanelTest, TheExtraControlsDoNothing) {
-    SettingsPanel& s = Open();
-    PointerEventData data;
-    s.homeBtn->OnPointerUp(data);
-    s.backBtn->OnPointerClick(data);
-    EXPECT_TRUE(Shown(UIPanelType::SettingPanel));
-    EXPECT_FALSE(engine.log().Contains("Pointer UP: 0"));
+// A finger's tap on the big back button or on the home icon closes the screen, with the click.
+TEST_F(SettingsPanelTest, BackAndHomeCloseTheScreen) {
+    for (const char* which : {"back", "home"}) {
+        SCOPED_TRACE(which);
+        SettingsPanel& s = Open();
+        const int clicks = Plays("button");
+        SceneObject& control = (which[0] == 'b' ? s.backBtn : s.homeBtn)->object();
+        const auto corners = control.GetComponent<RectTransform>()->GetWorldCorners();
+        const Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        engine.input().Press(0, centre);
+        Frame();
+        engine.input().Release(0, centre);
+        Frame();
+        EXPECT_FALSE(Shown(UIPanelType::SettingPanel));
+        EXPECT_TRUE(Shown(UIPanelType::StartPanel));
+        EXPECT_EQ(Plays("button"), clicks + 1);
+        EXPECT_FALSE(engine.log().Contains("Pointer UP: 0"));
+    }
 }
 
 TEST_F(SettingsPanelTest, SwitchesPersistAcrossAReloadOfTheStore) {
@@ -136,6 +152,46 @@ TEST_F(SettingsPanelTest, SwitchesPersistAcrossAReloadOfTheStore) {
     EXPECT_TRUE(DataSaveKeys::IsSoundEnabled());
     EXPECT_FALSE(DataSaveKeys::IsVibrationEnabled());
     DataSaveManager::Bind(&store());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SettingsPanelTest, ResetAsksFirstThenClearsTheStoreAndEveryScreenReadsItAgain) {
+    const auto folder = std::filesystem::temp_directory_path() / "devour-settings-reset";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    store().SetFolder(folder.string());
+    EnergyManager* energy = engine.scene().FindComponent<EnergyManager>(true);
+    ASSERT_NE(energy, nullptr);
+    energy->LoadEnergyData();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(energy->StartGame());
+    energy->UpdateUI();
+    ASSERT_EQ(energy->energyString(), "17/20");
+    ScorePanel::SaveHighestScore(500);
+    DataSaveKeys::SetMusicEnabled(false);
+    SettingsPanel& s = Open();
+    ASSERT_TRUE(s.resetBtn && s.resetYesBtn && s.resetNoBtn && s.resetConfirm);
+    EXPECT_FALSE(s.resetConfirm->activeSelf());
+
+    s.resetBtn->Click();
+    EXPECT_TRUE(s.resetConfirm->activeSelf()) << "asks before anything goes";
+    s.resetNoBtn->Click();
+    EXPECT_FALSE(s.resetConfirm->activeSelf());
+    EXPECT_EQ(store().GetInt(ScorePanel::HIGH_SCORE_KEY), 500) << "cancelling keeps it all";
+
+    s.resetBtn->Click();
+    s.resetYesBtn->Click();
+    EXPECT_FALSE(s.resetConfirm->activeSelf());
+    EXPECT_FALSE(store().HasKey(ScorePanel::HIGH_SCORE_KEY));
+    EXPECT_EQ(ScorePanel::GetHighestScore(), 0);
+    EXPECT_EQ(energy->energyString(), "20/20");
+    EXPECT_TRUE(DataSaveKeys::IsMusicEnabled());
+    EXPECT_TRUE(On(s.musicImageOn));
+    EXPECT_FLOAT_EQ(music().volume(), s.musicVolume);
+
+    PreferenceStore reloaded(engine.log());
+    reloaded.SetFolder(folder.string());
+    EXPECT_FALSE(reloaded.HasKey(ScorePanel::HIGH_SCORE_KEY)) << "the file on disk is cleared too";
+    EXPECT_NE(reloaded.GetInt("CurrentEnergy", 20), 17);
     std::filesystem::remove_all(folder);
 }
 

@@ -189,19 +189,26 @@ TEST_F(StartPanelTest, SettingsOpenWithTwoInterstitialRequests) {
 
 class StartPanelRelaunchTest : public StartPanelTest {
   protected:
-    // A buff granted in an earlier run.
+    // A buff granted in an earlier run, and an empty meter.
     void BeforeScene() override {
         engine.clock().Pin(kStart);
         DataSaveKeys::SetLuckyExpireTime(engine.clock().Now().AddSeconds(3600));
+        store().SetInt("CurrentEnergy", 0);
     }
 };
 
-TEST_F(StartPanelRelaunchTest, TheBuffCountsOnlyOnceThePopUpHasOpened) {
-    EXPECT_FALSE(home().luckyState);
-    EXPECT_FALSE(energy().hasLuckyBuff);
-    home().LuckyBox->Click();
+TEST_F(StartPanelRelaunchTest, TheStoredBuffHoldsFromTheLaunch) {
+    EXPECT_TRUE(home().luckyState);
     EXPECT_TRUE(energy().hasLuckyBuff);
-    EXPECT_EQ(home().LuckyRemainText->text, "01:00:00");
+    home().StartBtn->Click();
+    EXPECT_TRUE(ToastPiece(0).activeSelf()) << "the free start's toast flies";
+    EXPECT_FALSE(ToastPiece(1).activeSelf());
+    Run(0.6f);
+    EXPECT_EQ(gm().State, GameState::Playing);
+    EXPECT_EQ(energy().currentEnergy, 0);
+    EXPECT_TRUE(engine.log().Contains("游戏开始！剩余能量: 0，幸运Buff状态: True"));
+    home().LuckyBox->Click();
+    EXPECT_EQ(home().LuckyRemainText->text, "00:59:59");
 }
 
 }  // namespace
