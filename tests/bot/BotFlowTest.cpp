@@ -1,6 +1,5 @@
 // The bot plays the real game headless from the home screen through each path of the flow; the
-// checks read the log, the saved values and the screens. One engine per test: the game keeps
-// some state per process, and CTest runs every test in a process of its own.
+// checks read the log, the saved values and the screens. Each test makes its own engine.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
