@@ -12,7 +12,6 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 
 namespace {

@@ -28,7 +28,6 @@
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 
 namespace {
 

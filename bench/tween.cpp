@@ -4,7 +4,11 @@
 // per frame after warm-up (goal: none).
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <tuple>
+
 #include "bench/AllocationCounter.h"
+#include "bench/Figures.h"
 #include "runtime/Engine.h"
 #include "runtime/tween/TweenManager.h"
 
@@ -118,4 +122,20 @@ BENCHMARK(BM_FrameWith2000TweensAndChurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    devour::bench::FigureReporter report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    using devour::bench::PrintFigure;
+    for (auto [bench, tweens, name] :
+         {std::tuple{"BM_FrameWith2000Tweens", 2000, "tween_update_2000"},
+          std::tuple{"BM_FrameWith20000Tweens", 20000, "tween_update_20000"},
+          std::tuple{"BM_FrameWith2000TweensAndChurn", 2000, "tween_update_2000_churn"}}) {
+        PrintFigure(std::string(name) + "_ns_per_tween", report.BestNs(bench) / tweens, "ns",
+                    "<=10");
+        PrintFigure(std::string(name) + "_allocs_per_frame",
+                    report.Counter(bench, "allocs_per_frame"), "allocs", "<=0");
+    }
+    return 0;
+}

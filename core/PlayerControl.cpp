@@ -178,7 +178,7 @@ void PlayerControl::PlaceLevelUpEffect(SceneObject& effect, SceneObject& model) 
     effect.transform().SetLocalScale((ring ? ring->transform().localScale() : Vector3::One()) * 2);
     effect.transform().SetLocalPosition(
         {0, heightRef_ ? heightRef_->transform().localPosition().y : 0, 0});
-    if (auto* fx = effect.GetComponent<EffectControl>()) fx->PlayEffect("up");
+    if (auto* fx = effect.GetComponent<EffectControl>()) fx->PlayEffect(assets::kEffectUpAnimation);
 }
 
 void PlayerControl::StartGrowIn(SceneObject& model) {

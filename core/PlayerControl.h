@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetNames.h"
 #include "content/Ladder.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
@@ -34,8 +35,8 @@ class PlayerControl : public Component {
   public:
     static constexpr int kMaxLevel = content::kPlayerLevels;
     static constexpr int kMaxHp = 3;
-    static inline const std::string kWalkAnimation = "BOSS_走路";
-    static inline const std::string kIdleAnimation = "BOSS_待机";
+    static inline const std::string kWalkAnimation{assets::kWalkAnimation};
+    static inline const std::string kIdleAnimation{assets::kIdleAnimation};
 
     // The last created player; null once it is gone.
     static PlayerControl* Instance();  // the one of the engine this code runs in

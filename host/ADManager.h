@@ -100,6 +100,7 @@ class ADManager : public Component, public HostMessageReceiver {
                            std::string_view btnstr, int index);
     void nativeImageBtnClicked();
     void enterVivoGameCenter(Callback callback) { evgcsuccb = std::move(callback); }
+    // Registers (so spelt) the exit callback.
     void reigstExitCb(Callback callback) { exitcb = std::move(callback); }
     // False (and a warning) while the same owner's routine is still pending.
     bool setTimeOut(Component& owner, std::string_view routine, Callback callback, float seconds);
@@ -121,9 +122,9 @@ class ADManager : public Component, public HostMessageReceiver {
     void onVideoClose();
     void onBannerClose();
     void onEvent(std::string_view text);
-    void onRetrurnBtnStr(std::string_view text);
-    void enterVivoGameCenterSucccess();
-    void vantaExitGame();
+    void onRetrurnBtnStr(std::string_view text);  // returns (so spelt) the native-image text
+    void enterVivoGameCenterSucccess();           // the game-centre visit succeeded (so spelt)
+    void vantaExitGame();                         // the host's exit request
 
     // Dispatches a host message to the callback of that name; unknown names are logged and
     // ignored, so the host cannot reach anything else.

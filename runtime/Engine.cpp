@@ -12,6 +12,10 @@ namespace {
 // newest last (see Engine::Current).
 thread_local Engine* currentEngine = nullptr;
 thread_local std::vector<Engine*> threadEngines;
+
+Engine* NewestOnThread() {
+    return threadEngines.empty() ? nullptr : threadEngines.back();
+}
 }  // namespace
 
 Engine* Engine::Current() {
@@ -28,8 +32,11 @@ Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(currentEngine) {
     currentEngine = &engine;
 }
 
+// The engine before comes back only if it still lives: one may end inside a scope.
 Engine::CurrentScope::~CurrentScope() {
-    currentEngine = previous_;
+    const bool alive =
+        std::find(threadEngines.begin(), threadEngines.end(), previous_) != threadEngines.end();
+    currentEngine = alive ? previous_ : NewestOnThread();
 }
 
 Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {
@@ -44,8 +51,7 @@ Engine::~Engine() {
         scene_.reset();
     }
     std::erase(threadEngines, this);
-    if (currentEngine == this)
-        currentEngine = threadEngines.empty() ? nullptr : threadEngines.back();
+    if (currentEngine == this) currentEngine = NewestOnThread();
 }
 
 void Engine::RunSystems(FramePhase phase) {

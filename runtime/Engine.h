@@ -17,6 +17,10 @@
 //   8. after-frame steps
 //   9. destruction of everything destroyed during the frame
 //  10. drawing (Draw-phase systems)
+//
+// Everything mutable is per engine: the log, the random source, the systems and the slots
+// (slots(): the game's single instances and static facilities). Several engines may live in
+// one process, each on its own thread; the game's static names find theirs through Current().
 #include <memory>
 #include <string>
 #include <type_traits>

@@ -5,8 +5,18 @@
 #
 #   scripts/include-graph.sh              # print the graph, check it
 #   scripts/include-graph.sh --svg FILE   # also draw it (docs/layers.svg)
+#   scripts/include-graph.sh --root DIR   # check another tree (the script's own test)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(dirname "$0")/.."
+svg=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --svg) svg="$(realpath -m "${2:?--svg needs a file}")"; shift 2 ;;
+    --root) root="${2:?--root needs a folder}"; shift 2 ;;
+    *) echo "include-graph: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+cd "$root"
 
 # What each folder may include besides itself. Tests and benchmarks may include anything.
 declare -A allowed=(
@@ -20,15 +30,11 @@ declare -A allowed=(
   [host]="content runtime services"
   [ui]="content runtime services effects core host"
   [scene]="content runtime services effects core host ui"
-  [app]="content runtime platform services scene"
+  [bot]="content runtime"
+  [app]="content runtime platform services effects core host ui scene bot"
 )
 # Drawing rows, bottom first; folders on one row do not include each other.
-rows=("content runtime" "platform services tools" "effects host" "core" "ui" "scene" "app")
-
-svg=""
-if [[ "${1:-}" == "--svg" ]]; then
-  svg="${2:?--svg needs a file}"
-fi
+rows=("content runtime" "platform services tools" "effects host" "core" "ui" "scene bot" "app")
 
 # "from to count" for every include of one folder's header from another folder's source.
 edges="$(

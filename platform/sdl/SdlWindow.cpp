@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/sdl/PictureFile.h"
 #include "runtime/Engine.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/render/Renderer.h"
@@ -33,11 +34,12 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     if (!desc.iconPath.empty()) {
-        if (SDL_Surface* icon = IMG_Load(desc.iconPath.c_str())) {
+        std::string error;
+        if (SDL_Surface* icon = PictureFile::Load(desc.iconPath, 1024, error)) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         } else {
-            engine_.log().Warning("no window icon (" + desc.iconPath + "): " + IMG_GetError());
+            engine_.log().Warning("no window icon (" + desc.iconPath + "): " + error);
         }
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED;

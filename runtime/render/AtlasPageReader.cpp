@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "runtime/render/PixelHalving.h"
 #include "runtime/render/SpriteAtlas.h"
 
 namespace devour {
@@ -21,6 +22,32 @@ const std::string& AtlasPageReader::FileFor(const AtlasPage& page, int& halvings
         return page.halfImagePath;
     }
     return page.imagePath;
+}
+
+bool AtlasPageReader::ReadPage(const AtlasPage& page, int halvings, const PixelReader& read,
+                               int& width, int& height, std::vector<uint8_t>& rgba,
+                               std::string& error) {
+    if (const DecodedPicture* p = page.pixels.get()) {
+        if (p->width <= 0 || p->height <= 0 ||
+            p->rgba.size() != static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4) {
+            error = "decoded pixels of the wrong size";
+            return false;
+        }
+        width = p->width;
+        height = p->height;
+        rgba = p->rgba;
+        for (int k = 0; k < halvings; ++k) {
+            std::vector<uint8_t> half;
+            int w = 0, h = 0;
+            HalvePixels(rgba.data(), width, height, width * 4, half, w, h);
+            rgba.swap(half);
+            width = w;
+            height = h;
+        }
+        return true;
+    }
+    const std::string& file = FileFor(page, halvings);
+    return read(file, halvings, width, height, rgba, error);
 }
 
 std::vector<LoadedPage> AtlasPageReader::ReadMany(const std::vector<AtlasPage>& pages,
@@ -55,9 +82,7 @@ std::vector<LoadedPage> AtlasPageReader::ReadMany(const std::vector<AtlasPage>& 
             LoadedPage& l = loaded[k];
             std::string error;
             l.page = todo[k];
-            int left = halvings;
-            const std::string& file = FileFor(pages[todo[k]], left);
-            if (!read(file, left, l.w, l.h, l.rgba, error)) l.rgba.clear();
+            if (!ReadPage(pages[todo[k]], halvings, read, l.w, l.h, l.rgba, error)) l.rgba.clear();
             l.scale = 1.0f / static_cast<float>(1 << halvings);
             l.stride = l.w;
             {

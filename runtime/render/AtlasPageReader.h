@@ -33,6 +33,10 @@ class AtlasPageReader {
     // The file to read for a page wanted `halvings` times halved: the half-size file when there
     // is one, which leaves one halving fewer to do.
     static const std::string& FileFor(const AtlasPage& page, int& halvings);
+    // Reads one page's pixels `halvings` times halved: from its decoded pixels when it has
+    // them, else from its file through `read`.
+    static bool ReadPage(const AtlasPage& page, int halvings, const PixelReader& read, int& width,
+                         int& height, std::vector<uint8_t>& rgba, std::string& error);
     // Reads `todo` (indices into `pages`) on several threads at once. A page that fails comes
     // back with no pixels.
     static std::vector<LoadedPage> ReadMany(const std::vector<AtlasPage>& pages,

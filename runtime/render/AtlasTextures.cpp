@@ -101,10 +101,15 @@ bool AtlasTextures::LoadPagePixels(size_t page, LoadedPage& out, std::string& er
         return true;
     }
     out.page = page;
-    int halvings = AtlasPageReader::Halvings(downscale_);
-    const int wanted = halvings;
-    const std::string& file = AtlasPageReader::FileFor(atlas_->pages()[page], halvings);
-    if (!backend_->LoadImagePixels(file, halvings, out.w, out.h, out.rgba, error)) return false;
+    const int wanted = AtlasPageReader::Halvings(downscale_);
+    RenderBackend& backend = *backend_;
+    const auto read = [&backend](const std::string& path, int halvings, int& w, int& h,
+                                 std::vector<uint8_t>& rgba, std::string& why) {
+        return backend.LoadImagePixels(path, halvings, w, h, rgba, why);
+    };
+    if (!AtlasPageReader::ReadPage(atlas_->pages()[page], wanted, read, out.w, out.h, out.rgba,
+                                   error))
+        return false;
     out.scale = 1.0f / static_cast<float>(1 << wanted);
     out.stride = out.w;
     return true;

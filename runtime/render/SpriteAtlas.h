@@ -4,6 +4,7 @@
 // Reads `<assets>/atlas/*.json` (see docs/asset-formats.md). Only the index is read here, so
 // headless games know sprite sizes; the renderer loads the PNG pages when it draws.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "runtime/EngineSystem.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/DecodedPicture.h"
 
 namespace devour {
 
@@ -37,6 +39,8 @@ struct AtlasPage {
     // The area its sprites cover (pixels from the top-left), known before the PNG is read, so
     // the renderer can decide how to place a page without loading it.
     int usedW = 0, usedH = 0;
+    // The page's pixels when they were decoded already (downloads): no file is read for it.
+    std::shared_ptr<const DecodedPicture> pixels{};
 };
 
 class SpriteAtlas : public EngineSystem {

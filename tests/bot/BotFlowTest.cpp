@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ Played Play(uint64_t seed, BotOptions bot, int energy = -1, const std::string& t
     const char* assets = std::getenv("DEVOUR_TEST_ASSETS");
     GameEngineDesc desc;
     desc.assetDir = assets ? assets : "assets";
+    // The models' sizes come from the generated skeletons: without them the game plays otherwise.
+    EXPECT_TRUE(std::filesystem::is_directory(desc.assetDir)) << desc.assetDir;
     desc.echoLog = false;
     desc.simulatedHost = true;
     desc.seed = seed;
@@ -193,12 +196,13 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 }
 
 // The digest of a recorded run. It changes when the game's rules, its log or the bot change;
-// update it deliberately (run this test, take the new value from its failure) and say why in
-// the commit.
+// update it deliberately (ctest -R DigestOfARecordedRun, which gives the test the built assets;
+// take the new value from its failure) and say why in the commit. It also changes with the
+// generated art, since the models' sizes come from it.
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "86dff61bf21c248e");
+    EXPECT_EQ(p.run.digest, "3058588e0e3c239b");
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "services/ObjectPoolManager.h"
 
 namespace devour {

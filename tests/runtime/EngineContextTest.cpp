@@ -81,6 +81,12 @@ TEST(EngineContextTest, TheNewestLiveEngineIsCurrentBetweenFrames) {
         EXPECT_EQ(Engine::Current(), first.get());
     }
     EXPECT_EQ(Engine::Current(), first.get());
+    {
+        auto doomed = std::make_unique<Engine>();
+        Engine::CurrentScope scope(*first);
+        doomed.reset();  // the engine the scope would restore ends inside it
+    }
+    EXPECT_EQ(Engine::Current(), first.get()) << "never an engine that is gone";
     first.reset();
     EXPECT_EQ(Engine::Current(), nullptr);
 }

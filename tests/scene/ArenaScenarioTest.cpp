@@ -15,7 +15,6 @@
 #include "runtime/render/Camera.h"
 #include "runtime/ui/Button.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"

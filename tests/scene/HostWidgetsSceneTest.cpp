@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
+#include "core/GameState.h"
 #include "host/InertEnable.h"
 #include "platform/headless/HeadlessPictureBackend.h"
 #include "platform/hosts/RecordingHost.h"
@@ -13,9 +14,11 @@
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/render/PictureDownloads.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
+#include "ui/GamePanel.h"
+#include "ui/LuckyDrawPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
 
@@ -89,6 +92,31 @@ TEST_F(HostWidgetsSceneTest, FromTheThirdPauseOnEachPauseAsksForAnInterstitial) 
         GameManager::Instance()->ResumeGame(true);
         Run(1.1f);  // past the spacing of this build's interstitials
     }
+}
+
+// A video closed early behind the paused wheel can be asked for again a second later: the
+// spacing of video requests runs in real time while the match's time stands still.
+TEST_F(HostWidgetsSceneTest, AWheelSpinCanBeAskedForAgainAfterAVideoClosedEarly) {
+    const auto videos = [&] {
+        return host->CallsTo("com.game.common.VantaMainActivity.showVideo(").size();
+    };
+    UIManager::Instance()->ShowUIPanel(UIPanelType::StartPanel, false);
+    GameManager::Instance()->StartGame();
+    Run(0.5f);
+    GamePanel::Instance()->onClickGuide();
+    Run(1.2f);
+    ASSERT_EQ(GameManager::Instance()->State, GameState::Pause);
+    ObjectRef panel = UIManager::Instance()->activePanels[UIPanelType::LuckyDrawPanel];
+    ASSERT_TRUE(panel);
+    Button& spin = *panel->GetComponent<LuckyDrawPanel>()->confirmButton;
+    const size_t before = videos();
+    spin.Click();
+    EXPECT_EQ(videos(), before + 1);
+    host->Post("ADManager", "onVideoClose");
+    Run(1.2f);
+    spin.Click();
+    EXPECT_EQ(videos(), before + 2) << "the retry reaches the host";
+    EXPECT_EQ(GameManager::Instance()->State, GameState::Pause) << "still behind the wheel";
 }
 
 // Every control that offers a video (the wheel's spin, the revive, the HUD's clear and trial

@@ -18,7 +18,6 @@
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 #include "ui/LuckyDrawPanel.h"
 #include "ui/MeteorStrike.h"

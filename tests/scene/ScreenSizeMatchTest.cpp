@@ -15,7 +15,6 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/Screen.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 
 namespace devour {
 namespace {

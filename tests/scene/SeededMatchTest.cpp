@@ -13,7 +13,6 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 
 namespace devour {
 namespace {

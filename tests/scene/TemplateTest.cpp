@@ -19,7 +19,6 @@
 #include "scene/HudTemplate.h"
 #include "scene/ItemTemplates.h"
 #include "scene/MonsterTemplate.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 
 namespace devour {

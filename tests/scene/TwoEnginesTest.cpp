@@ -17,10 +17,12 @@
 #include "host/ADManager.h"
 #include "host/InertEnable.h"
 #include "host/Native_Selfad.h"
+#include "host/SDKPlatformManager.h"
 #include "host/guoneishow.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/hosts/NoHost.h"
+#include "platform/hosts/RecordingHost.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
@@ -112,6 +114,13 @@ TEST(TwoEnginesTest, EveryStaticNameReadsItsOwnEngine) {
         std::function<void(Engine&)> write;
         std::function<bool()> written;
     };
+    RecordingHost* host = nullptr;  // the first engine's, for the vibrator binding
+    const SDKPlatformManager* sdk = nullptr;
+    const auto vibrates = [&] {
+        const size_t before = host->calls.size();
+        VibrateHelper::Vibrate();
+        return host->calls.size() > before;
+    };
     const std::vector<Case> cases = {
         {"managers' Instance()",
          [](Engine& e) {
@@ -139,6 +148,16 @@ TEST(TwoEnginesTest, EveryStaticNameReadsItsOwnEngine) {
              Native_Selfad::allAd().emplace_back(e.scene().CreateObject("Ad"), nullptr);
          },
          [] { return !Native_Selfad::allAd().empty(); }},
+        {"vibrator binding",
+         [&](Engine& e) {
+             auto owned = std::make_unique<RecordingHost>();
+             host = owned.get();
+             e.Use<HostBridge>().SetBackend(std::move(owned));
+             VibrateHelper::Bind(&e.Use<HostBridge>());
+         },
+         vibrates},
+        {"SDKPlatformManager", [&](Engine&) { sdk = &SDKPlatformManager::getInstance(); },
+         [&] { return &SDKPlatformManager::getInstance() == sdk; }},
         {"AppleControl::baseScale", [](Engine&) { AppleControl::baseScale() = Vector3(2, 2, 1); },
          [] { return AppleControl::baseScale() == Vector3(2, 2, 1); }},
     };

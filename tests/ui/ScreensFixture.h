@@ -29,7 +29,6 @@
 #include "scene/panels/ToastTemplate.h"
 #include "scene/panels/UIRoot.h"
 #include "services/DataSaveManager.h"
-#include "services/EventListener.h"
 #include "tests/support/TestWav.h"
 #include "ui/GameResultPanel.h"
 #include "ui/ScreenRequests.h"
