@@ -1,54 +1,54 @@
 #include "runtime/render/SpriteAtlas.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "runtime/Engine.h"
 #include "runtime/Log.h"
+#include "runtime/assets/Assets.h"
 
 namespace devour {
 
+SpriteAtlas::SpriteAtlas(Engine& engine) : assets_(&engine.Use<Assets>()) {}
+
 int SpriteAtlas::LoadFolder(const std::string& assetDir, Log& log) {
     assetDir_ = assetDir;
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(assetDir) / "atlas";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        log.Warning("no atlas folder: " + folder.string());
+    const std::string folder = assetDir + "/atlas";
+    std::vector<std::string> files;
+    for (const std::string& name : assets_->source().List(folder))
+        if (name.size() > 5 && name.ends_with(".json")) files.push_back(folder + "/" + name);
+    if (files.empty()) {
+        log.Warning("no atlas folder: " + folder);
         return 0;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     const int before = spriteCount();
-    for (const auto& f : files) LoadIndex(f.string(), log);
+    for (const auto& f : files) LoadIndex(f, log);
     return spriteCount() - before;
 }
 
 bool SpriteAtlas::LoadIndex(const std::string& jsonPath, Log& log) {
-    std::ifstream in(jsonPath);
-    if (!in) {
+    const AssetSource& source = assets_->source();
+    const std::optional<AssetBytes> text = source.Read(jsonPath);
+    if (!text) {
         log.Error("cannot read atlas index " + jsonPath);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text->text(), nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("image") || !j["image"].is_string() ||
         !j.contains("sprites") || !j["sprites"].is_object()) {
         log.Error("bad atlas index " + jsonPath);
         return false;
     }
-    const std::filesystem::path dir = std::filesystem::path(jsonPath).parent_path();
+    const size_t slash = jsonPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : jsonPath.substr(0, slash + 1);
     const float ppu = j.value("pixelsPerUnit", 100.0f);
     AtlasPage atlasPage;
-    atlasPage.imagePath = (dir / j["image"].get<std::string>()).string();
+    atlasPage.imagePath = dir + j["image"].get<std::string>();
     atlasPage.jsonPath = jsonPath;
     if (j.contains("halfImage") && j["halfImage"].is_string()) {
-        std::error_code ec;
-        const std::filesystem::path half = dir / j["halfImage"].get<std::string>();
-        if (std::filesystem::is_regular_file(half, ec))
-            atlasPage.halfImagePath = half.string();
+        const std::string half = dir + j["halfImage"].get<std::string>();
+        if (source.Contains(half))
+            atlasPage.halfImagePath = half;
         else
             log.Warning("atlas index " + jsonPath + " names a missing half-size page");
     }

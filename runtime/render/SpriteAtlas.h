@@ -1,7 +1,8 @@
 #pragma once
 // Every sprite of the asset folder's atlases, by resource name ("Monster/1", "UI/hud/bar").
 //
-// Reads `<assets>/atlas/*.json` (see docs/asset-formats.md). Only the index is read here, so
+// Reads `<assets>/atlas/*.json` (see docs/asset-formats.md) through the engine's asset source
+// (runtime/assets/Assets.h). Only the index is read here, so
 // headless games know sprite sizes; the renderer loads the PNG pages when it draws.
 #include <cstdint>
 #include <string>
@@ -14,7 +15,9 @@
 
 namespace devour {
 
+class Engine;
 class Log;
+class Assets;
 
 struct SpriteInfo {
     std::string name;
@@ -38,6 +41,8 @@ struct AtlasPage {
 
 class SpriteAtlas : public EngineSystem {
   public:
+    explicit SpriteAtlas(Engine& engine);
+
     // Loads every atlas/*.json of `assetDir`, adding to what is loaded. Bad files are logged and
     // skipped. Returns the number of sprites added.
     int LoadFolder(const std::string& assetDir, Log& log);
@@ -64,6 +69,7 @@ class SpriteAtlas : public EngineSystem {
     std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>> sprites_;
     uint32_t version_ = 1;
     std::string assetDir_;
+    const Assets* assets_;  // the engine's; systems live as long as their engine
 };
 
 }  // namespace devour
