@@ -111,6 +111,13 @@ bool VibrateHelper::HoldEffectClass(HostResult& failure) {
     return false;
 }
 
+HostResult VibrateHelper::VibrateWith(HostObject effect) {
+    HostResult r = bridge_->CallObject(_vibrator, "vibrate", {effect});
+    // One effect per haptic: held on, they would fill the host's table of references.
+    bridge_->Release(effect);
+    return r;
+}
+
 void VibrateHelper::AndroidVibrate(int64_t milliseconds) {
     if (!bridge_ || !_vibrator) return;
     HostResult r = bridge_->CallObject(_vibrator, "vibrate", {milliseconds});
@@ -124,7 +131,7 @@ void VibrateHelper::AndroidVibrate(int64_t milliseconds, int32_t amplitude) {
         r = bridge_->CallObject(_vibrator, "vibrate", {milliseconds});
     } else if (HoldEffectClass(r)) {
         r = bridge_->CallStatic(kVibrationEffectClass, "createOneShot", {milliseconds, amplitude});
-        if (r.ok) r = bridge_->CallObject(_vibrator, "vibrate", {r.object});
+        if (r.ok) r = VibrateWith(r.object);
     }
     if (!r.ok) bridge_->log().Error("带振幅震动失败：" + r.error);
 }
@@ -138,7 +145,7 @@ void VibrateHelper::AndroidVibrate(std::span<const int64_t> pattern,
     } else if (HoldEffectClass(r)) {
         r = bridge_->CallStatic(kVibrationEffectClass, "createWaveform",
                                 {pattern, amplitudes, repeat});
-        if (r.ok) r = bridge_->CallObject(_vibrator, "vibrate", {r.object});
+        if (r.ok) r = VibrateWith(r.object);
     }
     if (!r.ok) bridge_->log().Error("模式震动失败：" + r.error);
 }

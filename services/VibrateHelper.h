@@ -52,6 +52,8 @@ class VibrateHelper {
 
   private:
     static bool HoldEffectClass(HostResult& failure);
+    // Vibrates with a VibrationEffect just made, then lets go of it.
+    static HostResult VibrateWith(HostObject effect);
 
     static HostBridge* bridge_;
     static HostObject _vantaPlayer;
