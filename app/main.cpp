@@ -15,6 +15,7 @@
 #include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/assets/Assets.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/render/PictureDownloads.h"
@@ -25,8 +26,20 @@
 #include "services/DataSaveManager.h"
 #include "services/VibrateHelper.h"
 #if DEVOUR_HAVE_SDL
+#include <SDL.h>
+#include <SDL_main.h>
+
 #include "platform/sdl/HttpPictureBackend.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAssetSource.h"
+#endif
+#if DEVOUR_HAVE_JNI
+#include "platform/jni/JniHost.h"
+#endif
+// The shared-library build is what SDL's Android activity loads: it calls SDL_main, which
+// SDL_main.h declares with C linkage (and on Android names main itself).
+#if DEVOUR_APP_LIBRARY && !defined(main)
+#define main SDL_main
 #endif
 
 using namespace devour;
@@ -103,6 +116,32 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
 }
 #endif
 
+// The folder of the executable: SDL's answer where SDL is present, as on a phone.
+std::string ProgramDir(const char* argv0) {
+#if DEVOUR_HAVE_SDL
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir(base);
+        SDL_free(base);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+#endif
+    return ExecutableDir(argv0);
+}
+
+// The data folder: the phone's app storage from SDL; the desktop keeps the XDG folder its saves
+// have always lived in.
+std::string DataDir() {
+#if DEVOUR_HAVE_SDL && defined(__ANDROID__)
+    if (char* pref = SDL_GetPrefPath("devour", "devour")) {
+        std::string dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
+#endif
+    return DefaultDataDir();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,13 +158,19 @@ int main(int argc, char** argv) {
     if (o.seed) engine.random().Seed(*o.seed);
     engine.clock().SetOffsetSeconds(o.clockOffsetSeconds);
 
-    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    const std::string dataDir = o.dataDir.empty() ? DataDir() : o.dataDir;
     if (o.resetProgress) return ResetProgress(dataDir);
     if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
+#if DEVOUR_HAVE_SDL && defined(__ANDROID__)
+    // On the phone the assets are packed in the APK under devour/, where only SDL reads them.
+    const std::string assetDir = o.assetDir.empty() ? "devour" : o.assetDir;
+    engine.Use<Assets>().SetSource(std::make_unique<SdlAssetSource>(assetDir));
+#else
     const std::string assetDir =
-        o.assetDir.empty() ? DefaultAssetDir(ExecutableDir(argv[0])) : o.assetDir;
+        o.assetDir.empty() ? DefaultAssetDir(ProgramDir(argv[0])) : o.assetDir;
     if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
         return Fail(problem);
+#endif
 #if DEVOUR_HAVE_SDL
     // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
     if (!o.headless || !o.screenshot.empty())
@@ -141,10 +186,20 @@ int main(int argc, char** argv) {
     // The host of ads and toasts: the desktop stand-in in the window, none headless, unless
     // --host says otherwise. The vibration helper reaches the host through the same bridge.
     HostBridge& host = engine.Use<HostBridge>();
+#if DEVOUR_HAVE_JNI && defined(__ANDROID__)
+    // On the phone the host is the Java side of the app, reached over JNI from SDL's thread.
+    JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    JavaVM* vm = nullptr;
+    if (env && env->GetJavaVM(&vm) == JNI_OK && JniHost::Register(env))
+        host.SetBackend(std::make_unique<JniHost>(vm));
+    else
+        engine.log().Error("the Java host is not reachable: no ads, toasts or haptics");
+#else
     if (o.host.empty() ? !o.headless : o.host == "simulated")
         host.SetBackend(std::make_unique<SimulatedHost>());
     else
         host.SetBackend(std::make_unique<NoHost>());
+#endif
     VibrateHelper::Bind(&host);
     struct Unbind {
         ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine

@@ -13,7 +13,7 @@ SpriteAtlas::SpriteAtlas(Engine& engine) : assets_(&engine.Use<Assets>()) {}
 
 int SpriteAtlas::LoadFolder(const std::string& assetDir, Log& log) {
     assetDir_ = assetDir;
-    const std::string folder = assetDir + "/atlas";
+    const std::string folder = assetDir.empty() ? "atlas" : assetDir + "/atlas";
     std::vector<std::string> files;
     for (const std::string& name : assets_->source().List(folder))
         if (name.size() > 5 && name.ends_with(".json")) files.push_back(folder + "/" + name);
