@@ -3,25 +3,46 @@
 #include "app/Version.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
 
 namespace devour {
 
+namespace {
+constexpr double kMaxClockOffsetSeconds = 1e10;  // about 317 years
+}  // namespace
+
 ParseResult ParseAppOptions(int argc, const char* const* argv) {
     ParseResult r;
     AppOptions& o = r.options;
     CLI::App app{"devour: steer a monster, eat the smaller ones, dodge the bigger ones", "devour"};
-    app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as possible");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window or sound device, as fast as possible");
     double seconds = 0;
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
-                           ->check(CLI::NonNegativeNumber);
-    uint64_t seed = 0;
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source (reproduces a match)");
+    // Bounded, so the frame count is a plain number (NaN passes a mere "not negative" check).
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
+            ->check(CLI::Range(0.0, kMaxSeconds));
+    std::string seedText;
+    auto* seedOpt =
+        app.add_option("--seed", seedText, "Seed of the random source (reproduces a match)");
     app.add_option("--data-dir", o.dataDir, "Folder of the saved settings and progress");
     app.add_option("--log", o.logFile, "Also write the log to this file");
     app.add_option("--clock-offset", o.clockOffsetSeconds,
-                   "Move the local wall clock by this many seconds (for testing dates)");
+                   "Move the local wall clock by this many seconds (for testing dates)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                // Finite and within a few centuries, so the moved clock stays a calendar date.
+                char* end = nullptr;
+                const double v = std::strtod(text.c_str(), &end);
+                if (end == text.c_str() || *end != '\0' || !std::isfinite(v) ||
+                    std::fabs(v) > kMaxClockOffsetSeconds)
+                    return "expected seconds between -1e10 and 1e10, got " + text;
+                return {};
+            },
+            "SECONDS"));
     app.add_option("--scene", o.scene,
                    "Start screen: home, match (the HUD), arena (a match at once) or parade "
                    "(monsters walking across, one leaving after-images)")
@@ -32,6 +53,14 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}));
+    app.add_flag("--drags", o.drags,
+                 "Headless: a scripted finger steers the player toward prey and away from threats");
+    app.add_option("--random-taps", o.randomTaps,
+                   "Tap the screen at random points this many times a second (soak tests)")
+        ->check(CLI::Range(0.0, 1000.0));
+    app.add_flag("--check-store", o.checkStore,
+                 "Read the data folder's saved store with the game's loader, print it and exit: "
+                 "0 when it is whole or absent, 1 when it is damaged or unreadable");
     app.add_flag("--reset-progress", o.resetProgress,
                  "Remove the saved settings and progress from the data folder, then exit");
     bool version = false;
@@ -50,13 +79,33 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         r.message = "devour: " + what + " (see --help)";
         return r;
     }
+    if (*secondsOpt && !(seconds >= 0 && seconds <= kMaxSeconds)) {  // NaN fails both
+        r.exitCode = 2;
+        r.message = "devour: --seconds: expected a number from 0 to " +
+                    std::to_string(static_cast<long>(kMaxSeconds));
+        return r;
+    }
     if (version) {
         r.exitCode = 0;
         r.message = VersionText();
         return r;
     }
     if (*secondsOpt) o.seconds = seconds;
-    if (*seedOpt) o.seed = seed;
+    if (*seedOpt) {
+        // Digits only: "-1" must not wrap to 2^64 - 1.
+        uint64_t seed = 0;
+        const char* end = seedText.data() + seedText.size();
+        const auto [ptr, ec] = std::from_chars(seedText.data(), end, seed);
+        if (seedText.empty() || ec != std::errc{} || ptr != end) {
+            r.exitCode = 2;
+            r.message =
+                "devour: --seed: expected a whole number from 0 to 18446744073709551615, "
+                "got \"" +
+                seedText + "\"";
+            return r;
+        }
+        o.seed = seed;
+    }
     if (*windowOpt) {
         int w = 0, h = 0;
         char x = 0, extra = 0;
@@ -74,7 +123,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/devour";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/devour";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/devour";
     return "devour-data";

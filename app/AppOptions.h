@@ -6,6 +6,9 @@
 
 namespace devour {
 
+// The longest --seconds taken: about three years of frames still count in a long.
+inline constexpr double kMaxSeconds = 1e8;
+
 struct AppOptions {
     bool headless = false;
     std::optional<double> seconds;  // stop after this much game-loop time
@@ -19,7 +22,10 @@ struct AppOptions {
     std::string screenshot;  // write the last frame here at exit
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
+    bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
     bool resetProgress = false;  // remove the saved progress and exit
+    bool checkStore = false;  // read the data folder's store, report and exit
+    double randomTaps = 0;    // taps a second at random points (soak and kill runs)
 };
 
 struct ParseResult {

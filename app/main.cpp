@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AllocationCount.h"
 #include "app/AppOptions.h"
 #include "app/GameFolders.h"
+#include "app/ScriptedDrags.h"
+#include "app/RandomTaps.h"
+#include "app/StoreCheck.h"
 #include "app/Version.h"
+#include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/hosts/NoHost.h"
@@ -77,6 +82,18 @@ bool BuildScene(Engine& engine, const AppOptions& o) {
 
 int RunHeadless(Engine& engine, const AppOptions& o) {
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
+    ScriptedDrags drags(engine);
+    // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
+    constexpr double kWarmUpSeconds = 10;
+    int64_t allocationsAtWarmUp = -1;
+    long framesAfterWarmUp = 0;
+    loop.SetBeforeFrame([&](double loopSeconds) {
+        if (loopSeconds >= kWarmUpSeconds) {
+            if (allocationsAtWarmUp < 0) allocationsAtWarmUp = HeapAllocations();
+            ++framesAfterWarmUp;
+        }
+        if (o.drags) drags.BeforeFrame();
+    });
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
     const double wall =
@@ -84,6 +101,19 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
+    if (allocationsAtWarmUp >= 0)
+        engine.log().Info("heap allocations after the first 10 s: " +
+                          std::to_string(HeapAllocations() - allocationsAtWarmUp) + " in " +
+                          std::to_string(framesAfterWarmUp) + " frames");
+    if (o.drags) {
+        const PlayerControl* player = PlayerControl::Instance();
+        engine.log().Info("scripted drags: " + std::to_string(drags.framesDragged()) +
+                          " frames dragged, " + std::to_string(drags.presses()) + " presses" +
+                          (player ? ", player level " + std::to_string(player->level) +
+                                        ", experience " + std::to_string(player->experience) +
+                                        ", kills " + std::to_string(player->killNum)
+                                  : std::string()));
+    }
     int status = 0;
     if (!o.screenshot.empty()) {
 #if DEVOUR_HAVE_SDL
@@ -152,6 +182,11 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const AppOptions& o = parsed.options;
+    if (o.checkStore) {
+        const StoreCheckResult check = CheckStore(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+        std::printf("store %s\n", check.report.c_str());
+        return check.whole ? 0 : 1;
+    }
 
     Engine engine;
     if (!o.logFile.empty() && !engine.log().OpenFile(o.logFile)) return 2;
@@ -200,10 +235,8 @@ int main(int argc, char** argv) {
     else
         host.SetBackend(std::make_unique<NoHost>());
 #endif
-    VibrateHelper::Bind(&host);
-    struct Unbind {
-        ~Unbind() { VibrateHelper::Bind(nullptr); }  // the bridge dies with the engine
-    } unbind;
+    VibrateHelper::Bind(&host);  // the binding lives in the engine and dies with it
+    if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL

@@ -12,7 +12,6 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 
 namespace {
@@ -27,7 +26,6 @@ void Place(Engine& engine, const Template& t, Vector3 pos) {
 }
 
 void BM_ContactCheck300Enemies50Apples(benchmark::State& state) {
-    EventListener::Clear();
     Engine engine;
     engine.log().SetEcho(false);
     BuildGameScene(engine, GameSceneDesc{.start = "match"});
@@ -65,14 +63,12 @@ void BM_ContactCheck300Enemies50Apples(benchmark::State& state) {
     state.counters["ns_per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["killed"] = player.killNum;
-    EventListener::Clear();
 }
 BENCHMARK(BM_ContactCheck300Enemies50Apples);
 
 // A whole frame of a running arena match (spawn loop, walkers, apples, contact checks, timers),
 // after 20 s of play. Spawns allocate when they happen; the figure is the average per frame.
 void BM_ArenaMatchFrame(benchmark::State& state) {
-    EventListener::Clear();
     Engine engine;
     engine.log().SetEcho(false);
     engine.random().Seed(3);
@@ -95,7 +91,6 @@ void BM_ArenaMatchFrame(benchmark::State& state) {
         static_cast<double>(devour::bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["ns_per_frame"] = benchmark::Counter(
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    EventListener::Clear();
 }
 BENCHMARK(BM_ArenaMatchFrame)->Iterations(600);
 

@@ -1,12 +1,18 @@
 // One drawn frame of a busy match: 300 skeletal monsters of every level (or 300 plain sprites of
 // monster size), 50 apples and a HUD of about 30 widgets, through SDL's accelerated renderer.
-// Beside it, the floor: a bare SDL loop that draws the same quads (same sizes, tints and texture
-// coordinates, turned a little every frame) with one texture in one SDL_RenderGeometry call.
+// Beside it, two floors run in the same program, each in a bare SDL window of the same size:
+//  - the replay: the game frame's own draw calls (the same vertices, indices and textures, the
+//    atlas sheets, pages and text textures the game made, with the same clear, viewport and clip
+//    calls) on bare SDL, what the frame would cost with no engine at all;
+//  - one small texture: the same quads (sizes, tints, turned a little every frame) from one
+//    256x256 texture in one SDL_RenderGeometry call.
 //
 // Prints milliseconds per frame (the Time column), draw calls, quads and heap allocations per
-// frame. Needs a
-// display: run under `xvfb-run -s "-screen 0 1080x1920x24" ./bench_render` (Mesa llvmpipe).
+// frame, then FIGURE lines for scripts/bench.sh (the game's frame over each floor, goal 1.1x of
+// the replay). Needs a display: run under `xvfb-run -s "-screen 0 1080x1920x24" ./bench_render`
+// (Mesa llvmpipe).
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,11 +20,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/Figures.h"
+#include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlWindow.h"
 #include "runtime/Engine.h"
 #include "runtime/Random.h"
@@ -44,27 +53,64 @@ std::string AssetDir() {
     return (exe.parent_path().parent_path() / "assets").string();
 }
 
-// The last frame's geometry, kept so the floor draws exactly the same quads.
-struct Capture {
+// The pixels of a texture the game made, so a floor can make the same one.
+struct TexturePixels {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// One draw call of the game's frame.
+struct DrawCall {
+    int texture = 0;
     std::vector<RenderVertex> vertices;
+    std::vector<int> indices;
+};
+
+// The last frame's geometry and draw calls, and every texture alive, kept so the floors draw
+// exactly what the game drew.
+struct Capture {
+    std::vector<RenderVertex> vertices;  // four corners per quad
     int quads = 0;
+    std::vector<DrawCall> calls;
+    std::map<int, TexturePixels> textures;  // by the game's texture id
+    Color clear;
+    ViewportRect viewport;
 };
 
 // Passes everything to the SDL backend and, when asked, keeps a copy of the frame's vertices.
+// Textures are recorded from the start (the game makes them during the warm-up), the frame's
+// calls only while `capture` is set.
 class CapturingBackend : public RenderBackend {
   public:
-    explicit CapturingBackend(SdlRenderBackend& inner) : inner_(inner) {}
+    CapturingBackend(SdlRenderBackend& inner, Capture& textures, Log& log)
+        : inner_(inner), textures_(textures), fonts_(log) {}
     ViewportRect viewport() const override { return inner_.viewport(); }
     TextureInfo LoadTexture(const std::string& p, std::string& e) override {
-        return inner_.LoadTexture(p, e);
+        const TextureInfo t = inner_.LoadTexture(p, e);
+        if (t.id) {
+            TexturePixels& px = textures_.textures[t.id];
+            std::string error;
+            if (!inner_.LoadImagePixels(p, 0, px.w, px.h, px.rgba, error))
+                px = {t.width, t.height, {}};
+        }
+        return t;
     }
     TextureInfo CreateTexture(int w, int h, const uint8_t* px) override {
-        return inner_.CreateTexture(w, h, px);
+        const TextureInfo t = inner_.CreateTexture(w, h, px);
+        if (t.id)
+            textures_.textures[t.id] = {
+                w, h, std::vector<uint8_t>(px, px + static_cast<size_t>(w) * h * 4)};
+        return t;
     }
     TextureInfo RenderText(std::string_view t, const TextStyle& s) override {
-        return inner_.RenderText(t, s);
+        const TextureInfo info = inner_.RenderText(t, s);
+        if (info.id) textures_.textures[info.id] = TextPixels(t, s, info);
+        return info;
     }
-    void DestroyTexture(int id) override { inner_.DestroyTexture(id); }
+    void DestroyTexture(int id) override {
+        textures_.textures.erase(id);
+        inner_.DestroyTexture(id);
+    }
     bool LoadImagePixels(const std::string& p, int halvings, int& w, int& h,
                          std::vector<uint8_t>& px, std::string& e) override {
         return inner_.LoadImagePixels(p, halvings, w, h, px, e);
@@ -74,6 +120,9 @@ class CapturingBackend : public RenderBackend {
         if (capture) {
             capture->vertices.clear();
             capture->quads = 0;
+            capture->calls.clear();
+            capture->clear = c;
+            capture->viewport = inner_.viewport();
         }
         inner_.BeginFrame(c);
     }
@@ -85,6 +134,7 @@ class CapturingBackend : public RenderBackend {
                 for (int k : {idx[i], idx[i + 1], idx[i + 2], idx[i + 5]})
                     capture->vertices.push_back(v[k]);
             capture->quads += ni / 6;
+            capture->calls.push_back({texture, {v, v + nv}, {idx, idx + ni}});
         }
         inner_.DrawTriangles(texture, v, nv, idx, ni);
     }
@@ -92,7 +142,31 @@ class CapturingBackend : public RenderBackend {
     Capture* capture = nullptr;
 
   private:
+    // The text's pixels as the SDL backend renders them (white, blended, wrapped).
+    TexturePixels TextPixels(std::string_view text, const TextStyle& style, TextureInfo info) {
+        TexturePixels px{info.width, info.height, {}};
+        TTF_Font* font = fonts_.FontFor(text, style.pixelSize, style.bold);
+        SDL_Surface* surface =
+            font ? TTF_RenderUTF8_Blended_Wrapped(
+                       font, std::string(text).c_str(), SDL_Color{255, 255, 255, 255},
+                       static_cast<Uint32>(style.wrapWidth > 0 ? style.wrapWidth : 0))
+                 : nullptr;
+        SDL_Surface* rgba =
+            surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        if (rgba && rgba->w == info.width && rgba->h == info.height) {
+            px.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+            for (int y = 0; y < rgba->h; ++y)
+                std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                            rgba->w * 4, px.rgba.data() + static_cast<size_t>(y) * rgba->w * 4);
+        }
+        if (rgba) SDL_FreeSurface(rgba);
+        if (surface) SDL_FreeSurface(surface);
+        return px;
+    }
+
     SdlRenderBackend& inner_;
+    Capture& textures_;
+    SdlFonts fonts_;
 };
 
 void BuildMatch(Engine& engine, bool skeletal) {
@@ -165,7 +239,8 @@ void RenderMatchFrame(benchmark::State& state, int width, bool skeletal, Capture
         state.SkipWithError("no window (run under xvfb-run)");
         return;
     }
-    CapturingBackend capturing(*window.backend());
+    keep.textures.clear();
+    CapturingBackend capturing(*window.backend(), keep, engine.log());
     engine.Use<Renderer>().SetBackend(&capturing);
     BuildMatch(engine, skeletal);
     for (int i = 0; i < 20; ++i) {  // warm-up: sheets, text textures, buffers
@@ -237,7 +312,88 @@ void CpuOnlyFrame(benchmark::State& state, bool skeletal) {
     engine.Use<Renderer>().SetBackend(nullptr);
 }
 
-// The floor: the same quads, one texture, one SDL_RenderGeometry call, turned every frame.
+// A bare SDL window and accelerated renderer of the game's size, as SdlWindow makes them.
+struct BareWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    explicit BareWindow(int width) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("floor", 0, 0, width, width * 16 / 9, SDL_WINDOW_ALLOW_HIGHDPI);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    ~BareWindow() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::string name() const {
+        SDL_RendererInfo info;
+        return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+    }
+};
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, const TexturePixels& px) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, px.w, px.h);
+    if (!t) return nullptr;
+    if (!px.rgba.empty()) SDL_UpdateTexture(t, nullptr, px.rgba.data(), px.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// The honest floor: the game frame's own draw calls with its own textures on bare SDL, and the
+// same per-frame calls around them (clear, viewport, clip, present).
+void FloorReplay(benchmark::State& state, int width, bool skeletal, const Capture* c) {
+    if (c->calls.empty()) {
+        state.SkipWithError("run BM_RenderMatchFrame first (same size)");
+        return;
+    }
+    BareWindow bare(width);
+    if (!bare.renderer) {
+        state.SkipWithError("no accelerated renderer");
+        return;
+    }
+    std::map<int, SDL_Texture*> textures;
+    for (const DrawCall& call : c->calls)
+        if (!textures.contains(call.texture)) {
+            const auto it = c->textures.find(call.texture);
+            textures[call.texture] =
+                it == c->textures.end() ? nullptr : MakeTexture(bare.renderer, it->second);
+        }
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    const SDL_Rect vp{c->viewport.x, c->viewport.y, c->viewport.width, c->viewport.height};
+    const SDL_Rect clip{0, 0, vp.w, vp.h};
+    int quads = 0;
+    for (const DrawCall& call : c->calls) quads += static_cast<int>(call.indices.size()) / 6;
+    for (auto _ : state) {
+        SDL_RenderSetViewport(bare.renderer, nullptr);
+        SDL_RenderSetClipRect(bare.renderer, nullptr);
+        SDL_SetRenderDrawColor(bare.renderer, byte(c->clear.r), byte(c->clear.g), byte(c->clear.b),
+                               255);
+        SDL_RenderClear(bare.renderer);
+        SDL_RenderSetViewport(bare.renderer, &vp);
+        SDL_RenderSetClipRect(bare.renderer, &clip);
+        for (const DrawCall& call : c->calls)
+            SDL_RenderGeometry(bare.renderer, textures[call.texture],
+                               reinterpret_cast<const SDL_Vertex*>(call.vertices.data()),
+                               static_cast<int>(call.vertices.size()), call.indices.data(),
+                               static_cast<int>(call.indices.size()));
+        SDL_RenderPresent(bare.renderer);
+    }
+    state.counters["draw_calls"] = static_cast<double>(c->calls.size());
+    state.counters["quads"] = quads;
+    state.SetLabel(std::string(skeletal ? "skeletal" : "sprites") + " " + bare.name());
+    for (auto& [id, t] : textures)
+        if (t) SDL_DestroyTexture(t);
+}
+
+// The small-texture floor: the same quads, one texture, one SDL_RenderGeometry call, turned
+// every frame.
 void FloorOneGeometryCall(benchmark::State& state, int width, bool skeletal, const Capture* c) {
     const int height = width * 16 / 9;
     if (c->quads == 0) {
@@ -253,13 +409,14 @@ void FloorOneGeometryCall(benchmark::State& state, int width, bool skeletal, con
         if (win) SDL_DestroyWindow(win);
         return;
     }
-    // A texture as large as one atlas sheet, with some content to sample.
+    // A small texture with some content to sample.
+    constexpr int kSide = 256;
     SDL_Texture* tex =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 4096, 4096);
-    std::vector<uint32_t> px(4096u * 4096u);
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    std::vector<uint32_t> px(static_cast<size_t>(kSide) * kSide);
     for (size_t i = 0; i < px.size(); ++i)
         px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
-    SDL_UpdateTexture(tex, nullptr, px.data(), 4096 * 4);
+    SDL_UpdateTexture(tex, nullptr, px.data(), kSide * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const int n = c->quads;
     std::vector<SDL_Vertex> v(static_cast<size_t>(n) * 4);
@@ -329,6 +486,13 @@ int main(int argc, char** argv) {
                 ->MinTime(2.0)
                 ->ComputeStatistics("min", Min);
             benchmark::RegisterBenchmark(
+                ("FloorReplay/" + tag).c_str(),
+                [=](benchmark::State& st) { FloorReplay(st, width, skeletal, c); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(2.0)
+                ->ComputeStatistics("min", Min);
+            benchmark::RegisterBenchmark(
                 ("FloorOneGeometryCall/" + tag).c_str(),
                 [=](benchmark::State& st) { FloorOneGeometryCall(st, width, skeletal, c); })
                 ->Unit(benchmark::kMillisecond)
@@ -336,7 +500,22 @@ int main(int argc, char** argv) {
                 ->MinTime(2.0)
                 ->ComputeStatistics("min", Min);
         }
-    benchmark::RunSpecifiedBenchmarks();
+    devour::bench::FigureReporter report;
+    benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
+    using devour::bench::PrintFigure;
+    for (int width : {540, 1080})
+        for (const char* kind : {"skeletal", "sprites"}) {
+            const std::string tag = std::string(kind) + "/" + std::to_string(width) + "x" +
+                                    std::to_string(width * 16 / 9);
+            const std::string name = std::string(kind) + "_" + std::to_string(width);
+            const std::string replay = "render_floor_replay_" + name;
+            const std::string small = "render_floor_small_texture_" + name;
+            PrintFigure(replay, report.BestNs("FloorReplay/" + tag) / 1e6, "ms", "-");
+            PrintFigure(small, report.BestNs("FloorOneGeometryCall/" + tag) / 1e6, "ms", "-");
+            const double game = report.BestNs("RenderMatchFrame/" + tag) / 1e6;
+            PrintFigure("render_frame_" + name, game, "ms", "<=1.1x", replay);
+            PrintFigure("render_frame_" + name + "_vs_small_texture", game, "ms", "-", small);
+        }
     return 0;
 }

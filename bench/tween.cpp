@@ -1,10 +1,14 @@
-// Tween library: one frame with 2,000 running tweens of mixed kinds (value, transform, path and
-// steps of endless sequences), and a frame that also starts and finishes short tweens.
-// Prints nanoseconds per tween per frame and heap allocations per frame after warm-up (goal:
-// none).
+// Tween library: one frame with 2,000 (and 20,000) running tweens of mixed kinds (value,
+// transform, path and steps of endless sequences), and a frame that also starts and finishes
+// short tweens. Prints nanoseconds per tween per frame (goal: at most 10) and heap allocations
+// per frame after warm-up (goal: none).
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <tuple>
+
 #include "bench/AllocationCounter.h"
+#include "bench/Figures.h"
 #include "runtime/Engine.h"
 #include "runtime/tween/TweenManager.h"
 
@@ -18,36 +22,39 @@ constexpr int kPathTweens = 400;
 constexpr int kSequences = 50;  // 4 steps each: 200 more tweens
 constexpr int kRunning = kValueTweens + kTransformTweens + kPathTweens + kSequences * 4;
 
+// The mix above, `scale` times over.
 struct Scene2000 {
     Engine engine;
     TweenManager& tweens = engine.Use<TweenManager>();
-    std::vector<float> values = std::vector<float>(kValueTweens, 0.0f);
+    int scale;
+    std::vector<float> values;
 
-    Scene2000() {
+    explicit Scene2000(int scale_ = 1)
+        : scale(scale_), values(static_cast<size_t>(kValueTweens * scale_), 0.0f) {
         engine.log().SetEcho(false);
-        tweens.SetCapacity(2000, 50);
+        tweens.SetCapacity(2000 * scale, 50 * scale);
         SceneObject& root = engine.scene().CreateObject("Root");
-        for (int i = 0; i < kValueTweens; ++i) {
+        for (int i = 0; i < kValueTweens * scale; ++i) {
             float* v = &values[static_cast<size_t>(i)];
-            tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1, 0.5f + 0.001f * i)
+            tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1, 0.5f + 0.001f * (i % 800))
                 .SetLoops(-1, LoopType::Yoyo)
                 .SetEase(i % 2 ? Ease::OutQuad : Ease::InOutSine)
                 .OnUpdate([v] { *v += 0; });
         }
-        for (int i = 0; i < kTransformTweens; ++i) {
+        for (int i = 0; i < kTransformTweens * scale; ++i) {
             Transform& t = engine.scene().CreateObject("T", &root).transform();
             if (i % 3 == 0) tweens.Scale(t, 1.2f, 0.3f).SetLoops(-1, LoopType::Yoyo);
             if (i % 3 == 1) tweens.MoveLocal(t, {1, 2, 0}, 0.7f).SetLoops(-1, LoopType::Yoyo);
             if (i % 3 == 2) tweens.RotateLocal(t, 360, 1.1f).SetLoops(-1).SetEase(Ease::Linear);
         }
-        for (int i = 0; i < kPathTweens; ++i) {
+        for (int i = 0; i < kPathTweens * scale; ++i) {
             Transform& t = engine.scene().CreateObject("Star", &root).transform();
-            const Vector3 path[] = {{0, 0, 0}, {1.0f + 0.01f * i, 3, 0}, {4, 0, 0}};
+            const Vector3 path[] = {{0, 0, 0}, {1.0f + 0.01f * (i % 400), 3, 0}, {4, 0, 0}};
             tweens.Path(t, path, 0.8f, {.resolution = 10})
                 .SetLoops(-1, LoopType::Yoyo)
                 .SetEase(Ease::OutQuad);
         }
-        for (int i = 0; i < kSequences; ++i) {
+        for (int i = 0; i < kSequences * scale; ++i) {
             Transform& t = engine.scene().CreateObject("Pulse", &root).transform();
             tweens.Sequence()
                 .Append(tweens.Scale(t, 1.2f, 0.15f))
@@ -73,7 +80,7 @@ void Measure(benchmark::State& state, Scene2000& s, Fn perFrame) {
     const double allocs = static_cast<double>(devour::bench::Allocations() - before);
     state.counters["allocs_per_frame"] = allocs / static_cast<double>(frames);
     state.counters["ns_per_tween"] =
-        benchmark::Counter(static_cast<double>(frames) * kRunning,
+        benchmark::Counter(static_cast<double>(frames) * kRunning * s.scale,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["tweens"] = s.tweens.activeCount();
 }
@@ -83,6 +90,12 @@ void BM_FrameWith2000Tweens(benchmark::State& state) {
     Measure(state, s, [](Scene2000&) {});
 }
 BENCHMARK(BM_FrameWith2000Tweens)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith20000Tweens(benchmark::State& state) {
+    Scene2000 s(10);
+    Measure(state, s, [](Scene2000&) {});
+}
+BENCHMARK(BM_FrameWith20000Tweens)->Unit(benchmark::kMicrosecond);
 
 // As above, plus 10 short tweens and a delayed call made every frame (they finish and are
 // recycled): creation under capacity must not allocate either.
@@ -109,4 +122,20 @@ BENCHMARK(BM_FrameWith2000TweensAndChurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    devour::bench::FigureReporter report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    using devour::bench::PrintFigure;
+    for (auto [bench, tweens, name] :
+         {std::tuple{"BM_FrameWith2000Tweens", 2000, "tween_update_2000"},
+          std::tuple{"BM_FrameWith20000Tweens", 20000, "tween_update_20000"},
+          std::tuple{"BM_FrameWith2000TweensAndChurn", 2000, "tween_update_2000_churn"}}) {
+        PrintFigure(std::string(name) + "_ns_per_tween", report.BestNs(bench) / tweens, "ns",
+                    "<=10");
+        PrintFigure(std::string(name) + "_allocs_per_frame",
+                    report.Counter(bench, "allocs_per_frame"), "allocs", "<=0");
+    }
+    return 0;
+}

@@ -3,7 +3,8 @@
 // least, one tinted textured quad and one plain-colour quad (a software driver compiles its
 // shaders for those on the first frame, which costs time and code pages).
 // Prints the time from process start to its first presented frame and, at the end, its peak
-// resident memory, the same two figures scripts/bench.sh reads off `devour --scene arena`.
+// resident memory, the same two figures scripts/bench.sh reads off `devour --scene arena`
+// (also as FIGURE lines, see bench/Figures.h).
 //
 //   xvfb-run -s "-screen 0 1080x1920x24" ./bench_window_floor 60
 #include <SDL.h>
@@ -70,13 +71,16 @@ int main(int argc, char** argv) {
         SDL_RenderGeometry(renderer, texture, quad, 4, corners, 6);
         SDL_RenderGeometry(renderer, nullptr, quad, 4, corners, 6);
         SDL_RenderPresent(renderer);
-        if (frame == 0)
-            std::printf("bare window (%s): first frame after %.0f ms\n", info.name,
-                        devour::MillisecondsSinceStart(start));
+        if (frame == 0) {
+            const double ms = devour::MillisecondsSinceStart(start);
+            std::printf("bare window (%s): first frame after %.0f ms\n", info.name, ms);
+            std::printf("FIGURE window_floor_first_frame %.0f ms - -\n", ms);
+        }
         SDL_Delay(16);
     }
-    std::printf("bare window (%s): peak resident memory %.1f MB\n", info.name,
-                static_cast<double>(PeakResidentKb()) / 1024.0);
+    const double mb = static_cast<double>(PeakResidentKb()) / 1024.0;
+    std::printf("bare window (%s): peak resident memory %.1f MB\n", info.name, mb);
+    std::printf("FIGURE window_floor_peak_memory %.1f MB - -\n", mb);
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -7,25 +7,32 @@
 #include <array>
 #include <string_view>
 
+#include "content/Ladder.h"
+
 namespace devour::assets {
 
-inline constexpr int kMonsterKinds = 13;
+inline constexpr int kMonsterKinds = content::kRungCount;
 
 // Full height of each monster kind in its setup pose, feet on the origin: from 0.7 units at
 // level 1 up to 3.2 units at level 13, in even steps.
 constexpr double MonsterHeight(int level) {
     if (level < 1) level = 1;
     if (level > kMonsterKinds) level = kMonsterKinds;
-    return 0.7 + 2.5 * (level - 1) / 12.0;
+    return 0.7 + 2.5 * (level - 1) / (kMonsterKinds - 1.0);
 }
 
-inline constexpr std::array<std::string_view, kMonsterKinds> kMonsterSkeletons = {
-    "monster_1", "monster_2", "monster_3",  "monster_4",  "monster_5",  "monster_6", "monster_7",
-    "monster_8", "monster_9", "monster_10", "monster_11", "monster_12", "monster_13"};
+// The monsters' skeletons and icons, from the ladder.
+inline constexpr std::array<std::string_view, kMonsterKinds> kMonsterSkeletons = [] {
+    std::array<std::string_view, kMonsterKinds> names{};
+    for (size_t i = 0; i < names.size(); ++i) names[i] = content::kLadder[i].skeleton;
+    return names;
+}();
 
-inline constexpr std::array<std::string_view, kMonsterKinds> kMonsterIcons = {
-    "Monster/1", "Monster/2", "Monster/3",  "Monster/4",  "Monster/5",  "Monster/6", "Monster/7",
-    "Monster/8", "Monster/9", "Monster/10", "Monster/11", "Monster/12", "Monster/13"};
+inline constexpr std::array<std::string_view, kMonsterKinds> kMonsterIcons = [] {
+    std::array<std::string_view, kMonsterKinds> names{};
+    for (size_t i = 0; i < names.size(); ++i) names[i] = content::kLadder[i].icon;
+    return names;
+}();
 
 constexpr std::string_view MonsterSkeletonName(int level) {
     return (level >= 1 && level <= kMonsterKinds) ? kMonsterSkeletons[level - 1]
@@ -168,48 +175,39 @@ inline constexpr std::array<std::string_view, 109> kSprites = {
     "UI/result/win_banner",
 };
 
-// Sound clips of the "AudioClip" folder: the named sounds, the monsters' voices
-// monster_1..monster_12 and their bites 1..12.
-inline constexpr std::array<std::string_view, 37> kSoundNames = {"HomePageBGM",
-                                                                 "BGM_DEVOUR1",
-                                                                 "button",
-                                                                 "hurt",
-                                                                 "yunshi",
-                                                                 "tunshi2",
-                                                                 "level_up",
-                                                                 "Victory",
-                                                                 "Fail",
-                                                                 "exp",
-                                                                 "boss_come",
-                                                                 "troublemaker",
-                                                                 "BGM_MONSTERS",
-                                                                 "monster_1",
-                                                                 "monster_2",
-                                                                 "monster_3",
-                                                                 "monster_4",
-                                                                 "monster_5",
-                                                                 "monster_6",
-                                                                 "monster_7",
-                                                                 "monster_8",
-                                                                 "monster_9",
-                                                                 "monster_10",
-                                                                 "monster_11",
-                                                                 "monster_12",
-                                                                 "1",
-                                                                 "2",
-                                                                 "3",
-                                                                 "4",
-                                                                 "5",
-                                                                 "6",
-                                                                 "7",
-                                                                 "8",
-                                                                 "9",
-                                                                 "10",
-                                                                 "11",
-                                                                 "12"};
+// Sound clips of the "AudioClip" folder: the named sounds, then the voices and the bites of the
+// ladder's rungs (monster_1..monster_12 and 1..12).
+inline constexpr std::string_view kSoundHomeMusic = "HomePageBGM";
+inline constexpr std::string_view kSoundMatchMusic = "BGM_DEVOUR1";
+inline constexpr std::string_view kSoundButton = "button";
+inline constexpr std::string_view kSoundHurt = "hurt";
+inline constexpr std::string_view kSoundMeteor = "yunshi";
+inline constexpr std::string_view kSoundGulp = "tunshi2";
+inline constexpr std::string_view kSoundLevelUp = "level_up";
+inline constexpr std::string_view kSoundWin = "Victory";
+inline constexpr std::string_view kSoundLoss = "Fail";
+inline constexpr std::string_view kSoundExp = "exp";
+inline constexpr std::string_view kSoundBossCome = "boss_come";
+inline constexpr std::string_view kSoundTroublemaker = "troublemaker";
+inline constexpr std::string_view kSoundMonstersMusic = "BGM_MONSTERS";
+
+inline constexpr auto kNamedSounds = std::to_array<std::string_view>(
+    {kSoundHomeMusic, kSoundMatchMusic, kSoundButton, kSoundHurt, kSoundMeteor, kSoundGulp,
+     kSoundLevelUp, kSoundWin, kSoundLoss, kSoundExp, kSoundBossCome, kSoundTroublemaker,
+     kSoundMonstersMusic});
+
+inline constexpr std::array<std::string_view, kNamedSounds.size() + 2 * content::kPlayerLevels>
+    kSoundNames = [] {
+        std::array<std::string_view, kNamedSounds.size() + 2 * content::kPlayerLevels> names{};
+        size_t n = 0;
+        for (std::string_view name : kNamedSounds) names[n++] = name;
+        for (int i = 0; i < content::kPlayerLevels; ++i) names[n++] = content::kLadder[i].voice;
+        for (int i = 0; i < content::kPlayerLevels; ++i) names[n++] = content::kLadder[i].bite;
+        return names;
+    }();
 
 // Tunes that are played looped: their ends join their beginnings without a seam.
-inline constexpr std::array<std::string_view, 3> kLoopingTunes = {"HomePageBGM", "BGM_DEVOUR1",
-                                                                  "BGM_MONSTERS"};
+inline constexpr std::array<std::string_view, 3> kLoopingTunes = {kSoundHomeMusic, kSoundMatchMusic,
+                                                                  kSoundMonstersMusic};
 
 }  // namespace devour::assets

@@ -14,7 +14,15 @@
 
 namespace devour {
 
-Vector3 AppleControl::baseScale{};
+namespace {
+struct AppleBaseScale {
+    Vector3 value{};
+};
+}  // namespace
+
+Vector3& AppleControl::baseScale() {
+    return Engine::RequireCurrent("AppleControl::baseScale").slots().Get<AppleBaseScale>().value;
+}
 
 namespace {
 
@@ -37,7 +45,7 @@ void AppleControl::Init(bool spawnFromLeft, float scaleFactor) {
     goUpY_ = rnd.RangeInt(0, 2) == 1;
     goYOrNot_ = rnd.RangeInt(0, 2) == 1;
     direction = spawnFromLeft ? 1 : -1;
-    baseScale = transform().localScale();
+    baseScale() = transform().localScale();
     targetPosX = -transform().position().x;
     moveSpeed *= rnd.Range(0.5f, 1.5f);
     Invoke("StartMoving", rnd.Range(0.0f, 1.5f), [this] { StartMoving(); });
@@ -72,7 +80,7 @@ void AppleControl::StopIdleAnimLoop() {
 }
 
 void AppleControl::UpdateAppleScale(float factor) {
-    newScale_ = baseScale * factor;
+    newScale_ = baseScale() * factor;
 }
 
 void AppleControl::OnFrame() {

@@ -9,8 +9,9 @@ namespace devour {
 
 class AppleControl : public Component {
   public:
-    // The local scale of the most recently initialised apple before growth, shared by all apples.
-    static Vector3 baseScale;
+    // The local scale of the most recently initialised apple before growth, shared by all apples
+    // of the engine this code runs in.
+    static Vector3& baseScale();
 
     int direction = 1;
     float moveSpeed = 0.4f;
@@ -28,7 +29,7 @@ class AppleControl : public Component {
 
     Vector3 originalScale() const { return originalScale_; }
     Vector3 newScale() const { return newScale_; }
-    bool goYOrNot() const { return goYOrNot_; }
+    bool goYOrNot() const { return goYOrNot_; }  // whether it also drifts vertically
 
   protected:
     void OnFrame() override;

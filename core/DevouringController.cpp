@@ -23,7 +23,9 @@
 
 namespace devour {
 
-DevouringController* DevouringController::instance_ = nullptr;
+DevouringController* DevouringController::Instance() {
+    return Engine::CurrentInstance<DevouringController>();
+}
 
 namespace {
 
@@ -39,11 +41,11 @@ int ParseInt(std::string_view text) {
 }  // namespace
 
 DevouringController::~DevouringController() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void DevouringController::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<DevouringController*>() = this;
     childScratch_.reserve(512);
     countdownScratch_.reserve(16);
 }
@@ -55,21 +57,38 @@ bool DevouringController::IsFinished() const {
 
 int DevouringController::PlayerLevel() const {
     const int l = player ? player->level : 1;
-    return l < 1 ? 1 : (l > 12 ? 12 : l);
+    return l < 1 ? 1 : (l > content::kPlayerLevels ? content::kPlayerLevels : l);
 }
 
 int DevouringController::ReadAppleCounter() const {
     return gamePanel && gamePanel->appleLabel ? ParseInt(gamePanel->appleLabel->text) : 0;
 }
 
-bool DevouringController::isCountdownRunning() const {
-    return countdownRoutine_ && engine().routines().IsRunning(countdownRoutine_);
+// ================================================================ timed loops
+
+bool DevouringController::StopIfFinished(LoopId loop) {
+    if (!IsFinished()) return false;
+    this->*loops_[loop].resumeFlag = true;
+    return true;
 }
-bool DevouringController::isChongchaoTimerRunning() const {
-    return chongchaoRoutine_ && engine().routines().IsRunning(chongchaoRoutine_);
+
+void DevouringController::StartLoop(LoopId loop, Routine routine) {
+    if (IsLoopRunning(loop)) StopRoutine(loops_[loop].routine);
+    loops_[loop].routine = StartRoutine(std::move(routine));
 }
-bool DevouringController::isTroubleTimerRunning() const {
-    return troubleRoutine_ && engine().routines().IsRunning(troubleRoutine_);
+
+void DevouringController::StopLoop(LoopId loop) {
+    if (loops_[loop].routine) StopRoutine(loops_[loop].routine);
+    loops_[loop].routine = RoutineHandle{};
+}
+
+bool DevouringController::IsLoopRunning(LoopId loop) const {
+    const RoutineHandle h = loops_[loop].routine;
+    return h && engine().routines().IsRunning(h);
+}
+
+void DevouringController::ForgetLoopRoutines() {
+    for (TimedLoop& loop : loops_) loop.routine = RoutineHandle{};
 }
 
 // ================================================================ lifecycle
@@ -89,11 +108,14 @@ void DevouringController::Reset() {
 
 void DevouringController::InitGame() {
     spawnCount = 0;
-    spawnTag = chongchaoTag = troubleTag = isChongchao = false;
+    for (const TimedLoop& loop : loops_) this->*loop.resumeFlag = false;
+    isChongchao = false;
     UpdateHeightList();
     InitSpawn();
     StartChongchao();
     StartTroublemaker();
+    // The match's own loop takes over from the home tune at the guide tap.
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
 }
 
 void DevouringController::ShowResult(bool isWin) {
@@ -105,34 +127,29 @@ void DevouringController::ShowResult(bool isWin) {
         gm->GameOver();
     engine().log().Info(Format("Match finished: {0}, experience {1}", isWin ? "win" : "loss",
                                player ? player->experience : 0));
+    // An open demand's box must not sit over the result screen.
+    if (isCountdownRunning() && gamePanel) gamePanel->HideAskPanel();
     engine().Use<MatchPanels>().ShowResultPanel(isWin);
 }
 
 void DevouringController::Reborn() {
     if (GameManager* gm = GameManager::Instance()) gm->State = GameState::Playing;
     if (player) player->Reborn();
-    Log& log = engine().log();
-    if (chongchaoTag) {
-        log.Info("继续冲超计时器");
-        StartChongchao();
-        chongchaoTag = false;
-    }
-    if (troubleTag) {
-        log.Info("继续捣蛋鬼111111111111");
-        StartTroublemaker();
-        troubleTag = false;
-    }
-    if (spawnTag) {
-        log.Info("继续普通生成");
-        InitSpawn();
-        spawnTag = false;
+    // The result screen silenced the music; the match plays on with its loop.
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
+    if (isCountdownRunning() && gamePanel) gamePanel->ShowAskPanel();
+    for (const TimedLoop& loop : loops_) {
+        if (!loop.restart || !(this->*loop.resumeFlag)) continue;
+        engine().log().Info(loop.resumeLog);
+        (this->*loop.restart)();
+        this->*loop.resumeFlag = false;
     }
 }
 
 void DevouringController::GameOverSet() {
     CancelInvoke();
     StopAllRoutines();
-    chongchaoRoutine_ = troubleRoutine_ = countdownRoutine_ = RoutineHandle{};
+    ForgetLoopRoutines();
     DestroyEnemiesAndApples();
 }
 
@@ -140,7 +157,7 @@ void DevouringController::ClearResource() {
     CancelInvoke();
     if (player) player->HideCombo();
     StopAllRoutines();
-    chongchaoRoutine_ = troubleRoutine_ = countdownRoutine_ = RoutineHandle{};
+    ForgetLoopRoutines();
     DestroyEnemiesAndApples();
     if (player) player->ClearPlayer();
 }
@@ -170,9 +187,11 @@ void DevouringController::ClearEnemies() {
 
 // ================================================================ spawning
 
+// Lanes and spawn offsets are reference-canvas pixels (1080x1920, laid over the camera's view
+// by height), not window pixels: one seed then plays the same match at any window size.
 void DevouringController::UpdateHeightList() {
     heightList.clear();
-    height = static_cast<float>(engine().Use<Screen>().height()) * 0.95f;
+    height = static_cast<float>(Screen::kDefaultHeight) * 0.95f;
     for (int k = 0; k < heightMaxPointsCount; ++k)
         heightList.push_back(
             height * static_cast<float>(k) / static_cast<float>(heightMaxPointsCount) + 50);
@@ -200,10 +219,7 @@ void DevouringController::InitSpawn() {
     }
     for (int i = 0; i < enemies; ++i) SpawnItem(ItemType::Enemy, isPumpkingMode);
     if (apple) SpawnItem(ItemType::Apple, false);
-    if (IsFinished()) {
-        spawnTag = true;
-        return;
-    }
+    if (StopIfFinished(kSpawnLoop)) return;
     Invoke("InitSpawn", GetSpawnInterval(), [this] { InitSpawn(); });
 }
 
@@ -211,16 +227,21 @@ float DevouringController::GetSpawnInterval() const {
     return SpawnTimeList[static_cast<size_t>(PlayerLevel() - 1)] - 0.5f;
 }
 
-bool DevouringController::SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const {
+bool DevouringController::SpawnPoint(float canvasY, bool spawnFromLeft, Vector3& position) const {
     Camera* cam = Camera::Main(engine());
     if (!cam) {
         engine().log().Warning(
             "DevouringController: no main camera to place spawns: tag one \"MainCamera\"");
         return false;
     }
-    const float sx =
-        spawnFromLeft ? -300.0f : static_cast<float>(engine().Use<Screen>().width()) + 300;
-    const Vector3 w = cam->ScreenToWorldPoint({sx, screenY, 0});
+    // The canvas point, centred on the view and scaled by height, as a viewport point.
+    constexpr float kCanvasWidth = Screen::kDefaultWidth;
+    constexpr float kCanvasHeight = Screen::kDefaultHeight;
+    const float canvasX = spawnFromLeft ? -300.0f : kCanvasWidth + 300;
+    const float pixelsPerCanvasPixel = static_cast<float>(cam->pixelHeight()) / kCanvasHeight;
+    const float vx = 0.5f + (canvasX - kCanvasWidth / 2) * pixelsPerCanvasPixel /
+                                static_cast<float>(cam->pixelWidth());
+    const Vector3 w = cam->ViewportToWorldPoint({vx, canvasY / kCanvasHeight, 0});
     position = {w.x, w.y, w.y};
     return true;
 }
@@ -242,9 +263,10 @@ void DevouringController::SpawnItem(ItemType targetType, bool isPumpking) {
 
 int DevouringController::SwitchUpType(int value) const {
     const auto& t = Gailv[static_cast<size_t>(PlayerLevel() - 1)];
-    for (size_t i = 0; i <= 10; ++i)
+    // The last kind needs no threshold: a roll past every other one picks it.
+    for (size_t i = 0; i + 1 < t.size(); ++i)
         if (value < t[i]) return static_cast<int>(i);
-    return 11;
+    return static_cast<int>(t.size()) - 1;
 }
 
 void DevouringController::SpawnEnemyAt(Vector3 position, int enemyType, bool spawnFromLeft,
@@ -291,10 +313,7 @@ void DevouringController::StartSpawnSequence() {
 }
 
 Routine DevouringController::SpawnSequence(float interval, int maxCount) {
-    if (IsFinished()) {
-        chongchaoTag = true;
-        co_return;
-    }
+    if (StopIfFinished(kSurgeLoop)) co_return;
     if (spawnCount >= maxCount) {
         spawnCount = 0;
         StartChongchao();
@@ -325,28 +344,28 @@ void DevouringController::SpawnEnemyBatch() {
 void DevouringController::StartChongchao() {
     spawnCount = 0;
     const float delay = engine().random().Range(75.0f, 85.0f);
-    if (isChongchaoTimerRunning()) StopRoutine(chongchaoRoutine_);
-    chongchaoRoutine_ = StartRoutine(ChongchaoSequence(delay));
+    StartLoop(kSurgeLoop, ChongchaoSequence(delay));
 }
 
 Routine DevouringController::ChongchaoSequence(float delay) {
     co_await WaitSeconds{delay};
     if (isPumpkingMode) co_await WaitSeconds{35};
-    if (IsFinished()) {
-        chongchaoTag = true;
-        co_return;
-    }
+    if (StopIfFinished(kSurgeLoop)) co_return;
     MatchServices::PlaySound(engine(), MusicNames::SOUND_BOSS_COME, kVolume);
     if (gamePanel) gamePanel->PlayBossComing();
     MatchServices::Haptic(engine(), MatchServices::kHeavyImpact);
     engine().log().Info("Surge starts");
     isChongchao = true;
+    MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_MONSTERS);
     StartSpawnSequence();
     Invoke("StopChongchaoBGM", 15, [this] { StopChongchaoBGM(); });
 }
 
+// The surge's music ends; a match still running goes back to its own loop, a finished one
+// stays silent under the result screen.
 void DevouringController::StopChongchaoBGM() {
     MatchServices::StopBackgroundMusic(engine());
+    if (!IsFinished()) MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
 }
 
 // ================================================================ troublemaker
@@ -361,17 +380,13 @@ const char* DevouringController::DemandText(int playerLevel) {
 
 void DevouringController::StartTroublemaker() {
     const float delay = engine().random().Range(45.0f, 50.0f);
-    if (isTroubleTimerRunning()) StopRoutine(troubleRoutine_);
-    troubleRoutine_ = StartRoutine(TroublemakerSequence(delay));
+    StartLoop(kTroubleLoop, TroublemakerSequence(delay));
 }
 
 Routine DevouringController::TroublemakerSequence(float delay) {
     co_await WaitSeconds{delay};
     if (isChongchao) co_await WaitSeconds{20};
-    if (IsFinished()) {
-        troubleTag = true;
-        co_return;
-    }
+    if (StopIfFinished(kTroubleLoop)) co_return;
     ShowAskPanel();
     engine().log().Info(Format("Troublemaker asks for {0} apples", needAppleNum));
     haveAppleNum = ReadAppleCounter();
@@ -395,20 +410,16 @@ void DevouringController::ShowAskPanel() {
 }
 
 void DevouringController::StartCountdown(float time, std::function<void()> onComplete) {
-    if (IsFinished()) {
-        troubleTag = true;
-        return;
-    }
+    if (StopIfFinished(kCountdownLoop)) return;
     StopCountdown();
     currentTime = totalTime = time;
     onCompleteCallback = std::move(onComplete);
     UpdateCountdown();
-    countdownRoutine_ = StartRoutine(CountdownRoutine());
+    StartLoop(kCountdownLoop, CountdownRoutine());
 }
 
 void DevouringController::StopCountdown() {
-    if (countdownRoutine_) StopRoutine(countdownRoutine_);
-    countdownRoutine_ = RoutineHandle{};
+    StopLoop(kCountdownLoop);
 }
 
 Routine DevouringController::CountdownRoutine() {
@@ -418,16 +429,18 @@ Routine DevouringController::CountdownRoutine() {
             co_return;
         }
         co_await NextFrame{};
+        // Under the result screen the demand stands still; a revive takes it up where it was.
+        if (IsFinished()) {
+            troubleTag = true;
+            continue;
+        }
         currentTime -= engine().time().deltaTime;
         UpdateCountdown();
     }
 }
 
 void DevouringController::UpdateCountdown() {
-    if (IsFinished()) {
-        troubleTag = true;
-        return;
-    }
+    if (StopIfFinished(kCountdownLoop)) return;
     if (countdownText) {
         FormatTo(countdownScratch_, "{0}s", static_cast<int>(std::ceil(currentTime)));
         countdownText->text = countdownScratch_;
@@ -438,12 +451,9 @@ void DevouringController::UpdateCountdown() {
 }
 
 void DevouringController::HandleCountdownComplete() {
-    if (IsFinished()) {
-        troubleTag = true;
-        return;
-    }
+    if (StopIfFinished(kCountdownLoop)) return;
     if (countdownText) countdownText->text = "0s";
-    countdownRoutine_ = RoutineHandle{};
+    loops_[kCountdownLoop].routine = RoutineHandle{};
     if (onCompleteCallback) {
         // The callback may start a new countdown; keep it alive while it runs.
         std::function<void()> call = onCompleteCallback;
@@ -484,15 +494,15 @@ void DevouringController::Punish(int playerLevel) {
             true);
     } else if (playerLevel <= 10) {
         log.Info("惩罚2");
-        PumpkingModeOn();
+        PumpkinModeOn();
     } else {
         log.Info("惩罚3");
         if (gamePanel) gamePanel->ThrowTomatoes();
-        PumpkingModeOn();
+        PumpkinModeOn();
     }
 }
 
-void DevouringController::PumpkingModeOn() {
+void DevouringController::PumpkinModeOn() {
     if (gamePanel) gamePanel->PumpkingModeStart();
     isPumpkingMode = true;
     StartRoutine(DelayStopPumpkingMode(kPumpkinSeconds));

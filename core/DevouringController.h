@@ -5,12 +5,14 @@
 //
 // Every timed loop tests the game state at its next step; finding Finish it ends and sets its
 // resume flag (spawnTag, chongchaoTag, troubleTag), which Reborn uses to restart exactly the
-// loops that stopped themselves. Enemies, apples and the player are children of its object.
+// loops that stopped themselves. The loops are one table (loops_): a new timed event is a row
+// there and its routine. Enemies, apples and the player are children of its object.
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "content/Ladder.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 #include "runtime/Routine.h"
@@ -28,24 +30,15 @@ class DevouringController : public Component {
   public:
     enum class ItemType { Enemy = 0, Apple = 1 };
 
-    static constexpr std::array<float, 12> SpawnTimeList = {3.0f, 3.0f, 2.9f, 2.9f, 2.8f, 2.7f,
-                                                            2.6f, 2.5f, 2.4f, 2.4f, 2.4f, 1.5f};
-    static constexpr std::array<std::array<int, 12>, 12> Gailv = {{
-        {75, 95, 97, 98, 99, 100, 101, 101, 101, 101, 101, 101},
-        {50, 85, 95, 97, 98, 99, 100, 101, 101, 101, 101, 101},
-        {20, 42, 82, 95, 97, 98, 99, 100, 101, 101, 101, 101},
-        {10, 30, 50, 82, 95, 97, 98, 99, 100, 101, 101, 101},
-        {5, 10, 20, 42, 90, 95, 97, 98, 99, 100, 101, 101},
-        {3, 5, 10, 20, 42, 72, 90, 95, 97, 99, 100, 101},
-        {2, 3, 5, 10, 20, 42, 72, 90, 95, 97, 99, 100},
-        {1, 2, 5, 10, 15, 20, 42, 72, 90, 95, 99, 100},
-        {1, 2, 5, 7, 12, 15, 20, 42, 72, 90, 95, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-        {1, 2, 5, 7, 9, 12, 15, 20, 42, 72, 92, 100},
-    }};
+    // Seconds between spawn batches by player level (index = level - 1), from the ladder.
+    static constexpr std::array<float, content::kPlayerLevels> SpawnTimeList =
+        content::SpawnTimes();
+    // Gailv (chance): the enemy-level chance table, one ladder row per player level; see
+    // SwitchUpType.
+    static constexpr std::array<std::array<int, content::kPlayerLevels>, content::kPlayerLevels>
+        Gailv = content::EnemyLevelChances();
 
-    static DevouringController* Instance() { return instance_; }
+    static DevouringController* Instance();  // the one of the engine this code runs in
     ~DevouringController() override;
 
     // --- set with the scene ---
@@ -55,11 +48,12 @@ class DevouringController : public Component {
 
     // --- lifecycle ---
     Ref<MatchHud> gamePanel;
+    // Resume flags (Tag) of the spawn loop, the surge (Chongchao) and the troublemaker.
     bool spawnTag = false;
     bool chongchaoTag = false;
     bool troubleTag = false;
-    bool isChongchao = false;
-    bool isPumpkingMode = false;
+    bool isChongchao = false;     // a surge's stream of enemies is running
+    bool isPumpkingMode = false;  // Pumpking: the pumpkin mode, new enemies come as pumpkins
     int spawnCount = 0;
 
     void Reset();
@@ -72,9 +66,10 @@ class DevouringController : public Component {
     void GameOverSet();
 
     // --- spawning ---
+    // Lane heights, in reference-canvas pixels (1080x1920) whatever the window's size.
     float height = 0;
     int heightMaxPointsCount = 20;
-    int heightMaxPointsCount1 = 7;
+    int heightMaxPointsCount1 = 7;  // the surge's own, coarser lanes (the names with 1)
     std::vector<float> heightList;
     std::vector<float> heightList1;
     int lastSpawnIndex = 0;
@@ -98,6 +93,7 @@ class DevouringController : public Component {
     float currentTime = 0;
     std::function<void()> onCompleteCallback;
 
+    // Chongchao: the surge, a stream of enemies after a boss warning.
     void StartChongchao();
     void StopChongchaoBGM();
     void StartTroublemaker();
@@ -108,12 +104,13 @@ class DevouringController : public Component {
     void IsIntoTrouble();
     void TroublemakerCome();
     void StopPumpkingMode();
+    // Generate (so spelt): turns the pumpkin mode on.
     void GenaratePumpkingMonster() { isPumpkingMode = true; }
 
     // Read-outs for the HUD and tests.
-    bool isCountdownRunning() const;
-    bool isChongchaoTimerRunning() const;
-    bool isTroubleTimerRunning() const;
+    bool isCountdownRunning() const { return IsLoopRunning(kCountdownLoop); }
+    bool isSurgeTimerRunning() const { return IsLoopRunning(kSurgeLoop); }
+    bool isTroubleTimerRunning() const { return IsLoopRunning(kTroubleLoop); }
     // Number of apples demanded by a demand opened at this player level.
     static const char* DemandText(int playerLevel);
 
@@ -121,6 +118,26 @@ class DevouringController : public Component {
     void OnCreated() override;
 
   private:
+    // A timed loop of the match: the resume flag its steps set when they find the match
+    // finished, the call with which a revive restarts it (none when another loop's restart
+    // covers it) and the log line of that restart, and its pending routine, if it runs as one.
+    struct TimedLoop {
+        bool DevouringController::*resumeFlag;
+        void (DevouringController::*restart)();
+        const char* resumeLog;
+        RoutineHandle routine;
+    };
+    enum LoopId : size_t { kSurgeLoop, kTroubleLoop, kSpawnLoop, kCountdownLoop, kLoopCount };
+
+    // True (and the loop's resume flag set) when the match is finished: the step must end.
+    bool StopIfFinished(LoopId loop);
+    // Starts the loop's routine, stopping the one still pending.
+    void StartLoop(LoopId loop, Routine routine);
+    void StopLoop(LoopId loop);
+    bool IsLoopRunning(LoopId loop) const;
+    // After every routine was stopped at once.
+    void ForgetLoopRoutines();
+
     Routine ChongchaoSequence(float delay);
     Routine SpawnSequence(float interval, int maxCount);
     Routine TroublemakerSequence(float delay);
@@ -130,16 +147,27 @@ class DevouringController : public Component {
     void HandleCountdownComplete();
     void DestroyEnemiesAndApples();
     void Punish(int playerLevel);
-    void PumpkingModeOn();
+    void PumpkinModeOn();
     bool IsFinished() const;
     int PlayerLevel() const;
     int ReadAppleCounter() const;
-    bool SpawnPoint(float screenY, bool spawnFromLeft, Vector3& position) const;
+    // Where a spawn enters at lane height `canvasY`, 300 canvas pixels beyond the view's side.
+    bool SpawnPoint(float canvasY, bool spawnFromLeft, Vector3& position) const;
 
-    static DevouringController* instance_;
-    RoutineHandle chongchaoRoutine_;
-    RoutineHandle troubleRoutine_;
-    RoutineHandle countdownRoutine_;
+    // A revive restarts the stopped loops in this order.
+    std::array<TimedLoop, kLoopCount> loops_{{
+        {&DevouringController::chongchaoTag,
+         &DevouringController::StartChongchao,
+         "继续冲超计时器",
+         {}},
+        {&DevouringController::troubleTag,
+         &DevouringController::StartTroublemaker,
+         "继续捣蛋鬼111111111111",
+         {}},
+        {&DevouringController::spawnTag, &DevouringController::InitSpawn, "继续普通生成", {}},
+        // The countdown belongs to the troublemaker's demand: its restart brings a new one.
+        {&DevouringController::troubleTag, nullptr, nullptr, {}},
+    }};
     std::string countdownScratch_;
     std::vector<ObjectRef> childScratch_;
 };

@@ -22,7 +22,7 @@ void EnemyControl::OnCreated() {
     if (ring) ring->SetActive(false);
     if (SceneObject* bar = o.Find("HP_Bar")) bar->SetActive(false);
     if (SceneObject* shadow = o.Find("shadow")) shadow->SetActive(true);
-    guangquanEffect_ = ring;
+    glowRingEffect_ = ring;
     heightRef_ = o.Find("HeightRef");
     pumpking = o.Find("icon-Pumpkin-1");
 }
@@ -75,7 +75,7 @@ void EnemyControl::Hurt(bool real) {
         effect->SetParent(object().parent(), false);
         effect->transform().SetPosition(at);
         const Vector3 ring =
-            guangquanEffect_ ? guangquanEffect_->transform().localScale() : Vector3::One();
+            glowRingEffect_ ? glowRingEffect_->transform().localScale() : Vector3::One();
         effect->transform().SetLocalScale(ring * 2);
         if (auto* fx = effect->GetComponent<EffectControl>()) fx->PlayDieEffect();
     }

@@ -18,7 +18,7 @@ class EnemyControl : public Component {
     float moveSpeed = 0.4f;
     float targetPosX = 0;
     bool isMoving = false;
-    bool isPumpking = false;
+    bool isPumpking = false;  // carries a pumpkin head (Pumpking), which absorbs one touch
     bool isCheckingEnter = false;
     ObjectRef pumpking;
 
@@ -38,7 +38,8 @@ class EnemyControl : public Component {
     bool isHurt_ = false;
     Ref<TextMesh> levelLabel_;
     Ref<SkeletonAnimation> animator_;
-    ObjectRef guangquanEffect_;
+    // The glow ring (GuangquanEffect, child "Guangquan"), hidden; its scale sizes the hit effect.
+    ObjectRef glowRingEffect_;
     ObjectRef heightRef_;
 };
 

@@ -6,18 +6,21 @@
 
 namespace devour {
 
-GameManager* GameManager::instance_ = nullptr;
+GameManager* GameManager::Instance() {
+    return Engine::CurrentInstance<GameManager>();
+}
 
 GameManager::~GameManager() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void GameManager::OnCreated() {
-    if (instance_ && instance_ != this && !instance_->destroyPending()) {
+    GameManager* const instance = engine().slots().Get<GameManager*>();
+    if (instance && instance != this && !instance->destroyPending()) {
         object().Destroy();
         return;
     }
-    instance_ = this;
+    engine().slots().Get<GameManager*>() = this;
     isInstance_ = true;
     State = GameState::Init;
 }

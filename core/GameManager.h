@@ -9,7 +9,7 @@ namespace devour {
 
 class GameManager : public Component {
   public:
-    static GameManager* Instance() { return instance_; }
+    static GameManager* Instance();  // the one of the engine this code runs in
     ~GameManager() override;
 
     GameState State = GameState::Init;
@@ -28,7 +28,6 @@ class GameManager : public Component {
     void OnFirstFrame() override;
 
   private:
-    static GameManager* instance_;
     bool isInstance_ = false;
 };
 

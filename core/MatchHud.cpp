@@ -1,27 +1,17 @@
 #include "core/MatchHud.h"
 
 #include "runtime/Engine.h"
-#include "runtime/EngineSystem.h"
 
 namespace devour {
 
-namespace {
-
-// Per engine, so two engines in one process each find their own HUD.
-class MatchHudSlot : public EngineSystem {
-  public:
-    Ref<MatchHud> hud;
-};
-
-}  // namespace
-
+// Kept in the engine's slots, so two engines in one process each find their own HUD.
 MatchHud* MatchHud::Of(Engine& engine) {
-    const MatchHudSlot* slot = engine.FindSystem<MatchHudSlot>();
-    return slot ? slot->hud.get() : nullptr;
+    const Ref<MatchHud>* hud = engine.slots().Find<Ref<MatchHud>>();
+    return hud ? hud->get() : nullptr;
 }
 
 void MatchHud::RegisterAsMatchHud() {
-    engine().Use<MatchHudSlot>().hud = Ref<MatchHud>(this);
+    engine().slots().Get<Ref<MatchHud>>() = Ref<MatchHud>(this);
 }
 
 }  // namespace devour

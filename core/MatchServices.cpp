@@ -25,6 +25,10 @@ void MatchServices::StopBackgroundMusic(Engine&) {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBGaudio();
 }
 
+void MatchServices::PlayBackgroundMusic(Engine&, std::string_view clip) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGaudio(clip, true, 1);
+}
+
 void MatchServices::Haptic(Engine&, int vibrateType) {
     if (!DataSaveKeys::IsVibrationEnabled()) return;
     VibrateHelper::Haptic(static_cast<VibrateType>(vibrateType));

@@ -20,6 +20,8 @@ class MatchServices {
     static void PublishExp(Engine& engine, bool immediate, bool levelUp, Vector3 position);
     static void PlaySound(Engine& engine, std::string_view clip, float volume);
     static void StopBackgroundMusic(Engine& engine);
+    // Loops `clip` as the background music (silent while the music setting is off).
+    static void PlayBackgroundMusic(Engine& engine, std::string_view clip);
     static void Haptic(Engine& engine, int vibrateType);
     // An effect from the pool tagged "EffectControl", or an empty handle; it returns itself.
     static ObjectRef SpawnEffect(Engine& engine);

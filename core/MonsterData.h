@@ -1,6 +1,7 @@
 #pragma once
-// The monster ladder: thirteen kinds, row index = level - 1. Row 12 is the finish line: its
-// TargetExp is the experience at which a level-12 player wins.
+// The monster ladder as the match reads it: thirteen kinds, row index = level - 1, made from the
+// ladder table (content/Ladder.h). Row 12 is the finish line: its TargetExp is the experience at
+// which a level-12 player wins.
 #include <string>
 #include <vector>
 

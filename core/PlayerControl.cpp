@@ -25,16 +25,16 @@
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
+#include "runtime/ui/UIEventSystem.h"
 
 namespace devour {
 
-PlayerControl* PlayerControl::instance_ = nullptr;
+PlayerControl* PlayerControl::Instance() {
+    return Engine::CurrentInstance<PlayerControl>();
+}
 
 namespace {
 
-// Bite volume by player level (index = level - 1).
-constexpr float kAttackVolume[PlayerControl::kMaxLevel] = {0.3f, 0.1f, 0.3f, 0.3f, 0.1f, 0.3f,
-                                                           0.1f, 0.1f, 0.1f, 0.3f, 0.3f, 0.3f};
 constexpr float kSoundVolume = 0.3f;
 constexpr float kContactResetSeconds = 0.5f;
 
@@ -52,11 +52,11 @@ float ClampLowFirst(float v, float lo, float hi) {
 }  // namespace
 
 PlayerControl::~PlayerControl() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void PlayerControl::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<PlayerControl*>() = this;
     enemyScratch_.reserve(512);
     appleScratch_.reserve(128);
     tryText_.reserve(32);
@@ -178,7 +178,7 @@ void PlayerControl::PlaceLevelUpEffect(SceneObject& effect, SceneObject& model) 
     effect.transform().SetLocalScale((ring ? ring->transform().localScale() : Vector3::One()) * 2);
     effect.transform().SetLocalPosition(
         {0, heightRef_ ? heightRef_->transform().localPosition().y : 0, 0});
-    if (auto* fx = effect.GetComponent<EffectControl>()) fx->PlayEffect("up");
+    if (auto* fx = effect.GetComponent<EffectControl>()) fx->PlayEffect(assets::kEffectUpAnimation);
 }
 
 void PlayerControl::StartGrowIn(SceneObject& model) {
@@ -251,8 +251,8 @@ void PlayerControl::LevelUp(int targetLevel) {
 
 void PlayerControl::PlayEatSounds() {
     MatchServices::PlaySound(engine(), MusicNames::SOUND_TUNSHI, kSoundVolume);
-    const int i = std::clamp(level, 1, kMaxLevel) - 1;
-    MatchServices::PlaySound(engine(), MusicNames::GetMonsterAttackSound(level), kAttackVolume[i]);
+    const float volume = content::RungOf(std::clamp(level, 1, kMaxLevel)).attackVolume;
+    MatchServices::PlaySound(engine(), MusicNames::GetMonsterAttackSound(level), volume);
 }
 
 void PlayerControl::Vibrate(int vibrateType) {
@@ -485,7 +485,15 @@ void PlayerControl::StopHurtInvisible() {
 }
 
 void PlayerControl::Die() {
-    engine().Use<TweenManager>().KillAll();
+    // Only the player's own tweens stop (growth, hurt flashes, combo pop). What the match already
+    // owes runs on: enemies' contact resets, apples and stars in flight to the HUD; killing
+    // those left enemies untouchable, apples frozen mid-air and earned experience off the bar.
+    auto& tweens = engine().Use<TweenManager>();
+    tweens.KillById("invisible");
+    tweens.KillById("UpdateCombo");
+    tweens.KillByTarget(transform());
+    for (int i = 0; i < object().childCount(); ++i)
+        tweens.KillByTarget(object().GetChild(i)->transform());
     SwitchAnim(kIdleAnimation);
     isDead = true;
     if (gameCtrl) gameCtrl->ShowResult(false);
@@ -528,6 +536,15 @@ void PlayerControl::TryOver() {
 
 // ---------------------------------------------------------------- steering
 
+bool PlayerControl::TouchTakenByScreen(Vector2 position, bool hudCounts) {
+    UIEventSystem* ui = engine().FindSystem<UIEventSystem>();
+    SceneObject* hit = ui ? ui->RaycastTop(position) : nullptr;
+    if (!hit) return false;
+    if (hudCounts || !gamePanel) return true;
+    // Dragging across the HUD's own widgets keeps steering.
+    return hit != &gamePanel->object() && !hit->IsChildOf(gamePanel->object());
+}
+
 void PlayerControl::HandleInput() {
     if (gamePanel && gamePanel->IsGuideShowing) return;
     Input& input = engine().input();
@@ -542,6 +559,8 @@ void PlayerControl::HandleInput() {
             touchOverTime = 3;
             break;
         case TouchPhase::Began:
+            // A touch on a button or a screen above the arena is theirs, not a drag.
+            if (TouchTakenByScreen(touch.position, true)) break;
             isTouching_ = true;
             isMoving = true;
             if (mainCamera_)
@@ -551,6 +570,13 @@ void PlayerControl::HandleInput() {
             break;
         case TouchPhase::Moved: {
             if (!isTouching_ || !mainCamera_) break;
+            // A screen that opened under the finger (the wheel, the result) takes the drag.
+            if (TouchTakenByScreen(touch.position, false)) {
+                isTouching_ = false;
+                isMoving = false;
+                SwitchAnim(kIdleAnimation);
+                break;
+            }
             const Vector3 p =
                 mainCamera_->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
             const float dx = p.x - touchStartPos_.x;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetNames.h"
+#include "content/Ladder.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 #include "runtime/Scene.h"
@@ -31,13 +33,13 @@ class NodeAlpha;
 
 class PlayerControl : public Component {
   public:
-    static constexpr int kMaxLevel = 12;
+    static constexpr int kMaxLevel = content::kPlayerLevels;
     static constexpr int kMaxHp = 3;
-    static inline const std::string kWalkAnimation = "BOSS_走路";
-    static inline const std::string kIdleAnimation = "BOSS_待机";
+    static inline const std::string kWalkAnimation{assets::kWalkAnimation};
+    static inline const std::string kIdleAnimation{assets::kIdleAnimation};
 
     // The last created player; null once it is gone.
-    static PlayerControl* Instance() { return instance_; }
+    static PlayerControl* Instance();  // the one of the engine this code runs in
 
     ~PlayerControl() override;
 
@@ -74,6 +76,7 @@ class PlayerControl : public Component {
     void Eat(EnemyControl& enemy, bool isVideo);
     void Eat(AppleControl& apple, bool isVideo);
     void LevelUp(int targetLevel);
+    // The trial (Try): a while at the top level, bought with a video.
     void TryMax();
     void TryOver();
     void Hurt();
@@ -82,6 +85,9 @@ class PlayerControl : public Component {
     void AddCombo();
 
     void HandleInput();
+    // Whether a raycast target of the UI lies under the touch: any, or (hudCounts false) one
+    // that is not part of the HUD.
+    bool TouchTakenByScreen(Vector2 position, bool hudCounts);
     void SwitchAnim(const std::string& animName);
     const std::string& currentAnimationName() const {
         return isMoving ? kWalkAnimation : kIdleAnimation;
@@ -135,8 +141,6 @@ class PlayerControl : public Component {
     void ScanEnemies();
     void ScanApples();
     NodeAlpha* ModelAlpha() const;
-
-    static PlayerControl* instance_;
 
     Ref<Camera> mainCamera_;
     float originOrthoSize_ = 5;

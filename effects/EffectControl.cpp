@@ -1,5 +1,6 @@
 #include "effects/EffectControl.h"
 
+#include "content/AssetNames.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
@@ -32,7 +33,7 @@ void EffectControl::PlayEffect(std::string_view animationName) {
     if (!effect) return;
     if (animationName.empty()) {
         SetTimeScale(3);
-        animationName = "up";
+        animationName = assets::kEffectUpAnimation;
     }
     lastPlayed_ = animationName;
     Subscribe();
@@ -41,12 +42,12 @@ void EffectControl::PlayEffect(std::string_view animationName) {
 
 void EffectControl::PlayUpEffect() {
     SetTimeScale(3);
-    PlayEffect("up");
+    PlayEffect(assets::kEffectUpAnimation);
 }
 
 void EffectControl::PlayDieEffect() {
     SetTimeScale(1);
-    PlayEffect("die");
+    PlayEffect(assets::kEffectDieAnimation);
 }
 
 void EffectControl::StopEffect() {

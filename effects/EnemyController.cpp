@@ -16,7 +16,7 @@ float EnemyController::SpeedFactor(int creatureLevel) {
 }
 
 void EnemyController::OnCreated() {
-    armatureComponent = object().GetComponentInChildren<SkeletonAnimation>(true);
+    modelAnimation = object().GetComponentInChildren<SkeletonAnimation>(true);
     rb = object().GetComponent<Rigidbody2D>();
     mainCamera = Camera::Main(engine());
 }
@@ -43,12 +43,12 @@ void EnemyController::SetScale(float scale) {
 }
 
 void EnemyController::SetupQuillet(const EnemyData& data) {
-    if (!data.armaturePrefab) return;
-    if (SkeletonAnimation* old = armatureComponent.get()) DropLook(*old);
-    SceneObject& look = engine().scene().Instantiate(data.armaturePrefab, &object());
+    if (!data.modelPrefab) return;
+    if (SkeletonAnimation* old = modelAnimation.get()) DropLook(*old);
+    SceneObject& look = engine().scene().Instantiate(data.modelPrefab, &object());
     look.transform().SetLocalPosition({0, 0, 0});
     look.transform().SetLocalRotation(0);
-    armatureComponent = look.GetComponentInChildren<SkeletonAnimation>(true);
+    modelAnimation = look.GetComponentInChildren<SkeletonAnimation>(true);
 }
 
 // The whole earlier copy goes, not only the model inside it: a look may carry more around its
@@ -68,12 +68,12 @@ void EnemyController::DropLook(SkeletonAnimation& model) {
 }
 
 void EnemyController::SetDirection(bool facingRight) {
-    if (SkeletonAnimation* look = armatureComponent.get())
+    if (SkeletonAnimation* look = modelAnimation.get())
         look->transform().SetLocalScale({facingRight ? 1.0f : -1.0f, 1, 1});
 }
 
 void EnemyController::PlayAnimation(std::string_view animationName, bool loop) {
-    if (SkeletonAnimation* look = armatureComponent.get()) look->Play(animationName, loop ? 0 : 1);
+    if (SkeletonAnimation* look = modelAnimation.get()) look->Play(animationName, loop ? 0 : 1);
 }
 
 void EnemyController::StopMoving() {
@@ -91,7 +91,7 @@ void EnemyController::ReturnToPool() {
     isMoving = false;
     isInitialized = false;
     if (!object().activeInHierarchy()) return;
-    if (ObjectPool* pool = ObjectPool::Instance)
+    if (ObjectPool* pool = ObjectPool::Instance())
         pool->ReturnToPool(object());
     else
         engine().log().Warning("EnemyController: no enemy pool to return " + object().name() +

@@ -9,6 +9,7 @@
 // without a main camera it is never handed back. Nothing of the match uses it.
 #include <string_view>
 
+#include "content/AssetNames.h"
 #include "effects/EnemyData.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
@@ -21,13 +22,13 @@ class SkeletonAnimation;
 
 class EnemyController : public Component {
   public:
-    static constexpr std::string_view ANIM_IDLE = "idle";
-    static constexpr std::string_view ANIM_WALK = "walk";
+    static constexpr std::string_view ANIM_IDLE = assets::kWalkerIdleAnimation;
+    static constexpr std::string_view ANIM_WALK = assets::kWalkerWalkAnimation;
     // How far past the view's edge (in viewport widths) a creature may go before it is taken.
     static constexpr float SCREEN_OFFSET = 0.1f;
 
     // Found when the creature is created; the look is replaced by each Initialize.
-    Ref<SkeletonAnimation> armatureComponent;
+    Ref<SkeletonAnimation> modelAnimation;
     Ref<Rigidbody2D> rb;
     Ref<Camera> mainCamera;
 

@@ -4,7 +4,7 @@
 // send it, so it is held as a shared constant.
 //
 //   auto slime = std::make_shared<const EnemyData>(
-//       EnemyData{.level = 3, .baseSpeed = 2, .scale = 1, .armaturePrefab = SlimeModel()});
+//       EnemyData{.level = 3, .baseSpeed = 2, .scale = 1, .modelPrefab = SlimeModel()});
 #include "runtime/Scene.h"
 
 namespace devour {
@@ -15,7 +15,7 @@ struct EnemyData {
     float scale = 1;      // uniform local scale of the creature
     // The creature's look: a skeletal model, copied afresh at each initialisation. May be empty
     // (the creature keeps whatever look it has).
-    Template armaturePrefab;
+    Template modelPrefab;
 };
 
 }  // namespace devour

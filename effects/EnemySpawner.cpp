@@ -35,7 +35,7 @@ void EnemySpawner::SpawnEnemy(const EnemyData* enemyData) {
     const bool fromLeft = random.Range(0, 1) > 0.5f;
     const float x = fromLeft ? -(screenWidth + 1) : screenWidth + 1;
     const float y = random.Range(minSpawnY, maxSpawnY);
-    ObjectPool* pool = ObjectPool::Instance;
+    ObjectPool* pool = ObjectPool::Instance();
     if (!pool) return;
     SceneObject* creature = pool->SpawnFromPool(poolTag, {x, y, 0}, 0);
     if (!creature) return;

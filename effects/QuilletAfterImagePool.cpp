@@ -44,11 +44,11 @@ SceneObject* QuilletAfterImagePool::GetInactiveImage() const {
 }
 
 void QuilletAfterImagePool::CreateAfterImage() {
-    SkeletonAnimation* source = sourceArmature.get();
+    SkeletonAnimation* source = sourceModel.get();
     if (!source) {
         if (!warnedNoSource_)
             engine().log().Warning("QuilletAfterImagePool: no source animation on " +
-                                   object().name() + " (SetAmarture); no after-images");
+                                   object().name() + " (SetSourceModel); no after-images");
         warnedNoSource_ = true;
         return;
     }
@@ -63,13 +63,13 @@ void QuilletAfterImagePool::CreateAfterImage() {
         model->Play(source->lastAnimationName(), 1);
         model->Stop();
     }
-    SetArmatureColor(*ghost, {1, 1, 1, kStartAlpha});
+    SetModelColor(*ghost, {1, 1, 1, kStartAlpha});
     StartRoutine(FadeOut(ObjectRef(ghost)));
 }
 
-void QuilletAfterImagePool::SetArmatureColor(SceneObject& armature, Color color) {
-    if (auto* model = armature.GetComponentInChildren<SkeletonAnimation>(true))
-        model->SetColor(color);
+void QuilletAfterImagePool::SetModelColor(SceneObject& model, Color color) {
+    if (auto* animation = model.GetComponentInChildren<SkeletonAnimation>(true))
+        animation->SetColor(color);
 }
 
 Routine QuilletAfterImagePool::FadeOut(ObjectRef obj) {
@@ -78,7 +78,7 @@ Routine QuilletAfterImagePool::FadeOut(ObjectRef obj) {
         SceneObject* ghost = obj.get();
         if (!ghost) co_return;
         const float k = std::min(1.0f, elapsed / activeTime);
-        SetArmatureColor(*ghost, {1, 1, 1, kStartAlpha - kStartAlpha * k});
+        SetModelColor(*ghost, {1, 1, 1, kStartAlpha - kStartAlpha * k});
         elapsed += engine().time().deltaTime;
         co_await NextFrame{};
     }

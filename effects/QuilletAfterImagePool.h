@@ -6,7 +6,7 @@
 //
 //   auto& trail = walker.AddComponent<QuilletAfterImagePool>();
 //   trail.quilletPrefab = GhostModel();  // a tree with a SkeletonAnimation
-//   trail.SetAmarture(walkerAnimation);
+//   trail.SetSourceModel(walkerAnimation);
 //
 // Without a source model (none set, or it is gone) no ghost is shown: a ghost could only show
 // the setup pose, which the character never has. The ghosts live at the top of the scene, so
@@ -24,6 +24,7 @@ namespace devour {
 
 class SkeletonAnimation;
 
+// Quillet: a ghost copy of the skeletal model it trails.
 class QuilletAfterImagePool : public Component {
   public:
     Template quilletPrefab;
@@ -32,15 +33,15 @@ class QuilletAfterImagePool : public Component {
     float interval = 0.1f;    // game seconds between two ghosts
     std::vector<ObjectRef> imagePool;
     float timer = 0;
-    Ref<SkeletonAnimation> sourceArmature;
+    Ref<SkeletonAnimation> sourceModel;
 
-    void SetAmarture(Ref<SkeletonAnimation> component) { sourceArmature = component; }
+    void SetSourceModel(Ref<SkeletonAnimation> component) { sourceModel = component; }
     void InitPool();
     void CreateAfterImage();
     // The first ghost not showing, or null.
     SceneObject* GetInactiveImage() const;
     // Tints the ghost's skeletal model (all of its slots).
-    static void SetArmatureColor(SceneObject& armature, Color color);
+    static void SetModelColor(SceneObject& model, Color color);
     Routine FadeOut(ObjectRef obj);
 
   protected:

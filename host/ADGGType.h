@@ -5,6 +5,7 @@
 
 namespace devour {
 
+// ADGGType: the ad-type (gg: ads) gate of a widget.
 class ADGGType : public Component {
   public:
     static constexpr float kCheckDelay = 0.01f;

@@ -11,10 +11,12 @@
 
 namespace devour {
 
-ADManager* ADManager::_instance = nullptr;
+ADManager* ADManager::_instance() {
+    return Engine::CurrentInstance<ADManager>();
+}
 
 ADManager::~ADManager() {
-    if (_instance == this) _instance = nullptr;
+    engine().slots().Release(this);
 }
 
 HostBridge& ADManager::bridge() const {
@@ -26,23 +28,23 @@ HostBridge& ADManager::bridge() const {
 void ADManager::OnCreated() {
     Log& log = engine().log();
     log.Info("===awake==");
-    if (!_instance)
-        _instance = this;
+    if (ADManager*& instance = engine().slots().Get<ADManager*>(); !instance)
+        instance = this;
     else
         object().Destroy();  // the first bridge stays; this one still greets the host below
     // The game has one scene, so there is no scene change for the bridge to survive.
     isGuoNei = Locale_area != gnhw::EN;
     // Off a phone the query fails: no ads at all, and nothing more to tell the host.
-    if (!AskHostForGGType()) return;
+    if (!AskHostForAdType()) return;
     initSDK(appid, Channel::HUAWEI);
 }
 
 int ADManager::getGGType() {
-    AskHostForGGType();
+    AskHostForAdType();
     return ggtype;
 }
 
-bool ADManager::AskHostForGGType() {
+bool ADManager::AskHostForAdType() {
     HostResult type = bridge().QueryActivityInt("getGGtype");
     if (!type.ok) {
         engine().log().Warning("getGGtype failed: " + type.error);
@@ -84,7 +86,7 @@ void ADManager::logo() {
 }
 
 void ADManager::OnDestroyed() {
-    if (_instance == this) _instance = nullptr;
+    engine().slots().Release(this);
 }
 
 // ---- every frame, in real time -----------------------------------------------------------
@@ -141,7 +143,9 @@ bool ADManager::setTimeOut(Component& owner, std::string_view routine, Callback 
 // ---- rewarded videos -----------------------------------------------------------------------
 
 void ADManager::showVideo(Callback success, Callback failure) {
-    const double now = engine().time().time;
+    // Real time: game time stands still behind the paused wheel, so a retry after a video
+    // closed early would be refused for as long as the wheel stays open.
+    const double now = engine().time().unscaledTime;
     if (now - lastVideoCallTime < 1.0) {
         engine().log().Info("==视频广告调用过于频繁，请稍后再试==");
         return;
@@ -149,6 +153,7 @@ void ADManager::showVideo(Callback success, Callback failure) {
     lastVideoCallTime = now;
     action = std::move(success);
     falsecb = std::move(failure);
+    rewardPending_ = true;
     if (ggtype != 0) {
         engine().log().Info("==showVideo==");
         CallHost("showVideo");
@@ -162,6 +167,7 @@ void ADManager::showVideo(const std::shared_ptr<ADCallback>& listener, int index
     engine().log().Info("==showVideo==");
     adcallback = listener;
     ADIndex = index;
+    rewardPending_ = true;
     if (ggtype == 0) {
         engine().log().Info("==ggtype=0=");
         onVideoComplete();
@@ -180,8 +186,11 @@ void ADManager::onVideoComplete() {
         return;
     }
     engine().log().Info("==onVideoComplete==");
-    // Copied: the reward may ask for the next video, which replaces the stored callback.
-    if (action) {
+    const bool grant = std::exchange(rewardPending_, false);
+    if (!grant) {
+        engine().log().Warning("onVideoComplete without a pending video request: no reward");
+    } else if (action) {
+        // Copied: the reward may ask for the next video, which replaces the stored callback.
         Callback reward = action;
         reward();
     } else if (auto listener = adcallback.lock()) {
@@ -192,6 +201,7 @@ void ADManager::onVideoComplete() {
 
 void ADManager::onVideoFailed() {
     engine().log().Info("==onVideoFailed==");
+    rewardPending_ = false;
     if (auto listener = adcallback.lock()) listener->onVideoFailed(ADIndex);
     if (falsecb) {
         Callback failed = falsecb;
@@ -202,6 +212,7 @@ void ADManager::onVideoFailed() {
 
 void ADManager::onVideoClose() {
     engine().log().Info("==onVideoClose==");
+    rewardPending_ = false;
     if (auto listener = adcallback.lock()) listener->onVideoClose(ADIndex);
     if (falsecb) {
         Callback failed = falsecb;

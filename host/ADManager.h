@@ -4,7 +4,7 @@
 // rewarded video went. The host answers with messages to the scene object "ADManager", whose
 // method names are the lower-camel-case callbacks below.
 //
-//   ADManager::_instance->showVideo([self] { if (self) self->Reward(); }, nullptr);
+//   ADManager::_instance()->showVideo([self] { if (self) self->Reward(); }, nullptr);
 //
 // With ad type 0 (no ads, also whenever the host cannot be reached) a rewarded request is
 // granted at once and interstitials are refused.
@@ -30,6 +30,7 @@ class ADManager : public Component, public HostMessageReceiver {
     // Receives the host's native-image text; nullopt when there are no ads.
     using StringCallback = std::function<void(std::optional<std::string_view>)>;
 
+    // gnhw (domestic / overseas): the market of the build.
     enum class gnhw { EN = 0, CN = 1, APP = 2 };
     enum class Channel { OPPO = 0, HUAWEI = 1, VIVO = 2 };
 
@@ -37,11 +38,12 @@ class ADManager : public Component, public HostMessageReceiver {
     static constexpr std::string_view kObjectName = "ADManager";
 
     // The one live bridge: the first one created. Cleared only when it is destroyed.
-    static ADManager* _instance;
+    static ADManager* _instance();  // the one of the engine this code runs in
 
     ~ADManager() override;
 
     // Settings, given with the scene.
+    // calssl: the host entry class every static host call goes to.
     std::string calssl = "com.game.common.VantaMainActivity";
     gnhw Locale_area = gnhw::EN;
     std::string appid = "C100000000";
@@ -50,24 +52,24 @@ class ADManager : public Component, public HostMessageReceiver {
     int startAdtime = 0;
     ObjectRef logoimg;
     bool hasInsert_Seconds = true;
-    float inserttime = 60;
-    float bannertimejg = 15;
+    float inserttime = 60;    // period of the timed interstitial (insert)
+    float bannertimejg = 15;  // banner tick period (jg: interval)
 
     // State.
-    bool isGuoNei = false;
-    int ggtype = 0;
-    float insertcount = 0;
+    bool isGuoNei = false;  // a domestic (Chinese-market) build
+    int ggtype = 0;         // the host's ad type (gg: ads); 0 = no ads
+    float insertcount = 0;  // accumulator of the timed interstitial
     int insertTimeLimit = 0;
     float insertTimeCount = 0;
-    float bjgcount = 0;
+    float bjgcount = 0;  // accumulator of the banner tick
     Callback action;
-    Callback falsecb;
+    Callback falsecb;  // failure callback of the current rewarded video
     std::weak_ptr<ADCallback> adcallback;
     int ADIndex = 0;
     double lastVideoCallTime = 0;
-    Callback baneradcallback;
-    StringCallback snircb;
-    Callback evgcsuccb;
+    Callback baneradcallback;  // run when the banner closed
+    StringCallback snircb;     // receives the native-image answer
+    Callback evgcsuccb;        // run on a successful visit to the store's game centre
     Callback exitcb;
 
     // The pending-call table: a callback is known by its owner and routine name.
@@ -98,16 +100,18 @@ class ADManager : public Component, public HostMessageReceiver {
                            std::string_view btnstr, int index);
     void nativeImageBtnClicked();
     void enterVivoGameCenter(Callback callback) { evgcsuccb = std::move(callback); }
+    // Registers (so spelt) the exit callback.
     void reigstExitCb(Callback callback) { exitcb = std::move(callback); }
     // False (and a warning) while the same owner's routine is still pending.
     bool setTimeOut(Component& owner, std::string_view routine, Callback callback, float seconds);
     void androidToast(std::string_view text);
     void more();
-    void yizc();
-    void haoping();
+    void yizc();     // the host's privacy-policy page
+    void haoping();  // the store's rating page
     void sendAdAction(std::string_view actionName);
+    // An age-rating notice; this game shows none.
     void showslts(int /*age*/, std::string_view /*content*/) {}
-    int getGGType();
+    int getGGType();  // asks the host for its ad type (gg: ads)
     void initSDK(std::string_view appId, Channel curchannel);
     void logo();
 
@@ -118,9 +122,9 @@ class ADManager : public Component, public HostMessageReceiver {
     void onVideoClose();
     void onBannerClose();
     void onEvent(std::string_view text);
-    void onRetrurnBtnStr(std::string_view text);
-    void enterVivoGameCenterSucccess();
-    void vantaExitGame();
+    void onRetrurnBtnStr(std::string_view text);  // returns (so spelt) the native-image text
+    void enterVivoGameCenterSucccess();           // the game-centre visit succeeded (so spelt)
+    void vantaExitGame();                         // the host's exit request
 
     // Dispatches a host message to the callback of that name; unknown names are logged and
     // ignored, so the host cannot reach anything else.
@@ -133,9 +137,13 @@ class ADManager : public Component, public HostMessageReceiver {
     void OnDestroyed() override;
 
   private:
+    // Set when a video request is accepted, cleared by its first completion, failure or close:
+    // a repeated or late completion from the host grants nothing more.
+    bool rewardPending_ = false;
+
     HostBridge& bridge() const;
     // Stores the host's ad type; false when the host cannot be asked.
-    bool AskHostForGGType();
+    bool AskHostForAdType();
     // Domestic builds show the Chinese text.
     void Toast(std::string_view domestic, std::string_view overseas);
     // The gates shared by every interstitial request; true when it may go ahead.

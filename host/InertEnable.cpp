@@ -9,10 +9,18 @@
 
 namespace devour {
 
-int InertEnable::intime = 0;
+namespace {
+struct EnableCount {
+    int value = 0;
+};
+}  // namespace
+
+int& InertEnable::intime() {
+    return Engine::RequireCurrent("InertEnable::intime").slots().Get<EnableCount>().value;
+}
 
 void InertEnable::OnEnabled() {
-    ++intime;
+    ++intime();
     if (isdelay)
         Invoke("Check", 0.01f, [this] { Check(); });
     else
@@ -20,9 +28,9 @@ void InertEnable::OnEnabled() {
 }
 
 void InertEnable::Check() {
-    engine().log().Info(object().name() + "==onenable" + std::to_string(intime));
-    ADManager* ad = ADManager::_instance;
-    if (ad && intime >= ad->startAdtime) ad->showInsert();
+    engine().log().Info(object().name() + "==onenable" + std::to_string(intime()));
+    ADManager* ad = ADManager::_instance();
+    if (ad && intime() >= ad->startAdtime) ad->showInsert();
 }
 
 }  // namespace devour

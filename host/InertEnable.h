@@ -6,10 +6,11 @@
 
 namespace devour {
 
+// InertEnable: an interstitial (insert) on enable; intime: the enables so far in this run.
 class InertEnable : public Component {
   public:
-    // Enables of every InertEnable in this run.
-    static int intime;
+    // Enables of every InertEnable in this run (of the engine this code runs in).
+    static int& intime();
 
     // Set with the scene: check 0.01 s after being shown instead of at once.
     bool isdelay = false;

@@ -6,13 +6,13 @@
 namespace devour {
 
 void MoreScript::OnFirstFrame() {
-    const ADManager* ad = ADManager::_instance;
+    const ADManager* ad = ADManager::_instance();
     // Without a bridge nothing can open the page.
     if (!ad || !ad->isGuoNei || !ad->hasMore || ad->isApplication) object().SetActive(false);
 }
 
 void MoreScript::clickMore() {
-    if (ADManager* ad = ADManager::_instance) ad->more();
+    if (ADManager* ad = ADManager::_instance()) ad->more();
 }
 
 }  // namespace devour

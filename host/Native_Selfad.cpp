@@ -16,7 +16,9 @@
 
 namespace devour {
 
-std::vector<std::pair<ObjectRef, Ref<Native_Selfad>>> Native_Selfad::allAd;
+Native_Selfad::AdList& Native_Selfad::allAd() {
+    return Engine::RequireCurrent("Native_Selfad::allAd").slots().Get<AdList>();
+}
 
 namespace {
 
@@ -56,15 +58,16 @@ void Native_Selfad::OnEnabled() {
     log.Info(NumberText::General7(sw) + ":" + NumberText::General7(sh));
     log.Info("Native_Selfad=OnEnable");
     const ObjectRef key(object());
-    if (std::none_of(allAd.begin(), allAd.end(), [&](const auto& e) { return e.first == key; }))
-        allAd.emplace_back(key, Ref<Native_Selfad>(this));
+    AdList& ads = allAd();
+    if (std::none_of(ads.begin(), ads.end(), [&](const auto& e) { return e.first == key; }))
+        ads.emplace_back(key, Ref<Native_Selfad>(this));
     if (bg) bg->object().SetActive(false);
     // The card may be switched off within the delay; it then asks for nothing.
     Ref<Native_Selfad> self(this);
     auto run = [self] {
         if (self && self->isActiveAndEnabled()) self->iv();
     };
-    if (ADManager* ad = ADManager::_instance)
+    if (ADManager* ad = ADManager::_instance())
         ad->setTimeOut(*this, "iv", run, 0.01f);
     else
         Invoke("iv", 0.01f, run);
@@ -72,7 +75,7 @@ void Native_Selfad::OnEnabled() {
 
 void Native_Selfad::OnDestroyed() {
     const ObjectRef key(object());
-    std::erase_if(allAd, [&](const auto& e) { return e.first == key; });
+    std::erase_if(allAd(), [&](const auto& e) { return e.first == key; });
 }
 
 void Native_Selfad::MeasureCanvas() {
@@ -115,7 +118,7 @@ void Native_Selfad::iv() {
     auto answer = [self](std::optional<std::string_view> text) {
         if (self) self->OnAdText(text);
     };
-    if (ADManager* ad = ADManager::_instance)
+    if (ADManager* ad = ADManager::_instance())
         ad->showNativeImageId(answer, "", adstr, btnstr, 0);
     else
         log.Warning("Native_Selfad: no ad bridge, no ad");
@@ -165,7 +168,7 @@ void Native_Selfad::OnAdText(std::optional<std::string_view> text) {
     if (!text || text->empty()) return;
     if (bg) bg->object().SetActive(true);
     const AdText ad = ParseAdText(*text);
-    for (const auto& [key, card] : allAd) {
+    for (const auto& [key, card] : allAd()) {
         if (!key || !card || card.get() == this || !card->bg) continue;
         SceneObject& other = card->bg->object();
         if (other.activeSelf()) other.SetActive(false);
@@ -186,7 +189,7 @@ void Native_Selfad::OnAdText(std::optional<std::string_view> text) {
 }
 
 void Native_Selfad::onAdClick() {
-    if (ADManager* ad = ADManager::_instance) ad->nativeImageBtnClicked();
+    if (ADManager* ad = ADManager::_instance()) ad->nativeImageBtnClicked();
     if (bg) bg->object().SetActive(false);
 }
 

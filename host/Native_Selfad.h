@@ -25,6 +25,7 @@ class Image;
 class Label;
 class SceneObject;
 
+// Native_Selfad: a native ad card the game draws itself.
 class Native_Selfad : public Component {
   public:
     using AdText = std::map<std::string, std::string, std::less<>>;
@@ -37,8 +38,9 @@ class Native_Selfad : public Component {
     std::string btnbgname;
 
     // Every card that has been shown, by its scene object. A card leaves it only when its
-    // destruction takes effect, so no entry outlives the scene it points into.
-    static std::vector<std::pair<ObjectRef, Ref<Native_Selfad>>> allAd;
+    // destruction takes effect, so no entry outlives the scene it points into. Kept per engine.
+    using AdList = std::vector<std::pair<ObjectRef, Ref<Native_Selfad>>>;
+    static AdList& allAd();
 
     float sw = 0;
     float sh = 0;
@@ -50,8 +52,8 @@ class Native_Selfad : public Component {
     void flushAd() { iv(); }
     // The card's button: the bridge hears of the click and the card hides its body.
     void onAdClick();
-    // "x;y;w;h": the top-left corner in screen pixels (y from the top edge) and the size in
-    // screen pixels.
+    // tran (translate): "x;y;w;h", the top-left corner in screen pixels (y from the top edge) and
+    // the size in screen pixels.
     std::string tran(const SceneObject& go) const;
     Routine loadImg(Ref<Image> image, std::string url);
     Routine loadBtnbg(Ref<Image> image, std::string btnname);

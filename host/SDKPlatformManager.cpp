@@ -1,10 +1,11 @@
 #include "host/SDKPlatformManager.h"
 
+#include "runtime/Engine.h"
+
 namespace devour {
 
 SDKPlatformManager& SDKPlatformManager::getInstance() {
-    static SDKPlatformManager instance;
-    return instance;
+    return Engine::RequireCurrent("SDKPlatformManager").slots().Get<SDKPlatformManager>();
 }
 
 }  // namespace devour

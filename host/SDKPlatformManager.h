@@ -1,6 +1,8 @@
 #pragma once
-// A placeholder for a future platform SDK service: one instance, made on first use.
+// A placeholder for a future platform SDK service: one instance per engine, made on first use.
 namespace devour {
+
+class SlotRegistry;
 
 class SDKPlatformManager {
   public:
@@ -9,6 +11,7 @@ class SDKPlatformManager {
     void SDKInit() {}
 
   private:
+    friend class SlotRegistry;  // makes the one instance
     SDKPlatformManager() = default;
 };
 

@@ -6,7 +6,7 @@ namespace devour {
 
 void VideoManager::ShowVideo(const std::function<void()>& succAction,
                              const std::function<void()>& failAction) const {
-    if (ADManager* bridge = ADManager::_instance) {
+    if (ADManager* bridge = ADManager::_instance()) {
         bridge->showVideo(succAction, failAction);
         return;
     }

@@ -4,7 +4,7 @@
 //
 //   VideoManager::Instance().ShowVideo([self] { if (self) self->StartLuckyDraw(); });
 //
-// Forwards to the ad bridge (ADManager::_instance). Where no bridge exists (a test or a tool
+// Forwards to the ad bridge (ADManager::_instance()). Where no bridge exists (a test or a tool
 // that builds none) there is no host to show a video, so the request is granted at once, as
 // the bridge does when the host reports no ads.
 #include <functional>

@@ -29,7 +29,7 @@ void VivoScript::clickbtn() {
 }
 
 void VivoScript::open() {
-    ADManager* ad = ADManager::_instance;
+    ADManager* ad = ADManager::_instance();
     if (!ad) {
         engine().log().Warning("VivoScript: no ad bridge to report the game-centre visit");
         return;
@@ -44,7 +44,7 @@ void VivoScript::Reward() {
     engine().log().Info(" == enter==");
     if (btn1) btn1->SetActive(false);
     if (btn2) btn2->SetActive(false);
-    if (ADManager* ad = ADManager::_instance) ad->androidToast(kRewardToast);
+    if (ADManager* ad = ADManager::_instance()) ad->androidToast(kRewardToast);
     if (PreferenceStore* store = DataSaveManager::store()) {
         store->SetInt(kDayKey, Today());
         store->Save();

@@ -9,6 +9,7 @@
 
 namespace devour {
 
+// VivoScript: the game-centre reward of one store's builds.
 class VivoScript : public Component {
   public:
     // Plain int in the preference store: the day of the month of the last reward (0: never).

@@ -6,12 +6,12 @@
 namespace devour {
 
 void YszcScripte::OnFirstFrame() {
-    const ADManager* ad = ADManager::_instance;
+    const ADManager* ad = ADManager::_instance();
     if (!ad || !ad->isGuoNei) object().SetActive(false);
 }
 
 void YszcScripte::clickMore() {
-    if (ADManager* ad = ADManager::_instance) ad->yizc();
+    if (ADManager* ad = ADManager::_instance()) ad->yizc();
 }
 
 }  // namespace devour

@@ -5,6 +5,7 @@
 
 namespace devour {
 
+// YszcScripte: the privacy-policy (yszc) button's script.
 class YszcScripte : public Component {
   public:
     // Bound to the button: the host shows its privacy-policy page.

@@ -6,13 +6,14 @@
 
 namespace devour {
 
+// guoneishow: shown only in domestic builds; hasshow: its loading cover has shown this run.
 class guoneishow : public Component {
   public:
     static constexpr int kChinese = 1;
     static constexpr int kEnglish = 2;
 
-    // Whether a loading cover has been shown in this run.
-    static bool hasshow;
+    // Whether a loading cover has been shown in this run (of the engine this code runs in).
+    static bool& hasshow();
 
     // Set with the scene.
     ObjectRef loading;

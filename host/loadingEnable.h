@@ -4,6 +4,7 @@
 
 namespace devour {
 
+// loadingEnable: the loading cover's self-hiding.
 class loadingEnable : public Component {
   public:
     static constexpr float kShowSeconds = 0.2f;

@@ -3,14 +3,23 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 
+#include <atomic>
+
 namespace devour {
+
+ComponentTypeId detail::NewComponentTypeId() {
+    static std::atomic<ComponentTypeId> last{0};
+    return ++last;
+}
 
 Transform& Component::transform() const { return object_->transform(); }
 
 Engine& Component::engine() const { return object_->engine(); }
 
+// Lifecycle steps run in their own engine, also when called from outside its frame.
 void Component::Activate() {
     if (destroyed_) return;
+    Engine::CurrentScope scope(engine());
     if (!created_) {
         created_ = true;
         OnCreated();
@@ -24,6 +33,7 @@ void Component::Activate() {
 void Component::Deactivate() {
     if (!enabledEffective_) return;
     enabledEffective_ = false;
+    Engine::CurrentScope scope(engine());
     StopAllRoutines();  // routines do not outlive their owner's activity
     OnDisabled();
 }

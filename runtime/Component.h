@@ -27,8 +27,21 @@ class SceneObject;
 class Transform;
 class Engine;
 
+// A small number per component class, the same for all its instances and never 0; component
+// lookups compare these instead of searching the class hierarchy. Assigned when a class is first
+// named and never changed after, so it carries no state of any engine.
+using ComponentTypeId = uint32_t;
+namespace detail {
+ComponentTypeId NewComponentTypeId();
+}
+template <class T>
+ComponentTypeId ComponentTypeOf() {
+    static const ComponentTypeId id = detail::NewComponentTypeId();
+    return id;
+}
+
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -42,6 +55,10 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabledEffective_; }
     bool destroyPending() const { return destroyPending_; }
+    // Whether this is a render Drawable (the renderer draws it without a type search).
+    bool drawable() const { return drawable_; }
+    // The exact class this component was added as.
+    ComponentTypeId typeId() const { return typeId_; }
     // Removes this component at the end of the frame.
     void Destroy();
 
@@ -64,17 +81,21 @@ public:
     virtual void OnAppFocus(bool /*focused*/) {}
     virtual void OnAppQuit() {}
 
-protected:
+  protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
-    virtual void OnPhysicsStep() {}
+    // The base versions only note that the class has no such step: the engine then stops
+    // calling it (see Engine.cpp). Overrides need not call them.
+    virtual void OnFrame() { idleSteps_ |= kNoFrameStep; }
+    virtual void OnAfterFrame() { idleSteps_ |= kNoAfterFrameStep; }
+    virtual void OnPhysicsStep() { idleSteps_ |= kNoPhysicsStep; }
     virtual void OnDestroyed() {}
+    // Called once by the Drawable base.
+    void MarkDrawable() { drawable_ = true; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class ComponentRef;
@@ -82,15 +103,22 @@ private:
     void Activate();
     void Deactivate();
 
+    static constexpr uint8_t kNoFrameStep = 1;
+    static constexpr uint8_t kNoAfterFrameStep = 2;
+    static constexpr uint8_t kNoPhysicsStep = 4;
+
     SceneObject* object_ = nullptr;  // the owner; a component never outlives it
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
+    ComponentTypeId typeId_ = 0;
+    uint8_t idleSteps_ = 0;  // kNo...Step bits: steps the class leaves empty
     bool enabledSelf_ = true;
     bool enabledEffective_ = false;
     bool created_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool drawable_ = false;
 };
 
 }  // namespace devour

@@ -1,57 +1,111 @@
 #include "runtime/Engine.h"
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace devour {
 
-Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {}
+namespace {
+// The engine code on this thread runs in, and the engines made on this thread that still live,
+// newest last (see Engine::Current).
+thread_local Engine* currentEngine = nullptr;
+thread_local std::vector<Engine*> threadEngines;
+
+Engine* NewestOnThread() {
+    return threadEngines.empty() ? nullptr : threadEngines.back();
+}
+}  // namespace
+
+Engine* Engine::Current() {
+    return currentEngine;
+}
+
+Engine& Engine::RequireCurrent(const char* who) {
+    if (currentEngine) return *currentEngine;
+    throw std::logic_error(std::string(who) +
+                           " used with no engine on this thread: make an Engine first");
+}
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(currentEngine) {
+    currentEngine = &engine;
+}
+
+// The engine before comes back only if it still lives: one may end inside a scope.
+Engine::CurrentScope::~CurrentScope() {
+    const bool alive =
+        std::find(threadEngines.begin(), threadEngines.end(), previous_) != threadEngines.end();
+    currentEngine = alive ? previous_ : NewestOnThread();
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {
+    threadEngines.push_back(this);
+    currentEngine = this;
+}
 
 Engine::~Engine() {
-    scene_->Clear();
-    scene_.reset();
+    {
+        CurrentScope scope(*this);  // the components' last steps run in this engine
+        scene_->Clear();
+        scene_.reset();
+    }
+    std::erase(threadEngines, this);
+    if (currentEngine == this) currentEngine = NewestOnThread();
 }
 
 void Engine::RunSystems(FramePhase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Step(phase, *this);
 }
 
-// Calls fn on every component that is enabled and has had its first-frame step. The list is
-// walked by index: components added meanwhile are appended and wait for the next frame.
+// Calls fn(component, index) on every enabled component of a step list, in creation order.
+// The list is walked by index: components added meanwhile are appended and wait for the next
+// frame.
 template <class Fn>
-void Engine::ForEachRunning(Fn fn) {
-    const auto& list = scene_->componentList();
+void Engine::ForEachRunning(StepList which, Fn fn) {
+    Scene& scene = *scene_;
+    const auto& list = scene.stepList(which);
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        Component* c = scene.Resolve(list[i]);
         if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
         try {
-            fn(*c);
+            fn(*c, i);
         } catch (const std::exception& e) {
             log_.Error(std::string("component step ended by an exception: ") + e.what());
         }
     }
 }
 
-// Friend access to the protected steps goes through this small shim.
+// Friend access to the protected steps goes through this small shim. Each step takes the
+// component off its list once there is nothing left for it there.
 struct ComponentSteps {
-    static void FirstFrame(Component& c) {
+    static void FirstFrame(Scene& scene, Component& c, size_t index) {
+        scene.DropFromList(StepList::FirstFrame, index);
         if (c.started_) return;
         c.started_ = true;
         c.OnFirstFrame();
     }
-    static void Physics(Component& c) {
-        if (c.started_) c.OnPhysicsStep();
+    static void Physics(Scene& scene, Component& c, size_t index) {
+        if (!c.started_) return;
+        c.OnPhysicsStep();
+        if (c.idleSteps_ & Component::kNoPhysicsStep) scene.DropFromList(StepList::Physics, index);
     }
-    static void PerFrame(Component& c) {
-        if (c.started_) c.OnFrame();
+    static void PerFrame(Scene& scene, Component& c, size_t index) {
+        if (!c.started_) return;
+        c.OnFrame();
+        if (c.idleSteps_ & Component::kNoFrameStep) scene.DropFromList(StepList::Frame, index);
     }
-    static void AfterFrame(Component& c) {
-        if (c.started_) c.OnAfterFrame();
+    static void AfterFrame(Scene& scene, Component& c, size_t index) {
+        if (!c.started_) return;
+        c.OnAfterFrame();
+        if (c.idleSteps_ & Component::kNoAfterFrameStep)
+            scene.DropFromList(StepList::AfterFrame, index);
     }
 };
 
 void Engine::Frame(float realSeconds) {
+    CurrentScope scope(*this);
     if (realSeconds < 0) realSeconds = 0;
     time_.unscaledDeltaTime = realSeconds;
     time_.deltaTime = realSeconds * time_.timeScale;
@@ -66,7 +120,9 @@ void Engine::Frame(float realSeconds) {
     input_.BeginFrame();
     RunSystems(FramePhase::Input);
 
-    ForEachRunning([](Component& c) { ComponentSteps::FirstFrame(c); });
+    Scene& scene = *scene_;
+    ForEachRunning(StepList::FirstFrame,
+                   [&scene](Component& c, size_t i) { ComponentSteps::FirstFrame(scene, c, i); });
 
     physicsAccumulator_ += time_.deltaTime;
     int steps = 0;
@@ -79,29 +135,35 @@ void Engine::Frame(float realSeconds) {
         }
         time_.fixedTime += time_.fixedDeltaTime;
         time_.deltaTime = time_.fixedDeltaTime;  // inside a physics step, delta is the step
-        ForEachRunning([](Component& c) { ComponentSteps::Physics(c); });
+        ForEachRunning(StepList::Physics,
+                       [&scene](Component& c, size_t i) { ComponentSteps::Physics(scene, c, i); });
     }
     time_.deltaTime = frameDelta;
 
-    ForEachRunning([](Component& c) { ComponentSteps::PerFrame(c); });
+    ForEachRunning(StepList::Frame,
+                   [&scene](Component& c, size_t i) { ComponentSteps::PerFrame(scene, c, i); });
     routines_.Step();
     delayedCalls_.Run(time_.time, time_.frameCount);
     RunSystems(FramePhase::Tweens);
-    ForEachRunning([](Component& c) { ComponentSteps::AfterFrame(c); });
+    ForEachRunning(StepList::AfterFrame,
+                   [&scene](Component& c, size_t i) { ComponentSteps::AfterFrame(scene, c, i); });
     scene_->FlushDestroyed();
     RunSystems(FramePhase::Draw);
 }
 
 void Engine::NotifyAppPause(bool paused) {
-    ForEachRunning([&](Component& c) { c.OnAppPause(paused); });
+    CurrentScope scope(*this);
+    ForEachRunning(StepList::All, [&](Component& c, size_t) { c.OnAppPause(paused); });
 }
 
 void Engine::NotifyAppFocus(bool focused) {
-    ForEachRunning([&](Component& c) { c.OnAppFocus(focused); });
+    CurrentScope scope(*this);
+    ForEachRunning(StepList::All, [&](Component& c, size_t) { c.OnAppFocus(focused); });
 }
 
 void Engine::NotifyAppQuit() {
-    ForEachRunning([](Component& c) { c.OnAppQuit(); });
+    CurrentScope scope(*this);
+    ForEachRunning(StepList::All, [](Component& c, size_t) { c.OnAppQuit(); });
 }
 
 void Engine::ForgetComponent(Component& component) {

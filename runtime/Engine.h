@@ -17,6 +17,10 @@
 //   8. after-frame steps
 //   9. destruction of everything destroyed during the frame
 //  10. drawing (Draw-phase systems)
+//
+// Everything mutable is per engine: the log, the random source, the systems and the slots
+// (slots(): the game's single instances and static facilities). Several engines may live in
+// one process, each on its own thread; the game's static names find theirs through Current().
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +35,7 @@
 #include "runtime/Random.h"
 #include "runtime/RoutineRunner.h"
 #include "runtime/Scene.h"
+#include "runtime/SlotRegistry.h"
 #include "runtime/WallClock.h"
 
 namespace devour {
@@ -53,6 +58,39 @@ public:
     Log& log() { return log_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     RoutineRunner& routines() { return routines_; }
+
+    // Per-engine values keyed by type (SlotRegistry.h): where the game's single instances and
+    // static facilities keep their state, so each engine has its own.
+    SlotRegistry& slots() { return slots_; }
+
+    // The engine that code on this thread runs in, for the game's static names (X::Instance(),
+    // a static facility) that must find their engine. It is a thread-local pointer:
+    //   - a new engine becomes current on the thread that makes it; when it is destroyed, the
+    //     newest engine still alive on that thread becomes current again (or none);
+    //   - an engine is current while it runs a frame, a component's lifecycle step, an app
+    //     notification or its own teardown, and the one before is restored afterwards;
+    //   - CurrentScope makes an engine current for a block (a test driving two by hand).
+    // An engine is made, run and destroyed on one thread, so engines on two threads never meet.
+    static Engine* Current();
+    // Current(), or a logic_error naming `who` when no engine lives on this thread.
+    static Engine& RequireCurrent(const char* who);
+    // The single instance kept in the pointer slot T* of the current engine; null when none.
+    template <class T>
+    static T* CurrentInstance() {
+        Engine* e = Current();
+        T* const* slot = e ? e->slots_.Find<T*>() : nullptr;
+        return slot ? *slot : nullptr;
+    }
+    class CurrentScope {
+      public:
+        explicit CurrentScope(Engine& engine);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+      private:
+        Engine* previous_;
+    };
 
     // Runs one frame of `realSeconds` (the app clamps long pauses before calling).
     void Frame(float realSeconds);
@@ -99,7 +137,7 @@ public:
 private:
     void RunSystems(FramePhase phase);
     template <class Fn>
-    void ForEachRunning(Fn fn);
+    void ForEachRunning(StepList which, Fn fn);
 
     struct SystemEntry {
         std::type_index type;
@@ -114,6 +152,7 @@ private:
     DelayedCalls delayedCalls_{log_};
     RoutineRunner routines_{log_};
     std::vector<SystemEntry> systems_;
+    SlotRegistry slots_;            // after the systems: a slot may hold a system's handles
     std::unique_ptr<Scene> scene_;  // last member: freed first, while the rest still exists
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Log lines at three levels, to standard error and optionally a file, and kept in memory for
 // tests (Capture). Texts are UTF-8 and are written exactly as given.
+// Each engine owns its log, so two engines (on two threads) capture and file their lines apart;
+// a line echoed to standard error is written in one call, so echoed lines never split.
 #include <cstdio>
 #include <string>
 #include <string_view>

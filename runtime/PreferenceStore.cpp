@@ -1,20 +1,21 @@
 #include "runtime/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "runtime/Engine.h"
 #include "runtime/Json.h"
 #include "runtime/Log.h"
 #include "runtime/NumberText.h"
+#include "runtime/Utf8.h"
 
 namespace devour {
 
@@ -40,6 +41,21 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Temporary files of saves that were killed half-way. Only old ones: a young one may belong to
+// another instance saving right now.
+void RemoveStaleTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string prefix = std::string(PreferenceStore::kFileName) + ".tmp";
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !entry.is_regular_file(ec)) continue;
+        const auto written = entry.last_write_time(ec);
+        if (!ec && now - written > std::chrono::minutes(1)) fs::remove(entry.path(), ec);
+    }
 }
 
 Json FloatToJson(float v) {
@@ -80,38 +96,80 @@ bool PreferenceStore::SetFolder(const std::string& folder) {
     folder_ = folder;
     entries_.clear();
     dirty_ = false;
+    readFailed_ = false;
     return Load();
 }
 
 bool PreferenceStore::Load() {
     const std::string path = filePath();
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log_->Warning("Preference file " + path + " cannot be opened; starting empty");
+    if (path.empty()) return false;
+    RemoveStaleTemporaries(folder_);
+    // Non-blocking, so a FIFO put in the file's place cannot hang the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return false;
+        readFailed_ = true;
+        log_->Error("Preference file " + path + " cannot be opened (" + std::strerror(errno) +
+                    "); starting empty and not saving over it");
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const Json root = Json::parse(buffer.str(), nullptr, false);
-    if (root.is_discarded()) {
-        SetAside("not valid JSON, possibly cut short");
+    struct stat st {};
+    std::string text;
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool tooLarge = read && static_cast<uint64_t>(st.st_size) > kMaxFileBytes;
+    if (read && !tooLarge) {
+        // One byte more than the cap, in case the file grew since fstat.
+        text.resize(kMaxFileBytes + 1);
+        size_t got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) read = false;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+            if (got == text.size()) break;
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!read) {
+        readFailed_ = true;
+        log_->Error("Preference file " + path +
+                    " cannot be read; starting empty and not saving over it");
         return false;
     }
+    if (tooLarge || text.size() > kMaxFileBytes) {
+        SetAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return false;
+    }
+    std::string reason;
+    if (!LoadText(text, &reason)) {
+        SetAside(reason);
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::LoadText(std::string_view text, std::string* reason) {
+    entries_.clear();
+    dirty_ = false;
+    auto fail = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return false;
+    };
+    // One bad byte in a text should cost that text, not every setting and the best score.
+    const bool validUtf8 = Utf8::IsValid(text);
+    const Json root = validUtf8 ? Json::parse(text, nullptr, false)
+                                : Json::parse(Utf8::Repair(text), nullptr, false);
+    if (root.is_discarded()) return fail("not valid JSON, possibly cut short");
     const auto version = root.is_object() ? root.find("version") : root.end();
     if (!root.is_object() || !root.contains("keys") || !root["keys"].is_object() ||
         version == root.end() || !version->is_number_integer() ||
-        version->get<int64_t>() != kFormatVersion) {
-        SetAside("not a preference file of this version");
-        return false;
-    }
+        version->get<int64_t>() != kFormatVersion)
+        return fail("not a preference file of this version");
     std::map<std::string, Entry, std::less<>> loaded;
     for (const auto& [key, value] : root["keys"].items()) {
-        if (!value.is_object()) {
-            SetAside("bad entry for key " + key);
-            return false;
-        }
+        if (!value.is_object()) return fail("bad entry for key " + key);
         Entry e;
         if (auto it = value.find("int"); it != value.end()) {
             const bool fits =
@@ -120,30 +178,34 @@ bool PreferenceStore::Load() {
                     : it->is_number_integer() &&
                           it->get<int64_t>() >= std::numeric_limits<int>::min() &&
                           it->get<int64_t>() <= std::numeric_limits<int>::max();
-            if (!fits) {
-                SetAside("bad int for key " + key);
-                return false;
-            }
+            if (!fits) return fail("bad int for key " + key);
             e.intValue = static_cast<int>(it->get<int64_t>());
         }
         if (auto it = value.find("float"); it != value.end()) {
             e.floatValue = FloatFromJson(*it);
-            if (!e.floatValue) {
-                SetAside("bad float for key " + key);
-                return false;
-            }
+            if (!e.floatValue) return fail("bad float for key " + key);
         }
         if (auto it = value.find("string"); it != value.end()) {
-            if (!it->is_string()) {
-                SetAside("bad string for key " + key);
-                return false;
-            }
+            if (!it->is_string()) return fail("bad string for key " + key);
             e.stringValue = it->get<std::string>();
         }
         loaded.emplace(key, std::move(e));
     }
     entries_ = std::move(loaded);
+    if (!validUtf8)
+        log_->Warning("Preference file " + filePath() +
+                      " held invalid UTF-8; the bad bytes read as U+FFFD");
     return true;
+}
+
+// The file a save replaces: prefs.json itself, or the file it links to, so a link the player
+// made (a synced folder, say) stays a link.
+std::string PreferenceStore::SaveTarget() const {
+    const std::string path = filePath();
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target.string();
 }
 
 void PreferenceStore::SetAside(const std::string& reason) {
@@ -227,20 +289,26 @@ bool PreferenceStore::Save() {
     // Texts are UTF-8 by contract; a stray bad byte becomes U+FFFD instead of failing the save.
     const std::string text = root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 
-    const std::string path = filePath();
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    const std::string path = SaveTarget();
+    if (readFailed_) {
+        log_->Error("Preferences not saved to " + path +
+                    ": the file there could not be read, so it is left as it was");
+        return false;
+    }
+    // A temporary name of this save's own: two instances on one folder never write one file.
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    bool ok = fd >= 0 && ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
         log_->Error("Preferences not saved to " + path + ": " +
                     std::strerror(savedErrno ? savedErrno : errno));
-        ::unlink(temp.c_str());
+        if (fd >= 0) ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder_);
+    SyncFolder(std::filesystem::path(path).parent_path().string());
     dirty_ = false;
     return true;
 }

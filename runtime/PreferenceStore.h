@@ -8,8 +8,13 @@
 //
 // The file is written crash-safe: a temporary file beside it, flushed and synced, then renamed
 // over the old one, so a crash at any moment leaves either the old or the new file whole.
-// A file that does not read (damaged, truncated, not ours) loads as empty; it is renamed to
-// prefs.json.damaged-N beside it for inspection and a warning is logged.
+// A file that was read and found damaged (truncated, not ours, larger than kMaxFileBytes) loads
+// as empty; it is renamed to prefs.json.damaged-N beside it for inspection and a warning is
+// logged. A file that exists but cannot be read (no permission, not a plain file) is never
+// overwritten: the store starts empty and every Save fails until a later SetFolder reads it.
+// Invalid UTF-8 in a text is repaired (U+FFFD), not a reason to set the file aside. Each save
+// writes a temporary file of its own, so two instances on one folder never share one; when
+// prefs.json is a symbolic link, the file it points to is replaced and the link kept.
 // Without a folder the store lives in memory only and Save does nothing.
 #include <map>
 #include <memory>
@@ -28,6 +33,8 @@ class WallClock;
 class PreferenceStore : public EngineSystem {
   public:
     static constexpr const char* kFileName = "prefs.json";
+    // Settings and progress take a few kilobytes; a larger file is not one this game wrote.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
     explicit PreferenceStore(Engine& engine);
     // A store of its own with this log (tools and tests without an engine).
@@ -52,9 +59,15 @@ class PreferenceStore : public EngineSystem {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the store to its file if it changed since the last save. False on a write error
-    // (logged; the old file stays as it was).
+    // Replaces what the store holds by the preference text `text` (the file's contents). False
+    // with the reason when the text is not a store of this version; the store is then empty.
+    bool LoadText(std::string_view text, std::string* reason = nullptr);
+
+    // Writes the store to its file if it changed since the last save. False on a write error,
+    // or while the file that was there could not be read (logged; the old file stays as it was).
     bool Save();
+    // Whether the folder's file exists but could not be read, so saves are refused.
+    bool readFailed() const { return readFailed_; }
     bool dirty() const { return dirty_; }
 
     Log& log() const { return *log_; }
@@ -70,6 +83,7 @@ class PreferenceStore : public EngineSystem {
         std::optional<std::string> stringValue;
     };
     bool Load();
+    std::string SaveTarget() const;
     void SetAside(const std::string& reason);
     Entry& EntryFor(std::string_view key);
 
@@ -78,6 +92,7 @@ class PreferenceStore : public EngineSystem {
     std::string folder_;
     std::map<std::string, Entry, std::less<>> entries_;
     bool dirty_ = false;
+    bool readFailed_ = false;
     std::shared_ptr<PreferenceStore* const> self_;
 };
 

@@ -36,7 +36,7 @@ ComponentRef::ComponentRef(Component* component) {
 Scene::Scene(Engine& engine) : engine_(&engine) {
     objects_.reserve(1024);
     components_.reserve(2048);
-    componentList_.reserve(2048);
+    for (auto& list : stepLists_) list.reserve(2048);
 }
 
 Scene::~Scene() { Clear(); }
@@ -112,7 +112,7 @@ void Scene::RegisterComponent(Component& c) {
     components_[slot].component = &c;
     c.slot_ = slot;
     c.generation_ = components_[slot].generation;
-    componentList_.push_back(&c);
+    for (auto& list : stepLists_) list.push_back({slot, c.generation_});
     ++liveComponents_;
 }
 
@@ -149,13 +149,15 @@ void Scene::FlushDestroyed() {
         objectScratch_.clear();
     }
     if (listDirty_) {
-        std::erase(componentList_, nullptr);
+        for (auto& list : stepLists_)
+            std::erase_if(list, [this](ListedComponent e) { return Resolve(e) == nullptr; });
         listDirty_ = false;
     }
 }
 
 void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
     Component& c = *owner.components_[index];
+    Engine::CurrentScope scope(*engine_);  // its last steps and destructor run in its engine
     c.Deactivate();
     if (c.created_ && !c.destroyed_) {
         c.destroyed_ = true;
@@ -167,9 +169,7 @@ void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
     slot.component = nullptr;
     ++slot.generation;
     freeComponents_.push_back(c.slot_);
-    auto it = std::find(componentList_.begin(), componentList_.end(), &c);
-    if (it != componentList_.end()) *it = nullptr;
-    listDirty_ = true;
+    listDirty_ = true;  // its list entries no longer resolve
     --liveComponents_;
     // Find it again: OnDestroyed may have added components to the owner.
     for (size_t i = 0; i < owner.components_.size(); ++i)
@@ -205,7 +205,6 @@ void Scene::Clear() {
     componentDestroyQueue_.clear();
     while (!roots_.empty()) DestroyNow(*roots_.back());
     FlushDestroyed();
-    std::erase(componentList_, nullptr);
 }
 
 }  // namespace devour

@@ -4,19 +4,33 @@
 // Objects and components live in slots (index + generation, see Ref.h). Destroy requests are
 // queued and carried out by FlushDestroyed at a fixed point of the frame, so no loop over
 // objects or components ever sees a freed element. Components are also listed in creation
-// order for the engine's per-frame passes; the list is walked by index and only compacted in
-// FlushDestroyed.
+// order for the engine's passes, one list per kind of step (StepList); a list is walked by
+// index, names its components by slot and generation, and is only compacted in FlushDestroyed.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/ComponentKinds.h"
 #include "runtime/SceneObject.h"
 
 namespace devour {
 
 class Engine;
+
+// The engine's passes over components. A component is listed in every pass when added and
+// leaves a pass's list once it has nothing more to do there (started, or its class has no such
+// step), so idle components cost the passes nothing.
+enum class StepList : uint8_t { All, FirstFrame, Physics, Frame, AfterFrame };
+inline constexpr size_t kStepListCount = 5;
+
+// An entry of a step list: a component slot and the generation it was listed with.
+struct ListedComponent {
+    uint32_t slot = 0;
+    uint32_t generation = 0;  // 0: dropped from the list
+};
 
 // A template builds a fresh object tree under `parent` (null: at the root) and returns its root.
 // Templates are plain functions living in scene/; "copying a template" is calling one.
@@ -57,8 +71,22 @@ public:
     int objectCount() const { return liveObjects_; }
     int componentCount() const { return liveComponents_; }
 
-    // Per-frame passes of the engine walk this list by index; entries may be null (removed).
-    const std::vector<Component*>& componentList() const { return componentList_; }
+    // The engine's passes walk these by index; an entry resolves to null once its component
+    // is gone or dropped. Entries added during a walk are appended.
+    const std::vector<ListedComponent>& stepList(StepList which) const {
+        return stepLists_[static_cast<size_t>(which)];
+    }
+    Component* Resolve(ListedComponent entry) const {
+        if (entry.slot >= components_.size()) return nullptr;
+        const ComponentSlot& s = components_[entry.slot];
+        return s.generation == entry.generation ? s.component : nullptr;
+    }
+    // Takes entry `index` out of a list (its component keeps every other list).
+    void DropFromList(StepList which, size_t index) {
+        stepLists_[static_cast<size_t>(which)][index].generation = 0;
+        listDirty_ = true;
+    }
+    ComponentKinds& componentKinds() { return kinds_; }
 
     SceneObject* ObjectAt(uint32_t index, uint32_t generation) const;
     Component* ComponentAt(uint32_t index, uint32_t generation) const;
@@ -85,7 +113,8 @@ private:
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<uint32_t> freeComponents_;
-    std::vector<Component*> componentList_;
+    std::array<std::vector<ListedComponent>, kStepListCount> stepLists_;
+    ComponentKinds kinds_;
     std::vector<SceneObject*> roots_;
     std::vector<ObjectRef> destroyQueue_;
     std::vector<ComponentRef> componentDestroyQueue_;

@@ -6,7 +6,8 @@
 
 namespace devour {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), kinds_(&scene.componentKinds()), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

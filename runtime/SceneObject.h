@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/Component.h"
+#include "runtime/ComponentKinds.h"
 #include "runtime/Ref.h"
 #include "runtime/Transform.h"
 
@@ -63,13 +64,15 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        static_cast<Component&>(ref).typeId_ = ComponentTypeOf<T>();
         Attach(std::move(owned));
         return ref;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (!c->destroyPending_)
+                if (T* t = kinds_->As<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -83,11 +86,14 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+            if (!c->destroyPending_)
+                if (T* t = kinds_->As<T>(*c)) out.push_back(t);
         for (SceneObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
     }
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int i) const { return components_[static_cast<size_t>(i)].get(); }
+    // The scene's table of component classes (ComponentCast reads it).
+    ComponentKinds& componentKinds() const { return *kinds_; }
 
     // Ends this object and its descendants at the end of the frame.
     void Destroy();
@@ -100,6 +106,7 @@ private:
     void RemoveChild(SceneObject* child);
 
     Scene* scene_;
+    ComponentKinds* kinds_;  // the scene's
     uint32_t slot_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -111,5 +118,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};
 };
+
+// `c` as a T when it is one (a dynamic_cast that reads the scene's table), else null.
+template <class T>
+T* ComponentCast(Component* c) {
+    return c ? c->object().componentKinds().As<T>(*c) : nullptr;
+}
 
 }  // namespace devour

@@ -1,11 +1,12 @@
 #include "runtime/Text.h"
 
-#include "runtime/NumberText.h"
-
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "runtime/NumberText.h"
 
 namespace devour {
 
@@ -33,15 +34,23 @@ void AppendFixed(std::string& out, double value, int decimals) {
         AppendShortest(out, value);
         return;
     }
-    // Half away from zero on the decimal value, as money-style "F2" does.
+    // Room for the largest double in full (309 digits) and 15 decimals.
+    std::array<char, 340> buf{};
     const double scale = std::pow(10.0, decimals);
-    double scaled = std::round(value * scale);
-    // Values like 1.005 are 1.00499999..: round the shortest decimal form instead of the binary.
-    std::array<char, 64> buf{};
+    // From 2^53 on a double holds no fraction: nothing to round, and value * scale could
+    // overflow.
+    if (std::fabs(value) >= 9007199254740992.0) {
+        auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                 std::chars_format::fixed, decimals);
+        out.append(buf.data(), res.ptr);
+        return;
+    }
+    // Half away from zero on the decimal value, as money-style "F2" does. Values like 1.005
+    // are 1.00499999..: round the shortest decimal form instead of the binary.
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value * scale);
     const std::optional<double> reparsed = NumberText::ParseDouble(
         std::string_view(buf.data(), static_cast<size_t>(res.ptr - buf.data())));
-    if (reparsed) scaled = std::round(*reparsed);
+    double scaled = std::round(reparsed ? *reparsed : value * scale);
     if (scaled == 0) scaled = 0;  // no "-0.00"
     res = std::to_chars(buf.data(), buf.data() + buf.size(), scaled / scale,
                         std::chars_format::fixed, decimals);
@@ -51,10 +60,12 @@ void AppendFixed(std::string& out, double value, int decimals) {
 // Parses "{N}" or "{N:Fk}" starting at format[pos] == '{'. Returns the length consumed or 0.
 size_t ParsePlaceholder(std::string_view format, size_t pos, size_t& index, int& fixed) {
     size_t i = pos + 1;
+    // Numbers stop growing at kHuge: no argument list is that long, and nothing wraps.
+    constexpr size_t kHuge = 1000000;
     size_t n = 0;
     bool digits = false;
     while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-        n = n * 10 + static_cast<size_t>(format[i] - '0');
+        n = std::min(n * 10 + static_cast<size_t>(format[i] - '0'), kHuge);
         digits = true;
         ++i;
     }
@@ -67,7 +78,7 @@ size_t ParsePlaceholder(std::string_view format, size_t pos, size_t& index, int&
         int d = 0;
         bool any = false;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-            d = d * 10 + (format[i] - '0');
+            d = std::min(d * 10 + (format[i] - '0'), static_cast<int>(kHuge));
             any = true;
             ++i;
         }

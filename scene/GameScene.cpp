@@ -13,6 +13,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
+#include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/ArenaStart.h"
 #include "scene/HudTemplate.h"
 #include "scene/ItemTemplates.h"
@@ -142,6 +143,9 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
                            "\": use home, match or arena");
         return false;
     }
+    // Every monster kind's skeleton is read now, so no spawn in the match parses a file.
+    auto& skeletons = engine.Use<SkeletonLibrary>();
+    for (std::string_view name : assets::kMonsterSkeletons) skeletons.Get(name);
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/MonsterData.h"
+#include "core/PlayerControl.h"
 #include "effects/StarEffect.h"
+#include "host/ADGGType.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/ui/Button.h"
@@ -49,6 +52,7 @@ SceneObject& RewardButton(Scene& scene, SceneObject& parent, const std::string& 
         .raycastTarget = false;
     AddImage(Widget(scene, b, "Icon", {0.5f, 0.5f}, {0, 0}, {190, 190}), icon).raycastTarget =
         false;
+    b.AddComponent<ADGGType>();  // each offers a video: nothing to offer without ads
     return b;
 }
 
@@ -154,6 +158,12 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
         RewardButton(scene, root, "clearImage", {0, 0}, {140, 260}, "UI/hud/btn_clear");
     SceneObject& tryImage =
         RewardButton(scene, root, "TryImage", {1, 0}, {-140, 260}, "UI/hud/btn_try");
+    // The face shows the monster the trial grants.
+    Image& trialMonster =
+        AddImage(Widget(scene, tryImage, "Monster", {0.5f, 0.5f}, {-6, 8}, {112, 112}),
+                 MonsterData::GetMonsterIconPath(PlayerControl::kMaxLevel - 1));
+    trialMonster.raycastTarget = false;
+    trialMonster.preserveAspect = true;
 
     SceneObject& bossCome = Widget(scene, root, "bossCome", {0.5f, 0.6f}, {0, 0}, {900, 300});
     AddImage(bossCome, "UI/event/boss_banner");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AssetNames.h"
+#include "content/Ladder.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/physics/BoxCollider2D.h"
@@ -17,30 +18,9 @@ namespace {
 
 constexpr int kHitPoints = 3;
 
-// Per-level fit of the generated models (docs/asset-names.md): size, head height, glow-ring
-// scale and the contact box (centre and size), all in world units at scale 1.
-struct ModelFit {
-    float width, height, headY, ringScale;
-    Vector2 boxCentre, boxSize;
-};
-constexpr ModelFit kFits[13] = {
-    {0.73f, 0.71f, 0.60f, 0.49f, {0.01f, 0.30f}, {0.51f, 0.57f}},
-    {0.74f, 0.92f, 0.78f, 0.49f, {-0.01f, 0.39f}, {0.52f, 0.74f}},
-    {0.84f, 1.13f, 0.96f, 0.56f, {-0.02f, 0.47f}, {0.59f, 0.90f}},
-    {1.69f, 1.34f, 1.14f, 1.13f, {-0.01f, 0.56f}, {1.18f, 1.07f}},
-    {1.90f, 1.55f, 1.32f, 1.27f, {-0.01f, 0.65f}, {1.33f, 1.24f}},
-    {2.11f, 1.76f, 1.50f, 1.41f, {0.01f, 0.74f}, {1.48f, 1.41f}},
-    {1.61f, 1.96f, 1.67f, 1.07f, {-0.07f, 0.82f}, {1.13f, 1.57f}},
-    {2.48f, 2.17f, 1.84f, 1.65f, {-0.04f, 0.91f}, {1.74f, 1.74f}},
-    {3.61f, 2.38f, 2.02f, 2.41f, {0.16f, 1.00f}, {2.53f, 1.90f}},
-    {4.19f, 1.88f, 1.60f, 2.79f, {0.15f, 0.79f}, {2.93f, 1.50f}},
-    {2.67f, 2.80f, 2.38f, 1.78f, {-0.01f, 1.18f}, {1.87f, 2.24f}},
-    {3.38f, 3.01f, 2.56f, 2.25f, {0.06f, 1.26f}, {2.37f, 2.41f}},
-    {4.23f, 3.21f, 2.73f, 2.82f, {-0.34f, 1.35f}, {2.96f, 2.57f}},
-};
-
-const ModelFit& FitOf(int level) {
-    return kFits[level < 1 ? 0 : (level > 13 ? 12 : level - 1)];
+// Per-level fit of the generated models (docs/asset-names.md), from the ladder.
+const content::ModelFit& FitOf(int level) {
+    return content::RungOf(level).fit;
 }
 
 SceneObject& Sprite(Scene& scene, SceneObject& parent, const char* name, std::string_view sprite,
@@ -55,10 +35,11 @@ SceneObject& Sprite(Scene& scene, SceneObject& parent, const char* name, std::st
 }
 
 SceneObject& BuildMonster(Scene& scene, SceneObject* parent, int level) {
-    const ModelFit& fit = FitOf(level);
+    const content::ModelFit& fit = FitOf(level);
     const float top = fit.height;
     SceneObject& root = scene.CreateObject(Format("Monster_{0}", level), parent);
-    root.AddComponent<BoxCollider2D>(fit.boxSize, fit.boxCentre);
+    root.AddComponent<BoxCollider2D>(Vector2{fit.boxWidth, fit.boxHeight},
+                                     Vector2{fit.boxX, fit.boxY});
     root.AddComponent<SortingGroup>();
 
     Sprite(scene, root, "shadow", "Model/shadow", {0, 0, 0}, {fit.width * 0.8f, fit.width * 0.8f},

@@ -65,7 +65,7 @@ Template LookTemplate(const Kind& kind) {
         if (SceneObject* anim = look.Find("Anim")) {
             auto& trail = anim->AddComponent<QuilletAfterImagePool>();
             trail.quilletPrefab = GhostTemplate(kind.level, kind.scale);
-            trail.SetAmarture(anim->GetComponent<SkeletonAnimation>());
+            trail.SetSourceModel(anim->GetComponent<SkeletonAnimation>());
         }
         return look;
     };
@@ -110,7 +110,7 @@ bool BuildParadeScene(Engine& engine) {
                              EnemyData{.level = kind.level,
                                        .baseSpeed = kind.baseSpeed,
                                        .scale = kind.scale,
-                                       .armaturePrefab = LookTemplate(kind)}),
+                                       .modelPrefab = LookTemplate(kind)}),
                          .spawnInterval = kind.spawnInterval,
                          .weight = kind.weight});
     }

@@ -1,26 +1,72 @@
 #!/usr/bin/env bash
-# The window's figures: the render benchmark against its floor, then the peak resident memory
-# and the start-up time of `devour --scene arena` beside those of a bare SDL window.
-# Without a display it runs under Xvfb (Mesa's software OpenGL when there is no GPU).
+# Runs every benchmark (release build) and prints one table: each figure, its goal, the floor it
+# is held against (measured in the same run), the ratio, and whether the goal is met.
 #
-#   scripts/bench.sh [SECONDS]     (default 60 s of play for the memory figure)
+# A benchmark program reports figures as lines `FIGURE name value unit goal floor` (see
+# bench/Figures.h); the rows of a Google Benchmark program that prints none are listed with no
+# goal. scripts/bench-engine.sh adds the headless match figures; the game's start-up time and
+# peak memory (`devour --scene arena`) are held against a bare SDL window's (bench_window_floor). Without a display it runs under Xvfb (Mesa's software OpenGL
+# when there is no GPU).
+#
+#   scripts/bench.sh [SECONDS]   (default 60 s of play for the memory figures)
+#   BENCH_REPETITIONS=N          repetitions of each Google Benchmark (default 3; the best counts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_PLAY=${1:-60}
-scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target devour bench_render bench_window_floor >/dev/null
-BUILD=build/default
+REPETITIONS=${BENCH_REPETITIONS:-3}
+BUILD=build/release
 
 if [ -z "${DISPLAY:-}" ]; then
+  scripts/setup.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
   exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$@"
 fi
+if [ ! -x "$BUILD/app/devour" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
+fi
 
-"$BUILD/bench/bench_render"
-"$BUILD/bench/bench_window_floor" "$SECONDS_TO_PLAY"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+figures="$work/figures"
+: >"$figures"
 
-data=$(mktemp -d)
-log="$data/devour.log"
+for program in "$BUILD"/bench/bench_*; do
+  name=$(basename "$program")
+  # These two have runners of their own below.
+  [ "$name" = bench_window_floor ] || [ "$name" = bench_match ] && continue
+  echo "== $name" >&2
+  "$program" --benchmark_repetitions="$REPETITIONS" --benchmark_out="$work/$name.csv" \
+    --benchmark_out_format=csv >"$work/$name.log" 2>&1 ||
+    echo "$name failed: see its output below" >&2
+  if grep -q '^FIGURE ' "$work/$name.log"; then
+    grep '^FIGURE ' "$work/$name.log" >>"$figures"
+  elif [ -f "$work/$name.csv" ]; then
+    # name,iterations,real_time,cpu_time,time_unit,...: the best repetition of each benchmark.
+    awk -F, -v prog="${name#bench_}" '
+      /^"/ && $3 != "" && $0 !~ /_(mean|median|stddev|cv|min)"/ {
+        n = $1; gsub(/"/, "", n); sub(/\/repeats:[0-9]+/, "", n); sub(/\/min_time:[0-9.]+/, "", n)
+        gsub(/\//, "_", n); n = prog "_" n
+        if (!(n in best) || $3 + 0 < best[n]) { best[n] = $3 + 0; unit[n] = $5 }
+      }
+      END { for (n in best) printf "FIGURE %s %.4g %s - -\n", n, best[n], unit[n] }
+    ' "$work/$name.csv" | sort >>"$figures"
+  fi
+  grep -v '^FIGURE ' "$work/$name.log" >&2 || true
+done
+
+echo "== scripts/bench-engine.sh" >&2
+scripts/bench-engine.sh | tee "$work/engine.log" >&2
+grep '^FIGURE ' "$work/engine.log" >>"$figures" || true
+
+echo "== bench_window_floor and devour --scene arena ($SECONDS_TO_PLAY s each)" >&2
+"$BUILD/bench/bench_window_floor" "$SECONDS_TO_PLAY" | tee "$work/window_floor.log" >&2
+grep '^FIGURE ' "$work/window_floor.log" >>"$figures" || true
+
+data="$work/data"
+mkdir -p "$data"
+log="$work/devour.log"
 "$BUILD/app/devour" --scene arena --seconds "$SECONDS_TO_PLAY" --data-dir "$data" --log "$log" \
   >/dev/null 2>&1 &
 pid=$!
@@ -30,10 +76,43 @@ while kill -0 "$pid" 2>/dev/null; do
   [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
   sleep 0.5
 done
-wait "$pid"
-first=$(grep -o 'first frame drawn after [0-9]* ms' "$log" | head -1)
+wait "$pid" || true
+first=$(grep -o 'first frame drawn after [0-9]* ms' "$log" | head -1 | grep -o '[0-9]*' | head -1)
 renderer=$(grep -o 'renderer: .*' "$log" | head -1)
-echo "devour --scene arena ($renderer): ${first:-no frame drawn}"
-awk -v kb="$peak" -v s="$SECONDS_TO_PLAY" \
-  'BEGIN { printf "devour --scene arena: peak resident memory %.1f MB after %s s\n", kb / 1024, s }'
-rm -rf "$data"
+echo "devour --scene arena ($renderer): first frame after ${first:-?} ms" >&2
+[ -n "$first" ] && echo "FIGURE devour_first_frame $first ms <=+25 window_floor_first_frame" >>"$figures"
+[ "$peak" -gt 0 ] && awk -v kb="$peak" \
+  'BEGIN { printf "FIGURE devour_peak_memory %.1f MB <=+25 window_floor_peak_memory\n", kb / 1024 }' \
+  >>"$figures"
+
+# The table. Goals: <=N, >=N (the value), <=Nx (value over the floor's), <=+N (value minus the
+# floor's), - (a reference).
+awk '
+  $1 == "FIGURE" { k = ++n; name[k] = $2; value[k] = $3; unit[k] = $4; goal[k] = $5; fl[k] = $6
+                   byName[$2] = $3 }
+  END {
+    printf "%-52s %12s %-6s %-9s %-44s %12s %9s  %s\n", "figure", "value", "unit", "goal",
+           "floor", "floor value", "ratio", "met"
+    met = 0; goals = 0
+    for (k = 1; k <= n; ++k) {
+      f = fl[k]; fv = ""; ratio = ""
+      if (f != "-" && (f in byName)) {
+        fv = byName[f]
+        if (fv + 0 != 0) ratio = sprintf("%.2fx", value[k] / fv)
+      }
+      g = goal[k]; ok = ""
+      if (g != "-") {
+        goals++
+        v = value[k] + 0; num = g; sub(/^(<=|>=)\+?/, "", num); sub(/x$/, "", num); num += 0
+        if (g ~ /x$/)        ok = (fv != "" && fv + 0 > 0 && v / fv <= num) ? "yes" : "no"
+        else if (g ~ /^<=\+/) ok = (fv != "" && v - fv <= num) ? "yes" : "no"
+        else if (g ~ /^>=/)  ok = (v >= num) ? "yes" : "no"
+        else                 ok = (v <= num) ? "yes" : "no"
+        if (ok == "yes") met++
+      }
+      printf "%-52s %12s %-6s %-9s %-44s %12s %9s  %s\n", name[k], value[k], unit[k], g, f, fv,
+             ratio, ok
+    }
+    printf "\n%d of %d goals met\n", met, goals
+  }
+' "$figures"

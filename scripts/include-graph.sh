@@ -5,8 +5,18 @@
 #
 #   scripts/include-graph.sh              # print the graph, check it
 #   scripts/include-graph.sh --svg FILE   # also draw it (docs/layers.svg)
+#   scripts/include-graph.sh --root DIR   # check another tree (the script's own test)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(dirname "$0")/.."
+svg=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --svg) svg="$(realpath -m "${2:?--svg needs a file}")"; shift 2 ;;
+    --root) root="${2:?--root needs a folder}"; shift 2 ;;
+    *) echo "include-graph: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+cd "$root"
 
 # What each folder may include besides itself. Tests and benchmarks may include anything.
 declare -A allowed=(
@@ -20,15 +30,10 @@ declare -A allowed=(
   [host]="content runtime services"
   [ui]="content runtime services effects core host"
   [scene]="content runtime services effects core host ui"
-  [app]="content runtime platform services scene"
+  [app]="content runtime platform services effects core host ui scene"
 )
 # Drawing rows, bottom first; folders on one row do not include each other.
 rows=("content runtime" "platform services tools" "effects host" "core" "ui" "scene" "app")
-
-svg=""
-if [[ "${1:-}" == "--svg" ]]; then
-  svg="${2:?--svg needs a file}"
-fi
 
 # "from to count" for every include of one folder's header from another folder's source.
 edges="$(
@@ -67,7 +72,7 @@ if [[ -n "$svg" ]]; then
       }
       printf "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"sans-serif\" font-size=\"14\">\n", width, height
       print "<defs><marker id=\"a\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"7\" markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"#555\"/></marker></defs>"
-      print "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"
+      printf "<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", width, height
       m = split(edges, line, "\n")
       for (e = 1; e <= m; ++e) {
         split(line[e], f, " ")
@@ -77,8 +82,10 @@ if [[ -n "$svg" ]]; then
         # on a shared row.
         if (y1 == y2) { s = (x2 > x1) ? 1 : -1; x1 += s * w / 2; x2 -= s * w / 2 }
         else { s = (y2 > y1) ? 1 : -1; y1 += s * h / 2; y2 -= s * h / 2 }
-        up = (y2 < y1) ? " stroke-dasharray=\"4 3\" stroke=\"#c00\"" : " stroke=\"#555\""
-        printf "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" stroke-width=\"1.2\"%s marker-end=\"url(#a)\"><title>%s -> %s (%s)</title></line>\n", x1, y1, x2, y2, up, f[1], f[2], f[3]
+        # An arrow that runs up is red and dashed; arrows into runtime, which every layer has, are
+        # light so the others stand out.
+        colour = (y2 < y1) ? "#c00\" stroke-dasharray=\"4 3" : (f[2] == "runtime" ? "#bbb" : "#345")
+        printf "<!-- %s -> %s -->\n<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" stroke=\"%s\" stroke-width=\"1.3\" marker-end=\"url(#a)\"/>\n", f[1], f[2], x1, y1, x2, y2, colour
       }
       for (name in cx)
         printf "<rect x=\"%.0f\" y=\"%.0f\" width=\"%d\" height=\"%d\" rx=\"6\" fill=\"#eef3fb\" stroke=\"#345\"/><text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">%s</text>\n", cx[name] - w / 2, cy[name] - h / 2, w, h, cx[name], cy[name] + 5, name

@@ -9,7 +9,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth libgl1-mesa-dri
-  clang-14 libc++-14-dev libc++abi-14-dev
+  clang-14 libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   g++-aarch64-linux-gnu qemu-user-static default-jdk-headless
   dpkg-dev help2man lintian appstream desktop-file-utils
 )

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/ci-layers.sh
+scripts/ci-statics.sh
 jobs="$(nproc)"
 for preset in default asan; do
   echo "== ${preset}: configure and build"
@@ -20,3 +21,6 @@ echo "== headless smoke run"
 start=$(date +%s%N)
 build/default/app/devour --headless --seconds 600 --data-dir "$(mktemp -d)" 2>/dev/null
 echo "devour --headless --seconds 600: $(( ($(date +%s%N) - start) / 1000000 )) ms wall"
+scripts/ci-tsan.sh
+scripts/ci-kill.sh
+scripts/ci-fuzz.sh

@@ -12,26 +12,29 @@ constexpr std::string_view kClipFolder = "AudioClip";
 constexpr float kRepeatGuardSeconds = 0.02f;
 }  // namespace
 
-AudioManager* AudioManager::instance = nullptr;
+AudioManager* AudioManager::Instance() {
+    return Engine::CurrentInstance<AudioManager>();
+}
 
 AudioManager::~AudioManager() {
-    if (instance == this) instance = nullptr;
+    engine().slots().Release(this);
 }
 
 void AudioManager::OnCreated() {
-    if (instance && instance != this) {
+    if (AudioManager* instance = engine().slots().Get<AudioManager*>();
+        instance && instance != this) {
         object().Destroy();
         engine().log().Warning("AudioManager instance already exists, destroying duplicate.");
         return;
     }
-    instance = this;
+    engine().slots().Get<AudioManager*>() = this;
     _soundDictionary.clear();
     const std::vector<const AudioClip*> clips = engine().Use<AudioSystem>().LoadFolder(kClipFolder);
     engine().log().Info("AudioManager loaded " + std::to_string(clips.size()) + " audio clips");
 
     audioSources.clear();
     for (int i = 0; i < object().componentCount(); ++i)
-        if (auto* source = dynamic_cast<AudioSource*>(object().GetComponentAt(i)))
+        if (auto* source = ComponentCast<AudioSource>(object().GetComponentAt(i)))
             audioSources.emplace_back(source);
     if (audioSources.size() >= 1) bgAudioSource = audioSources[0];
     if (audioSources.size() >= 2) audioSourceEffect = audioSources[1];

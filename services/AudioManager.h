@@ -23,9 +23,10 @@ class AudioManager : public Component {
   public:
     ~AudioManager() override;
 
-    static AudioManager* Instance() { return instance; }
+    static AudioManager* Instance();  // the one of the engine this code runs in
 
     void PlayAudioEffect(std::string_view audioEffectName, float volume = 0.3f);
+    // BGaudio: the background music.
     void StopBGaudio();
     // Plays the named clip on the music source (looped when isLoop), at `volume` while the
     // music setting is on; with the setting off the source stays silent.
@@ -46,7 +47,6 @@ class AudioManager : public Component {
   private:
     void InitAudio();
 
-    static AudioManager* instance;
     std::map<std::string, const AudioClip*, std::less<>> _soundDictionary;
     std::vector<Ref<AudioSource>> audioSources;
     float lastPlayTime = 0;

@@ -5,6 +5,7 @@
 
 #include "runtime/Base64.h"
 #include "runtime/DateTimeBinary.h"
+#include "runtime/Engine.h"
 #include "runtime/NumberText.h"
 #include "runtime/Utf8.h"
 #include "runtime/WallClock.h"
@@ -28,11 +29,10 @@ std::string ChooseKey() {
     return kStandardKey;
 }
 
-// The one binding of this static facility: the engine's store, read as absent once it is gone.
-std::weak_ptr<PreferenceStore* const>& Binding() {
-    static std::weak_ptr<PreferenceStore* const> binding;
-    return binding;
-}
+// The binding of this static facility, one per engine: the store, read as absent once it is gone.
+struct StoreBinding {
+    std::weak_ptr<PreferenceStore* const> store;
+};
 
 std::string XorWithKey(std::string bytes) {
     const std::string& key = DataSaveManager::encryptionKey;
@@ -46,11 +46,14 @@ std::string XorWithKey(std::string bytes) {
 const std::string DataSaveManager::encryptionKey = ChooseKey();
 
 void DataSaveManager::Bind(PreferenceStore* store) {
-    Binding() = store ? store->Handle() : std::weak_ptr<PreferenceStore* const>();
+    Engine::RequireCurrent("DataSaveManager::Bind").slots().Get<StoreBinding>().store =
+        store ? store->Handle() : std::weak_ptr<PreferenceStore* const>();
 }
 
 PreferenceStore* DataSaveManager::store() {
-    const auto alive = Binding().lock();
+    Engine* engine = Engine::Current();
+    const StoreBinding* binding = engine ? engine->slots().Find<StoreBinding>() : nullptr;
+    const auto alive = binding ? binding->store.lock() : nullptr;
     return alive ? *alive : nullptr;
 }
 

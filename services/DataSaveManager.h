@@ -2,12 +2,13 @@
 // Typed values in the preference store, enciphered: the text form of a value is XOR-ed with
 // a repeating key over its UTF-8 bytes and kept as Base64 in the key's string slot.
 //
-//   DataSaveManager::Bind(&engine.Use<PreferenceStore>());   // once, at start-up
+//   DataSaveManager::Bind(&engine.Use<PreferenceStore>());   // once per engine, at start-up
 //   DataSaveManager::SetBool("music_enabled", true);
 //   DataSaveManager::Save();
 //
 // Reading never fails: a missing or undecodable value gives the caller's default (see each
 // getter). No setter saves by itself. Unbound, setters do nothing and getters give defaults.
+// The binding belongs to the engine the calling code runs in (Engine::Current).
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -24,6 +24,12 @@ void AppendD2(char*& out, long long v) {
     if (v < 0) *out++ = '-';
     out += std::snprintf(out, 24, "%02lld", std::llabs(v));
 }
+
+// The instant cut to its whole second, the form the store keeps.
+DateTime WholeSecond(DateTime t) {
+    t.ticks -= t.ticks % DateTime::kTicksPerSecond;
+    return t;
+}
 }  // namespace
 
 PreferenceStore& EnergyManager::store() {
@@ -65,12 +71,19 @@ void EnergyManager::LoadEnergyData() {
     // Unreadable texts count as absent: the change is now and nothing is counted yet.
     const std::string last = prefs.GetString(kLastChangeKey, "");
     const auto parsed = last.empty() ? std::nullopt : DateTimeBinary::FromPlainText(last);
-    lastEnergyChangeTime = parsed ? *parsed : Now();
+    lastEnergyChangeTime = parsed ? *parsed : WholeSecond(Now());
+    // Seconds toward the next unit lie in [0, 300); anything else (a store written while the
+    // clock ran backwards held large negative values) would freeze the refill, so it reads as 0.
     const auto partial = NumberText::ParseFloat(prefs.GetString(kPartialKey, "0"));
-    partialRecoveryTime = partial && std::isfinite(*partial) ? *partial : 0;
+    partialRecoveryTime =
+        partial && *partial >= 0 && *partial < static_cast<float>(recoveryInterval) ? *partial : 0;
+    loaded_ = true;
 }
 
 void EnergyManager::SaveEnergyData() {
+    // The home screen may set the buff before this meter has read the store; saving then would
+    // write the defaults over the stored meter.
+    if (!loaded_) return;
     PreferenceStore& prefs = store();
     prefs.SetInt(kCurrentEnergyKey, currentEnergy);
     prefs.SetString(kLastChangeKey, DateTimeBinary::ToPlainText(lastEnergyChangeTime));
@@ -78,21 +91,30 @@ void EnergyManager::SaveEnergyData() {
     prefs.Save();
 }
 
+// The one place wall time is counted. "LastEnergyChangeTime" is the moment up to which the
+// seconds in "PartialRecoveryTime" were counted, and every count moves it on by the seconds it
+// took in. So a second is counted once, whichever step sees it first (the per-second step, a
+// return from the background, a relaunch), and a clock moved back costs nothing and earns
+// nothing: counting goes on from the new now.
 void EnergyManager::CalculateOfflineRecovery() {
     if (currentEnergy >= maxEnergy) return;
     const DateTime now = Now();
-    const float elapsed = static_cast<float>(now.SecondsSince(lastEnergyChangeTime));
-    const float total = partialRecoveryTime + elapsed;
-    // Clamped before the conversion: years away would not fit an int, and never give more
-    // than a full meter anyway.
-    const float units = std::clamp(std::trunc(total / recoveryInterval), -1.0f,
-                                   static_cast<float>(std::max(maxEnergy, 1)));
+    const double away = std::floor(now.SecondsSince(lastEnergyChangeTime));
+    if (!(away >= 0)) {
+        lastEnergyChangeTime = WholeSecond(now);
+        UpdateUI();
+        return;
+    }
+    // Whole seconds only, so the anchor keeps the whole-second form it is stored in.
+    lastEnergyChangeTime = lastEnergyChangeTime.AddSeconds(away);
+    const double total = static_cast<double>(partialRecoveryTime) + away;
+    const double units = std::floor(total / recoveryInterval);
     if (units >= 1) {
-        currentEnergy = std::min(currentEnergy + static_cast<int>(units), maxEnergy);
-        partialRecoveryTime = std::fmod(total, static_cast<float>(recoveryInterval));
-        lastEnergyChangeTime = now;
+        currentEnergy = static_cast<int>(
+            std::min(static_cast<double>(currentEnergy) + units, static_cast<double>(maxEnergy)));
+        partialRecoveryTime = static_cast<float>(std::fmod(total, recoveryInterval));
     } else {
-        partialRecoveryTime = total;
+        partialRecoveryTime = static_cast<float>(total);
     }
     UpdateUI();
 }
@@ -108,13 +130,9 @@ void EnergyManager::UpdateEnergyRecovery() {
         SetCountdown("");
         return;
     }
-    partialRecoveryTime += 1;
-    if (partialRecoveryTime >= recoveryInterval) {
-        partialRecoveryTime = 0;
-        currentEnergy = std::min(currentEnergy + 1, maxEnergy);
-        lastEnergyChangeTime = Now();
-    }
-    UpdateUI();
+    // The seconds that passed on the wall clock, not one per call: the calls keep coming while
+    // the home screen is hidden, and stop while the app is in the background.
+    CalculateOfflineRecovery();
 }
 
 void EnergyManager::UpdateUI() {
@@ -143,11 +161,13 @@ void EnergyManager::SetCountdown(const char* text) {
 }
 
 bool EnergyManager::StartGame() {
-    if (!hasLuckyBuff) {
-        if (currentEnergy <= 0) return false;
-        currentEnergy -= 1;
-    }
-    lastEnergyChangeTime = Now();
+    if (!hasLuckyBuff && currentEnergy <= 0) return false;
+    // The seconds up to now count before the meter changes; from a full meter the count starts
+    // now.
+    const bool wasFull = currentEnergy >= maxEnergy;
+    CalculateOfflineRecovery();
+    if (!hasLuckyBuff) currentEnergy -= 1;
+    if (wasFull || currentEnergy >= maxEnergy) lastEnergyChangeTime = WholeSecond(Now());
     SaveEnergyData();
     UpdateUI();
     engine().log().Info(Format(kStartLog, currentEnergy, hasLuckyBuff));

@@ -5,7 +5,9 @@
 //
 // Stored plainly in the preference store: "CurrentEnergy" (int slot), "LastEnergyChangeTime"
 // (local "yyyy-MM-ddTHH:mm:ss") and "PartialRecoveryTime" (general 7-digit float text), both
-// texts culture-independent. A stored text that does not read counts as absent.
+// texts culture-independent. A stored text that does not read counts as absent. The stored
+// time is the moment up to which the partial seconds were counted, so each second of wall time
+// counts once however often the game was hidden, backgrounded or relaunched.
 // Its clock is the engine's wall clock, so --clock-offset moves it.
 #include <string>
 
@@ -60,6 +62,7 @@ class EnergyManager : public Component {
     PreferenceStore& store();
     DateTime Now();
 
+    bool loaded_ = false;  // the store has been read
     std::string energyString_;
     std::string countdownString_;
 };

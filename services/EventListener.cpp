@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "runtime/Engine.h"
+
 namespace devour {
 
 namespace detail {
@@ -23,17 +25,13 @@ std::string ReadableTypeName(const std::type_info& type) {
 }
 }  // namespace detail
 
+// Each engine has its own map, made on first use and gone with the engine.
 EventListener::EventMap& EventListener::eventMap() {
-    static EventMap map;
-    return map;
+    return Engine::RequireCurrent("EventListener").slots().Get<EventMap>();
 }
 
 bool EventListener::HasEvent(std::string_view eventType) {
     return eventMap().contains(eventType);
-}
-
-void EventListener::Clear() {
-    eventMap().clear();
 }
 
 EventListener::Slot& EventListener::TryAddListener(std::string_view eventType,

@@ -11,7 +11,8 @@
 // Reentrancy: a dispatch calls the list stored when it began; listeners added or removed by a
 // listener take effect from the next dispatch. A listener that throws stops the dispatch and
 // the error reaches the publisher.
-// Main thread only.
+// Each engine has its own map: the calls reach the map of the engine the calling code runs in
+// (Engine::Current), so a new engine starts with no subscriptions. Engine thread only.
 #include <map>
 #include <memory>
 #include <string>
@@ -50,8 +51,6 @@ class EventListener {
 
     // Whether the name has an entry (a subscription not yet fully removed).
     static bool HasEvent(std::string_view eventType);
-    // Forgets every subscription (tests and tools that run several games in one process).
-    static void Clear();
 
   private:
     // A callback seen through its signature only.

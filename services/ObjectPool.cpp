@@ -5,14 +5,16 @@
 
 namespace devour {
 
-ObjectPool* ObjectPool::Instance = nullptr;
+ObjectPool* ObjectPool::Instance() {
+    return Engine::CurrentInstance<ObjectPool>();
+}
 
 ObjectPool::~ObjectPool() {
-    if (Instance == this) Instance = nullptr;
+    engine().slots().Release(this);
 }
 
 void ObjectPool::OnCreated() {
-    Instance = this;
+    engine().slots().Get<ObjectPool*>() = this;
     poolDictionary.clear();
     Scene& scene = engine().scene();
     for (const Pool& row : pools) {

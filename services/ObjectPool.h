@@ -4,8 +4,8 @@
 // of its row, "Enemy" for the spawner). It does not track what it hands out; an empty queue
 // makes a fresh copy that is counted nowhere until it comes back.
 //
-//   ObjectPool::Instance->SpawnFromPool("Enemy", position, 0);
-//   ObjectPool::Instance->ReturnToPool(enemy);
+//   ObjectPool::Instance()->SpawnFromPool("Enemy", position, 0);
+//   ObjectPool::Instance()->ReturnToPool(enemy);
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,7 +30,7 @@ class ObjectPool : public Component {
     ~ObjectPool() override;
 
     // The last simple pool created (null once it is gone).
-    static ObjectPool* Instance;
+    static ObjectPool* Instance();  // the one of the engine this code runs in
 
     std::vector<Pool> pools;  // set by the scene before the pool wakes
     std::map<std::string, RingQueue<ObjectRef>, std::less<>> poolDictionary;

@@ -15,25 +15,28 @@ bool Usable(SceneObject* o) {
 }
 }  // namespace
 
-ObjectPoolManager* ObjectPoolManager::instance_ = nullptr;
+ObjectPoolManager* ObjectPoolManager::Instance() {
+    return Engine::CurrentInstance<ObjectPoolManager>();
+}
 
 ObjectPoolManager::~ObjectPoolManager() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void ObjectPoolManager::OnCreated() {
-    if (instance_ && instance_ != this) {
+    if (ObjectPoolManager* instance = engine().slots().Get<ObjectPoolManager*>();
+        instance && instance != this) {
         object().Destroy();
         return;
     }
     // The runtime has one scene for the whole run, so the manager survives as it is.
-    instance_ = this;
+    engine().slots().Get<ObjectPoolManager*>() = this;
     InitializePools();
 }
 
 void ObjectPoolManager::OnDestroyed() {
     ClearAllPools();
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void ObjectPoolManager::InitializePools() {

@@ -30,7 +30,7 @@ class ObjectPoolManager : public Component {
     ~ObjectPoolManager() override;
 
     // The one live manager, or null.
-    static ObjectPoolManager* Instance() { return instance_; }
+    static ObjectPoolManager* Instance();  // the one of the engine this code runs in
 
     std::vector<Pool> pools;  // the rows, set by the scene before the manager wakes
 
@@ -65,7 +65,6 @@ class ObjectPoolManager : public Component {
     void EmptyQueue(RingQueue<ObjectRef>& queue);
     const std::string* RecordedTag(SceneObject& object) const;
 
-    static ObjectPoolManager* instance_;
     std::map<std::string, RingQueue<ObjectRef>, std::less<>> poolDictionary;
     std::map<std::string, Pool, std::less<>> poolDataDictionary;
     // Keyed by address, checked against the handle: a stale address never matches.

@@ -2,28 +2,24 @@
 
 #include <string>
 
+#include "runtime/Engine.h"
 #include "runtime/Log.h"
 #include "runtime/host/HostBridge.h"
 
 namespace devour {
 
-HostBridge* VibrateHelper::bridge_ = nullptr;
-HostObject VibrateHelper::_vantaPlayer;
-HostObject VibrateHelper::_currentActivity;
-HostObject VibrateHelper::_vibrator;
-HostObject VibrateHelper::_vibrationEffectClass;
-int32_t VibrateHelper::_sdkVersion = -1;
+VibrateHelper::State& VibrateHelper::state() {
+    return Engine::RequireCurrent("VibrateHelper").slots().Get<State>();
+}
 
 void VibrateHelper::Bind(HostBridge* bridge) {
-    bridge_ = bridge;
-    _vantaPlayer = {};
-    _currentActivity = {};
-    _vibrator = {};
-    _vibrationEffectClass = {};
-    _sdkVersion = -1;
+    State& s = state();
+    s = State();  // binding another bridge forgets what the last one fetched
+    s.bridge_ = bridge;
 }
 
 void VibrateHelper::Haptic(VibrateType type) {
+    State& s = state();
     if (!InitIfNeeded()) return;
     switch (type) {
         case VibrateType::Selection:
@@ -48,7 +44,7 @@ void VibrateHelper::Haptic(VibrateType type) {
             break;
         default:
             // Every named kind is handled above, so an unknown one only has its number.
-            bridge_->log().Warning("未知震动类型：" + std::to_string(static_cast<int32_t>(type)));
+            s.bridge_->log().Warning("未知震动类型：" + std::to_string(static_cast<int32_t>(type)));
             break;
     }
 }
@@ -58,96 +54,104 @@ void VibrateHelper::Vibrate() {
 }
 
 bool VibrateHelper::InitIfNeeded() {
-    if (!bridge_) return false;
-    Log& log = bridge_->log();
-    if (!bridge_->IsAndroid()) {
+    State& s = state();
+    if (!s.bridge_) return false;
+    Log& log = s.bridge_->log();
+    if (!s.bridge_->IsAndroid()) {
         log.Info("非Android平台，不初始化震动功能");
         return false;
     }
-    if (_vibrator) return true;
+    if (s._vibrator) return true;
     // What was fetched before a failure stays held, so the next call asks only for the rest.
     HostResult r = HostResult::Done();
-    if (!_vantaPlayer) {
-        r = bridge_->FindClass(HostBridge::kPlayerClass);
-        if (r.ok) _vantaPlayer = r.object;
+    if (!s._vantaPlayer) {
+        r = s.bridge_->FindClass(HostBridge::kPlayerClass);
+        if (r.ok) s._vantaPlayer = r.object;
     }
-    if (r.ok && _vantaPlayer && !_currentActivity) {
-        r = bridge_->CurrentActivity();
-        if (r.ok) _currentActivity = r.object;
+    if (r.ok && s._vantaPlayer && !s._currentActivity) {
+        r = s.bridge_->CurrentActivity();
+        if (r.ok) s._currentActivity = r.object;
     }
-    if (r.ok && !_vibrator && _currentActivity) {
-        r = bridge_->CallObject(_currentActivity, "getSystemService", {"vibrator"});
-        if (r.ok) _vibrator = r.object;
+    if (r.ok && !s._vibrator && s._currentActivity) {
+        r = s.bridge_->CallObject(s._currentActivity, "getSystemService", {"vibrator"});
+        if (r.ok) s._vibrator = r.object;
     }
     if (!r.ok) {
         log.Error("初始化震动功能失败：" + r.error + "\n堆栈：" + r.stackTrace);
         return false;
     }
-    if (_vibrator) return true;
+    if (s._vibrator) return true;
     log.Error("获取震动服务失败，可能设备不支持或缺少权限");
     return false;
 }
 
 int VibrateHelper::AndroidSDKVersion() {
-    if (_sdkVersion == -1) {
-        HostResult r = bridge_ ? bridge_->AndroidSdkLevel() : HostResult::Failure("no host");
+    State& s = state();
+    if (s._sdkVersion == -1) {
+        HostResult r = s.bridge_ ? s.bridge_->AndroidSdkLevel() : HostResult::Failure("no host");
         if (r.ok) {
-            _sdkVersion = static_cast<int32_t>(r.intValue);
+            s._sdkVersion = static_cast<int32_t>(r.intValue);
         } else {
-            if (bridge_) bridge_->log().Error("获取SDK版本失败：" + r.error);
-            _sdkVersion = 0;
+            if (s.bridge_) s.bridge_->log().Error("获取SDK版本失败：" + r.error);
+            s._sdkVersion = 0;
         }
     }
-    return _sdkVersion;
+    return s._sdkVersion;
 }
 
 bool VibrateHelper::HoldEffectClass(HostResult& failure) {
-    if (_vibrationEffectClass) return true;
-    failure = bridge_->FindClass(kVibrationEffectClass);
+    State& s = state();
+    if (s._vibrationEffectClass) return true;
+    failure = s.bridge_->FindClass(kVibrationEffectClass);
     if (!failure.ok) return false;
-    _vibrationEffectClass = failure.object;
-    if (_vibrationEffectClass) return true;
+    s._vibrationEffectClass = failure.object;
+    if (s._vibrationEffectClass) return true;
     failure = HostResult::Failure("class not found: " + std::string(kVibrationEffectClass));
     return false;
 }
 
 HostResult VibrateHelper::VibrateWith(HostObject effect) {
-    HostResult r = bridge_->CallObject(_vibrator, "vibrate", {effect});
+    State& s = state();
+    HostResult r = s.bridge_->CallObject(s._vibrator, "vibrate", {effect});
     // One effect per haptic: held on, they would fill the host's table of references.
-    bridge_->Release(effect);
+    s.bridge_->Release(effect);
     return r;
 }
 
 void VibrateHelper::AndroidVibrate(int64_t milliseconds) {
-    if (!bridge_ || !_vibrator) return;
-    HostResult r = bridge_->CallObject(_vibrator, "vibrate", {milliseconds});
-    if (!r.ok) bridge_->log().Error("单次震动失败：" + r.error);
+    State& s = state();
+    if (!s.bridge_ || !s._vibrator) return;
+    HostResult r = s.bridge_->CallObject(s._vibrator, "vibrate", {milliseconds});
+    if (!r.ok) s.bridge_->log().Error("单次震动失败：" + r.error);
 }
 
 void VibrateHelper::AndroidVibrate(int64_t milliseconds, int32_t amplitude) {
-    if (!bridge_ || !_vibrator) return;
+    State& s = state();
+    if (!s.bridge_ || !s._vibrator) return;
     HostResult r;
     if (AndroidSDKVersion() <= 25) {
-        r = bridge_->CallObject(_vibrator, "vibrate", {milliseconds});
+        r = s.bridge_->CallObject(s._vibrator, "vibrate", {milliseconds});
     } else if (HoldEffectClass(r)) {
-        r = bridge_->CallStatic(kVibrationEffectClass, "createOneShot", {milliseconds, amplitude});
+        r = s.bridge_->CallStatic(kVibrationEffectClass, "createOneShot",
+                                  {milliseconds, amplitude});
         if (r.ok) r = VibrateWith(r.object);
     }
-    if (!r.ok) bridge_->log().Error("带振幅震动失败：" + r.error);
+    if (!r.ok) s.bridge_->log().Error("带振幅震动失败：" + r.error);
 }
 
 void VibrateHelper::AndroidVibrate(std::span<const int64_t> pattern,
                                    std::span<const int32_t> amplitudes, int32_t repeat) {
-    if (!bridge_ || !_vibrator) return;
+    State& s = state();
+    if (!s.bridge_ || !s._vibrator) return;
     HostResult r;
     if (AndroidSDKVersion() <= 25) {
-        r = bridge_->CallObject(_vibrator, "vibrate", {pattern, repeat});
+        r = s.bridge_->CallObject(s._vibrator, "vibrate", {pattern, repeat});
     } else if (HoldEffectClass(r)) {
-        r = bridge_->CallStatic(kVibrationEffectClass, "createWaveform",
-                                {pattern, amplitudes, repeat});
+        r = s.bridge_->CallStatic(kVibrationEffectClass, "createWaveform",
+                                  {pattern, amplitudes, repeat});
         if (r.ok) r = VibrateWith(r.object);
     }
-    if (!r.ok) bridge_->log().Error("模式震动失败：" + r.error);
+    if (!r.ok) s.bridge_->log().Error("模式震动失败：" + r.error);
 }
 
 }  // namespace devour

@@ -4,11 +4,12 @@
 // 26 on. Off a phone it does nothing but log. It does not read the vibration setting: callers
 // test DataSaveKeys::IsVibrationEnabled() first.
 //
-//   VibrateHelper::Bind(&engine.Use<HostBridge>());   // once, at start-up
+//   VibrateHelper::Bind(&engine.Use<HostBridge>());   // once per engine, at start-up
 //   if (DataSaveKeys::IsVibrationEnabled()) VibrateHelper::Haptic(VibrateType::LightImpact);
 //
 // The host handles and the SDK level are fetched on the first vibration and kept; binding
-// another bridge forgets them. Unbound, every call does nothing.
+// another bridge forgets them. Unbound, every call does nothing. The binding and the handles
+// belong to the engine the calling code runs in (Engine::Current), so each engine has its own.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -55,12 +56,16 @@ class VibrateHelper {
     // Vibrates with a VibrationEffect just made, then lets go of it.
     static HostResult VibrateWith(HostObject effect);
 
-    static HostBridge* bridge_;
-    static HostObject _vantaPlayer;
-    static HostObject _currentActivity;
-    static HostObject _vibrator;
-    static HostObject _vibrationEffectClass;
-    static int32_t _sdkVersion;
+    // What the helper holds, one per engine: the bound bridge and what it fetched through it.
+    struct State {
+        HostBridge* bridge_ = nullptr;
+        HostObject _vantaPlayer;  // the runtime's player class, which finds the activity
+        HostObject _currentActivity;
+        HostObject _vibrator;
+        HostObject _vibrationEffectClass;
+        int32_t _sdkVersion = -1;
+    };
+    static State& state();
 };
 
 }  // namespace devour

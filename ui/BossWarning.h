@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/AssetNames.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 
@@ -18,7 +19,7 @@ class BossWarning : public Component {
   public:
     // Set with the HUD template.
     ObjectRef bossComeEffect;
-    std::string warningAnimation = "warning";
+    std::string warningAnimation{assets::kBossWarningAnimation};
     // Found when the banner is first shown.
     Ref<SkeletonAnimation> bossAnimator;
 

@@ -44,14 +44,16 @@ bool IsPlaying() {
 
 }  // namespace
 
-GamePanel* GamePanel::instance_ = nullptr;
+GamePanel* GamePanel::Instance() {
+    return Engine::CurrentInstance<GamePanel>();
+}
 
 GamePanel::~GamePanel() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void GamePanel::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<GamePanel*>() = this;
     RegisterAsMatchHud();
     if (GuideButton)
         engine().log().Info(Format("GuideButton - {0} (Button)", GuideButton->object().name()));
@@ -177,6 +179,8 @@ void GamePanel::ShowTryFade() {
         SceneObject* bgObj = holder->Find("BG");
         Image* img = bgObj ? bgObj->GetComponent<Image>() : nullptr;
         if (!img) continue;
+        // A revive restarts the pulse; the one still running must not pulse twice.
+        tweens.KillByTarget(*img);
         img->color = Color::White();
         tweens.Sequence()
             .Append(tweens.Fade(*img, 0, 0.5f))

@@ -22,7 +22,7 @@ class RectTransform;
 
 class GamePanel : public MatchHud {
   public:
-    static GamePanel* Instance() { return instance_; }
+    static GamePanel* Instance();  // the one of the engine this code runs in
     ~GamePanel() override;
 
     // Widget references, set with the panel template (the match's own are in MatchHud).
@@ -35,11 +35,11 @@ class GamePanel : public MatchHud {
     Ref<Image> expBar;
     Ref<RectTransform> score;
     ObjectRef exp;
-    ObjectRef pumpkingImg;
+    ObjectRef pumpkingImg;  // the pumpkin-mode (Pumpking) banner
     ObjectRef clearImage;
-    ObjectRef TryImage;
+    ObjectRef TryImage;  // the trial (try a bigger monster) button
     ObjectRef trouble;
-    Ref<Image> troublemakerWarming;
+    Ref<Image> troublemakerWarming;  // the troublemaker's warning (so spelt)
     Ref<Button> GuideButton;
 
     bool isShowing = false;
@@ -58,6 +58,7 @@ class GamePanel : public MatchHud {
     void onUpdateExp(bool immediate, bool levelUp, Vector3 position);
 
     void PlayBossComing() override;
+    // Yunshi: the meteor that clears the arena.
     void PlayYunshi();
     void PlayTroublemaker() override;
     void StopTroublemakerWarning();
@@ -94,7 +95,6 @@ class GamePanel : public MatchHud {
     void FingerMove();
     void ShowMonster(int index);
 
-    static GamePanel* instance_;
     TweenHandle currentTweener_;
     TweenHandle scoreTween_;
     TweenHandle rankTween_;

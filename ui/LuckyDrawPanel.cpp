@@ -176,17 +176,20 @@ Routine LuckyDrawPanel::RotateWheel() {
         co_await NextFrame{};
     } while (rotationProgress_ < 0.7f);
 
-    // Brake at least by `deceleration`, harder when that would carry the wheel past its mark.
+    // The brake aims at the mark ahead in the direction of turning, never behind it: the
+    // distance is the forward way to the mark plus as many whole turns as braking at least by
+    // `deceleration` leaves room for, and each step brakes just enough to end there. Braking
+    // towards a mark behind the disc stopped it far short and the stop step snapped it.
     const float direction = actualRotation_ < 0 ? -1.0f : 1.0f;
+    const float ahead = Wrap360(direction * (targetAngle - finalAdjustAngle - WheelAngle()));
+    const float leastStop = currentSpeed * currentSpeed / (2 * std::max(deceleration, 1e-3f));
+    float remaining = ahead + 360.0f * std::max(0.0f, std::floor((leastStop - ahead) / 360.0f));
     while (currentSpeed > 0.1f) {
-        float remaining = targetAngle - finalAdjustAngle - WheelAngle();
-        remaining = std::clamp(remaining - 360.0f * std::floor(remaining / 360.0f), 0.0f, 360.0f);
-        const float signedRemaining = remaining > 180.0f ? remaining - 360.0f : remaining;
-        const float needed = signedRemaining == 0.0f
-                                 ? std::numeric_limits<float>::infinity()
-                                 : currentSpeed * currentSpeed / (2 * std::abs(signedRemaining));
-        currentSpeed = std::max(0.0f, currentSpeed - dt * std::max(deceleration, needed));
+        const float needed = remaining > 0 ? currentSpeed * currentSpeed / (2 * remaining)
+                                           : std::numeric_limits<float>::infinity();
+        currentSpeed = std::max(0.0f, currentSpeed - dt * needed);
         Turn(direction * currentSpeed * dt);
+        remaining -= currentSpeed * dt;
         co_await NextFrame{};
     }
 

@@ -37,7 +37,7 @@ class LuckyDrawPanel : public Component {
     float currentSpeed = 0;
     // Tuning, open to the scene set-up.
     float maxSpeed = 500;
-    float deceleration = 200;
+    float deceleration = 200;  // least braking, in degrees per second squared
     float finalAdjustAngle = 15;
     float baseProbability = 0.3f;
     float probabilityDecay = 0.7f;

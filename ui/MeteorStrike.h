@@ -18,6 +18,7 @@ class MeteorStrike : public Component {
     // Found when the holder is first shown.
     Ref<SkeletonAnimation> clearAnimator;
 
+    // Yunshi: the meteor.
     void PlayYunshi();
     void OnClearAnimationComplete(std::string_view eventType);
 

@@ -46,17 +46,25 @@ const Label* HudRankLabel(const Hud& hud) {
 
 }  // namespace
 
-int ScorePanel::highestScore = 0;
+namespace {
+struct HighestScore {
+    int value = 0;
+};
+}  // namespace
+
+int& ScorePanel::highestScore() {
+    return Engine::RequireCurrent("ScorePanel::highestScore").slots().Get<HighestScore>().value;
+}
 
 int ScorePanel::LoadHighestScore() {
     PreferenceStore* store = DataSaveManager::store();
-    highestScore = store ? store->GetInt(HIGH_SCORE_KEY, 0) : 0;
-    return highestScore;
+    highestScore() = store ? store->GetInt(HIGH_SCORE_KEY, 0) : 0;
+    return highestScore();
 }
 
 void ScorePanel::SaveHighestScore(int newScore) {
-    if (newScore <= highestScore) return;
-    highestScore = newScore;
+    if (newScore <= highestScore()) return;
+    highestScore() = newScore;
     if (PreferenceStore* store = DataSaveManager::store()) {
         store->SetInt(HIGH_SCORE_KEY, newScore);
         store->Save();

@@ -28,12 +28,12 @@ class ScorePanel : public Component {
     Ref<Label> highScore;
     Ref<Button> continueButton;
 
-    // The best score as last loaded or saved.
-    static int highestScore;
+    // The best score as last loaded or saved, kept per engine.
+    static int& highestScore();
 
     static int LoadHighestScore();
     static void SaveHighestScore(int newScore);
-    static int GetHighestScore() { return highestScore; }
+    static int GetHighestScore() { return highestScore(); }
 
     void StartScoreAnimations();
     void OnClickContinue();

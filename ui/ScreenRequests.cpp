@@ -21,7 +21,7 @@ void ScreenRequests::Interstitial() const {
         return;
     }
     // Without a bridge (a scene without the host side) there is no interstitial to show.
-    if (ADManager::_instance) ADManager::_instance->showInsert();
+    if (ADManager::_instance()) ADManager::_instance()->showInsert();
 }
 
 void ScreenRequests::Haptic(int vibrateType) const {

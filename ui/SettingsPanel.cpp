@@ -55,6 +55,12 @@ void SettingsPanel::OnFirstFrame() {
     onClick(resetBtn, &SettingsPanel::onResetClick);
     onClick(resetYesBtn, &SettingsPanel::onResetConfirmed);
     onClick(resetNoBtn, &SettingsPanel::onResetCancelled);
+    // The big back button and the home icon close the screen too: the home screen lies under it.
+    for (const Ref<EventHandler>& relay : {backBtn, homeBtn})
+        if (relay)
+            relay->ActionPointerClick.Add([self](const PointerEventData& data) {
+                if (self) self->onBackClick(data);
+            });
 }
 
 void SettingsPanel::OnEnabled() {

@@ -99,6 +99,8 @@ void StartPanel::OnEnabled() {
         audio->StopBGaudio();
         audio->PlayBGaudio(MusicNames::BGM_START, true, 1);
     }
+    // The buff's stored expiry holds from the launch on, not only once the pop-up was opened.
+    UpdateLuckyBox();
     if (Hand) Hand->SetAnchoredPosition({originX, Hand->anchoredPosition().y});
     animationId = "guide_animation";
     if (SceneObject* guide = object().Find("Guide")) {

@@ -17,7 +17,7 @@ class Image;
 
 class TroublemakerWarning : public Component {
   public:
-    // The running pulse, or an inactive handle.
+    // The running pulse of the warning (so spelt), or an inactive handle.
     TweenSequence warmingSequence;
 
     void PlayTroublemaker();

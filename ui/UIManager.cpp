@@ -12,14 +12,16 @@
 
 namespace devour {
 
-UIManager* UIManager::instance_ = nullptr;
+UIManager* UIManager::Instance() {
+    return Engine::CurrentInstance<UIManager>();
+}
 
 UIManager::~UIManager() {
-    if (instance_ == this) instance_ = nullptr;
+    engine().slots().Release(this);
 }
 
 void UIManager::OnCreated() {
-    instance_ = this;
+    engine().slots().Get<UIManager*>() = this;
     for (const UIPanelConfig& config : panelConfigs) panelConfigMap[config.type] = config;
     AnswerPortRequests();
 }

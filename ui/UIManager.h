@@ -24,7 +24,7 @@ class Transform;
 
 class UIManager : public Component {
   public:
-    static UIManager* Instance() { return instance_; }
+    static UIManager* Instance();  // the one of the engine this code runs in
     ~UIManager() override;
 
     // Set with the scene, before the manager is created.
@@ -66,8 +66,6 @@ class UIManager : public Component {
     Transform* HidePanel(const UIPanelConfig& config);
     Transform* GetOrCreatePanel(const UIPanelConfig& config);
     void AnswerPortRequests();
-
-    static UIManager* instance_;
 };
 
 }  // namespace devour

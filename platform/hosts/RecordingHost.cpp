@@ -43,8 +43,13 @@ int RecordingHost::CountOf(std::string_view line) const {
 }
 
 void RecordingHost::Post(std::string objectName, std::string method, std::string argument) {
-    if (bridge_)
-        bridge_->PostMessage(std::move(objectName), std::move(method), std::move(argument));
+    if (const std::shared_ptr<HostMailbox> box = mailbox())
+        box->Post({std::move(objectName), std::move(method), std::move(argument)});
+}
+
+std::shared_ptr<HostMailbox> RecordingHost::mailbox() const {
+    std::lock_guard lock(attachMutex_);
+    return mailbox_;
 }
 
 HostObject RecordingHost::ObjectNamed(std::string_view name) {
@@ -122,7 +127,8 @@ HostResult RecordingHost::CallObject(HostObject target, std::string_view method,
 }
 
 void RecordingHost::Attach(HostBridge* bridge, Engine*) {
-    bridge_ = bridge;
+    std::lock_guard lock(attachMutex_);
+    mailbox_ = bridge ? bridge->mailbox() : nullptr;
 }
 
 }  // namespace devour

@@ -15,11 +15,14 @@
 // succeeds with 0 and no object. Defaults: the activity, a "vibrator" service, "effect"
 // objects from VibrationEffect, SDK level 30, every class found.
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/host/HostBackend.h"
+#include "runtime/host/HostMailbox.h"
 
 namespace devour {
 
@@ -40,8 +43,11 @@ class RecordingHost : public HostBackend {
     // Calls whose line starts with `prefix`.
     std::vector<std::string> CallsTo(std::string_view prefix) const;
     int CountOf(std::string_view line) const;
-    // Posts a host message through the bridge this host is attached to (any thread).
+    // Posts a host message through the bridge this host is attached to (any thread, while
+    // this host lives; a thread that may outlive it posts through mailbox()).
     void Post(std::string objectName, std::string method, std::string argument = {});
+    // The mailbox of the bridge this host is attached to (null when detached).
+    std::shared_ptr<HostMailbox> mailbox() const;
     HostObject ObjectNamed(std::string_view name);
     const std::string& NameOf(HostObject object) const;
 
@@ -61,7 +67,8 @@ class RecordingHost : public HostBackend {
     std::string Line(std::string_view target, std::string_view method,
                      std::span<const HostValue> args) const;
 
-    HostBridge* bridge_ = nullptr;
+    mutable std::mutex attachMutex_;
+    std::shared_ptr<HostMailbox> mailbox_;  // guarded by attachMutex_
     std::map<std::string, HostResult> answers_;
     std::vector<std::string> objectNames_;  // id - 1
 };

@@ -89,7 +89,7 @@ HostResult SimulatedHost::CallStatic(std::string_view, std::string_view method,
 }
 
 void SimulatedHost::Attach(HostBridge* bridge, Engine* engine) {
-    bridge_ = bridge;
+    mailbox_ = bridge ? bridge->mailbox() : nullptr;
     engine_ = engine;
 }
 
@@ -188,9 +188,8 @@ void SimulatedHost::ShowToast(std::string_view text) {
 }
 
 void SimulatedHost::Post(std::string_view method, std::string_view argument) {
-    if (bridge_)
-        bridge_->PostMessage(std::string(kMessageTarget), std::string(method),
-                             std::string(argument));
+    if (mailbox_)
+        mailbox_->Post({std::string(kMessageTarget), std::string(method), std::string(argument)});
 }
 
 }  // namespace devour

@@ -10,10 +10,12 @@
 //                 address that does not resolve, so on the desktop they fail and are logged).
 // Answers are host messages to the scene object "ADManager", delivered at the next frame.
 // Nothing vibrates: this is not a phone.
+#include <memory>
 #include <string>
 
 #include "runtime/Ref.h"
 #include "runtime/host/HostBackend.h"
+#include "runtime/host/HostMailbox.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 
@@ -62,7 +64,7 @@ class SimulatedHost : public HostBackend {
     // Builds the canvas and its three overlays when absent (also after a scene was cleared).
     bool EnsureOverlay();
 
-    HostBridge* bridge_ = nullptr;
+    std::shared_ptr<HostMailbox> mailbox_;  // of the bridge attached to
     Engine* engine_ = nullptr;
     ObjectRef root_;
     ObjectRef video_;

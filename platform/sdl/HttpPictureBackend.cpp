@@ -3,83 +3,26 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "platform/sdl/CacheFolder.h"
+#include "platform/sdl/PictureFile.h"
 #include "platform/sdl/SharedLibrary.h"
+#include "runtime/NumberText.h"
 #include "runtime/render/PictureDownloads.h"
 
 namespace devour {
 
 namespace {
-
-uint32_t Big16(const unsigned char* p) {
-    return (uint32_t{p[0]} << 8) | p[1];
-}
-uint32_t Big32(const unsigned char* p) {
-    return (Big16(p) << 16) | Big16(p + 2);
-}
-uint32_t Little16(const unsigned char* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
-}
-uint32_t Little24(const unsigned char* p) {
-    return Little16(p) | (uint32_t{p[2]} << 16);
-}
-
-bool JpegSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
-    size_t i = 2;
-    while (i + 4 <= n) {
-        if (d[i] != 0xFF) return false;
-        const unsigned char marker = d[i + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            i += 2;
-            continue;
-        }
-        const uint32_t length = Big16(d + i + 2);
-        if (length < 2) return false;
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (i + 9 > n) return false;
-            h = Big16(d + i + 5);
-            w = Big16(d + i + 7);
-            return true;
-        }
-        if (marker == 0xDA || marker == 0xD9) return false;  // image data before any frame
-        i += 2 + length;
-    }
-    return false;
-}
-
-bool WebpSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
-    if (n < 30 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WEBP", 4) != 0)
-        return false;
-    if (std::memcmp(d + 12, "VP8 ", 4) == 0) {
-        w = Little16(d + 26) & 0x3FFF;
-        h = Little16(d + 28) & 0x3FFF;
-        return true;
-    }
-    if (std::memcmp(d + 12, "VP8L", 4) == 0 && d[20] == 0x2F) {
-        const uint32_t bits = Little24(d + 21) | (uint32_t{d[24]} << 24);
-        w = 1 + (bits & 0x3FFF);
-        h = 1 + ((bits >> 14) & 0x3FFF);
-        return true;
-    }
-    if (std::memcmp(d + 12, "VP8X", 4) == 0) {
-        w = 1 + Little24(d + 24);
-        h = 1 + Little24(d + 27);
-        return true;
-    }
-    return false;
-}
 
 struct Body {
     std::string* data;
@@ -102,11 +45,32 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
-std::string DefaultCacheFolder() {
-    std::error_code ec;
-    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-    if (ec) tmp = "/tmp";
-    return (tmp / ("devour-pictures-" + std::to_string(::getpid()))).string();
+// A decode on a thread of its own, so the worker can give up on one that stalls. Shared with
+// that thread: an abandoned decode frees its own result when it ends, if it ever does.
+struct DecodeJob {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::string body;
+    int maxSide = 0;
+    bool finished = false;   // guarded by mutex
+    bool abandoned = false;  // guarded by mutex
+    SDL_Surface* result = nullptr;
+    std::string error;
+};
+
+void RunDecode(const std::shared_ptr<DecodeJob>& job) {
+    std::string error;
+    SDL_Surface* s = PictureFile::Decode(reinterpret_cast<const unsigned char*>(job->body.data()),
+                                         job->body.size(), job->maxSide, error);
+    std::lock_guard lock(job->mutex);
+    if (job->abandoned) {
+        SDL_FreeSurface(s);
+        return;
+    }
+    job->result = s;
+    job->error = std::move(error);
+    job->finished = true;
+    job->done.notify_all();
 }
 
 }  // namespace
@@ -146,43 +110,27 @@ struct HttpPictureBackend::Curl {
     }
 };
 
-bool HttpPictureBackend::ReadPictureSize(const unsigned char* d, size_t n, int& width,
-                                         int& height) {
-    uint32_t w = 0, h = 0;
-    bool known = false;
-    static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n >= 24 && std::memcmp(d, kPng, 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0) {
-        w = Big32(d + 16);
-        h = Big32(d + 20);
-        known = true;
-    } else if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
-        known = JpegSize(d, n, w, h);
-    } else if (n >= 10 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) {
-        w = Little16(d + 6);
-        h = Little16(d + 8);
-        known = true;
-    } else {
-        known = WebpSize(d, n, w, h);
-    }
-    if (!known || w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
 HttpPictureBackend::HttpPictureBackend(HttpPictureDesc desc)
     : desc_(std::move(desc)), curl_(std::make_unique<Curl>()) {
-    if (desc_.cacheFolder.empty()) desc_.cacheFolder = DefaultCacheFolder();
+    if (desc_.cacheFolder.empty()) {
+        std::string error;
+        desc_.cacheFolder = MakePrivateFolder(UserCacheFolder(), "pictures", error);
+        if (desc_.cacheFolder.empty()) cacheError_ = error;
+    }
     // Safe to call again; done here, on the main thread, before any worker runs.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
 }
 
 HttpPictureBackend::~HttpPictureBackend() {
-    stop_ = true;
+    {
+        // Under the mutex: set between the worker's check and its wait, the wake-up was lost.
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     std::error_code ec;
-    std::filesystem::remove_all(desc_.cacheFolder, ec);
+    if (!desc_.cacheFolder.empty()) std::filesystem::remove_all(desc_.cacheFolder, ec);
 }
 
 void HttpPictureBackend::Fetch(uint32_t ticket, const std::string& url) {
@@ -228,7 +176,7 @@ PictureArrival HttpPictureBackend::Download(uint32_t ticket, const std::string& 
     }
     std::string body;
     if (!Transfer(url, body, out.error)) return out;
-    Decode(body, ticket, out);
+    Decode(std::move(body), ticket, out);
     return out;
 }
 
@@ -274,43 +222,90 @@ bool HttpPictureBackend::Transfer(const std::string& url, std::string& body, std
     return false;
 }
 
-bool HttpPictureBackend::Decode(const std::string& body, uint32_t ticket, PictureArrival& out) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(body.data());
-    int w = 0, h = 0;
-    if (!ReadPictureSize(bytes, body.size(), w, h)) {
-        out.error = "not a PNG, JPEG, GIF or WebP picture";
+bool HttpPictureBackend::Decode(std::string body, uint32_t ticket, PictureArrival& out) {
+    if (desc_.cacheFolder.empty()) {
+        out.error = "no cache folder for pictures: " + cacheError_;
         return false;
     }
-    if (w > desc_.maxSide || h > desc_.maxSide) {
-        out.error = "picture of " + std::to_string(w) + "x" + std::to_string(h) +
-                    " is larger than " + std::to_string(desc_.maxSide) + " px a side";
-        return false;
+    auto job = std::make_shared<DecodeJob>();
+    job->body = std::move(body);
+    job->maxSide = desc_.maxSide;
+    std::thread([job] { RunDecode(job); }).detach();
+    SDL_Surface* rgba = nullptr;
+    {
+        // Waits in slices, so a stop asked meanwhile is seen at once.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(desc_.decodeSeconds);
+        std::unique_lock lock(job->mutex);
+        while (!job->finished && !stop_ && std::chrono::steady_clock::now() < deadline)
+            job->done.wait_for(lock, std::chrono::milliseconds(20));
+        if (!job->finished) {
+            job->abandoned = true;
+            out.error = stop_ ? std::string("stopped while decoding")
+                              : "decoding took longer than " +
+                                    NumberText::General7(static_cast<float>(desc_.decodeSeconds)) +
+                                    " s; abandoned";
+            return false;
+        }
+        rgba = job->result;
+        if (!rgba) {
+            out.error = job->error;
+            return false;
+        }
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(body.data(), static_cast<int>(body.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) {
-        out.error = std::string("cannot decode: ") + IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        out.error = std::string("cannot convert: ") + SDL_GetError();
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(desc_.cacheFolder, ec);
     const std::string path = desc_.cacheFolder + "/" + std::to_string(ticket) + ".png";
-    const bool saved = IMG_SavePNG(rgba, path.c_str()) == 0;
+    std::string error;
+    const bool saved = SavePrivatePng(rgba, path, error);
     out.width = rgba->w;
     out.height = rgba->h;
+    // Handed over decoded, so the renderer does not decode the kept file again on its thread.
+    auto pixels = std::make_shared<DecodedPicture>();
+    pixels->width = rgba->w;
+    pixels->height = rgba->h;
+    pixels->rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(
+            pixels->rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+            static_cast<size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
+    if (saved) out.pixels = std::move(pixels);
     if (!saved) {
-        out.error = "cannot keep the picture in " + path + ": " + IMG_GetError();
+        out.error = "cannot keep the picture in " + path + ": " + error;
         return false;
     }
     out.ok = true;
     out.imagePath = path;
+    return true;
+}
+
+// A new file only: never through a link, never over a file that is there.
+bool HttpPictureBackend::SavePrivatePng(SDL_Surface* surface, const std::string& path,
+                                        std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+    if (!rw) {
+        error = SDL_GetError();
+        std::fclose(file);
+        ::unlink(path.c_str());
+        return false;
+    }
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        error = IMG_GetError();
+        ::unlink(path.c_str());
+        return false;
+    }
     return true;
 }
 

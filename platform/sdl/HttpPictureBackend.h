@@ -7,9 +7,12 @@
 //
 // Guards, because the addresses come from outside: only http and https (also across
 // redirects, at most three), a whole-transfer timeout, a cap on the bytes received, and a
-// picture size read from the file's header before decoding (PNG, JPEG, GIF, WebP only), so a
-// small file cannot unpack into a huge picture. The cache folder is removed when the backend
-// goes away; a transfer still running then is cut short.
+// picture size read from the file's header before decoding (PNG, JPEG, GIF, WebP only, each
+// with its own decoder: see PictureFile), so a small file cannot unpack into a huge picture.
+// A decode that takes longer than decodeSeconds is abandoned, so the worker goes on and stops
+// when asked. Pictures are kept in a fresh private folder (0700) under the user's cache
+// folder, written as new files only; the folder is removed when the backend goes away, and a
+// transfer still running then is cut short.
 //
 // libcurl is opened by the worker when the first picture is asked for, not linked: the game's
 // start does not wait for it and the dozen libraries it brings. Without it (not installed),
@@ -26,14 +29,17 @@
 
 #include "runtime/render/PictureBackend.h"
 
+struct SDL_Surface;
+
 namespace devour {
 
 struct HttpPictureDesc {
-    std::string cacheFolder;  // empty: a folder of this process under the system's temp folder
+    std::string cacheFolder;  // empty: a fresh private folder in the user's cache folder
     long timeoutSeconds = 15;
     long connectTimeoutSeconds = 5;
     size_t maxBytes = size_t{4} << 20;
     int maxSide = 4096;
+    double decodeSeconds = 10;
 };
 
 class HttpPictureBackend : public PictureBackend {
@@ -48,18 +54,16 @@ class HttpPictureBackend : public PictureBackend {
 
     const std::string& cacheFolder() const { return desc_.cacheFolder; }
 
-    // The picture's size from the first bytes of a PNG, JPEG, GIF or WebP file; false for
-    // anything else or a header that does not hold together.
-    static bool ReadPictureSize(const unsigned char* data, size_t size, int& width, int& height);
-
   private:
     void Work();
     PictureArrival Download(uint32_t ticket, const std::string& url);
     bool Transfer(const std::string& url, std::string& body, std::string& error);
-    bool Decode(const std::string& body, uint32_t ticket, PictureArrival& out);
+    bool Decode(std::string body, uint32_t ticket, PictureArrival& out);
+    static bool SavePrivatePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
     struct Curl;  // the functions of libcurl, opened by the worker
     HttpPictureDesc desc_;
+    std::string cacheError_;      // why there is no cache folder
     std::unique_ptr<Curl> curl_;  // touched by the worker only
     std::mutex mutex_;
     std::condition_variable wake_;

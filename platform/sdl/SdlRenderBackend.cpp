@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/sdl/PictureFile.h"
 #include "runtime/Log.h"
 #include "runtime/render/PixelHalving.h"
 
@@ -83,11 +84,8 @@ int SdlRenderBackend::liveTextures() const {
 }
 
 TextureInfo SdlRenderBackend::LoadTexture(const std::string& path, std::string& error) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        error = IMG_GetError();
-        return {};
-    }
+    SDL_Surface* surface = PictureFile::Load(path, PictureFile::kPageMaxSide, error);
+    if (!surface) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
@@ -107,11 +105,9 @@ bool SdlRenderBackend::LoadImagePixels(const std::string& path, int halvings, in
 bool SdlRenderBackend::ReadImagePixels(const std::string& path, int halvings, int& width,
                                        int& height, std::vector<uint8_t>& rgba,
                                        std::string& error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        error = IMG_GetError();
-        return false;
-    }
+    // Checked and decoded by the format its header shows: a damaged page cannot hang the frame.
+    SDL_Surface* s = PictureFile::Load(path, PictureFile::kPageMaxSide, error);
+    if (!s) return false;
     // RGBA PNGs decode straight into this layout; anything else is converted first.
     if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);

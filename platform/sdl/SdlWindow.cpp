@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/sdl/PictureFile.h"
 #include "runtime/Engine.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/render/Renderer.h"
@@ -34,11 +35,12 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     if (!desc.iconPath.empty()) {
-        if (SDL_Surface* icon = IMG_Load(desc.iconPath.c_str())) {
+        std::string error;
+        if (SDL_Surface* icon = PictureFile::Load(desc.iconPath, 1024, error)) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         } else {
-            engine_.log().Warning("no window icon (" + desc.iconPath + "): " + IMG_GetError());
+            engine_.log().Warning("no window icon (" + desc.iconPath + "): " + error);
         }
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED;
@@ -83,9 +85,30 @@ void SdlWindow::UpdateGeometry() {
     input_.SetGeometry(ww, wh, backend_->outputWidth(), backend_->outputHeight(), vp);
 }
 
+// Full screen is a borderless window over the whole display, moved and sized as any window is.
+// Asked of a window manager instead, it is not honoured where none runs, while SDL reports the
+// display's size anyway: the game laid out for a window it did not have and drew a slice.
 void SdlWindow::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen_) {
+        SDL_Rect display{};
+        const int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) {
+            engine_.log().Warning(std::string("no display bounds for full screen: ") +
+                                  SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    fullscreen_ = !fullscreen_;
+    // The size events that follow lay out again from the size the window really took.
     UpdateGeometry();
 }
 

@@ -70,6 +70,8 @@ class SdlWindow {
     bool background_ = false;
     bool focused_ = true;
     bool videoInit_ = false;
+    bool fullscreen_ = false;
+    SDL_Rect windowed_{};  // where the window stood before full screen
 };
 
 }  // namespace devour

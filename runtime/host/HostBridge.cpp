@@ -19,6 +19,8 @@ std::span<const HostValue> AsSpan(std::initializer_list<HostValue> args) {
 HostBridge::HostBridge(Engine& engine) : engine_(&engine) {}
 
 HostBridge::~HostBridge() {
+    // Closed first: a host thread posting now is dropped, not queued into a bridge being freed.
+    mailbox_->Close();
     if (backend_) backend_->Attach(nullptr, nullptr);
 }
 
@@ -73,21 +75,16 @@ void HostBridge::Release(HostObject object) {
 }
 
 void HostBridge::PostMessage(std::string objectName, std::string method, std::string argument) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(objectName), std::move(method), std::move(argument)});
+    mailbox_->Post({std::move(objectName), std::move(method), std::move(argument)});
 }
 
 size_t HostBridge::pendingMessages() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size();
+    return mailbox_->size();
 }
 
 int HostBridge::DeliverMessages() {
-    {
-        std::lock_guard lock(mutex_);
-        if (queue_.empty()) return 0;
-        delivery_.swap(queue_);
-    }
+    mailbox_->TakeAll(delivery_);
+    if (delivery_.empty()) return 0;
     int delivered = 0;
     for (const HostMessage& m : delivery_) {
         SceneObject* target = engine_->scene().FindObject(m.objectName);
@@ -99,7 +96,7 @@ int HostBridge::DeliverMessages() {
         bool received = false;
         for (int i = 0; i < target->componentCount(); ++i) {
             Component* c = target->GetComponentAt(i);
-            auto* receiver = dynamic_cast<HostMessageReceiver*>(c);
+            auto* receiver = ComponentCast<HostMessageReceiver>(c);
             if (!receiver || c->destroyPending()) continue;
             received = true;
             receiver->OnHostMessage(m.method, m.argument);

@@ -9,27 +9,22 @@
 //
 // Host messages may be posted from any thread; they are queued and handed over on the main
 // thread in the Input phase of the next frame, to every HostMessageReceiver component of the
-// first scene object bearing the message's object name.
+// first scene object bearing the message's object name. A thread that may outlive the bridge
+// posts through mailbox(): its handle stays valid, and posts after shutdown are dropped.
 #include <initializer_list>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/EngineSystem.h"
 #include "runtime/host/HostBackend.h"
+#include "runtime/host/HostMailbox.h"
 #include "runtime/host/HostValue.h"
 
 namespace devour {
 
 class Log;
-
-struct HostMessage {
-    std::string objectName;
-    std::string method;
-    std::string argument;
-};
 
 class HostBridge : public EngineSystem {
   public:
@@ -66,6 +61,8 @@ class HostBridge : public EngineSystem {
 
     // Thread-safe: queues a message for the next frame's delivery.
     void PostMessage(std::string objectName, std::string method, std::string argument);
+    // The bridge's mailbox, for backends and their threads.
+    std::shared_ptr<HostMailbox> mailbox() const { return mailbox_; }
     // Hands every queued message over now (the Input phase does this each frame). Messages
     // posted meanwhile wait for the next delivery. Returns how many were delivered.
     int DeliverMessages();
@@ -78,9 +75,8 @@ class HostBridge : public EngineSystem {
 
     Engine* engine_;
     std::unique_ptr<HostBackend> backend_;
-    mutable std::mutex mutex_;
-    std::vector<HostMessage> queue_;     // guarded by mutex_
-    std::vector<HostMessage> delivery_;  // main thread only; swapped with queue_
+    std::shared_ptr<HostMailbox> mailbox_ = std::make_shared<HostMailbox>();
+    std::vector<HostMessage> delivery_;  // main thread only; swapped with the mailbox's queue
 };
 
 }  // namespace devour

@@ -9,6 +9,8 @@
 #include "runtime/Engine.h"
 #include "runtime/Scene.h"
 #include "runtime/SceneObject.h"
+#include "runtime/Transform.h"
+#include "runtime/render/Painter.h"
 
 namespace devour {
 
@@ -118,6 +120,26 @@ void ParticleEmitter::OnFirstFrame() {
 
 void ParticleEmitter::OnFrame() {
     if (playing_) Simulate(engine().time().deltaTime);
+}
+
+void ParticleEmitter::Draw(Painter& painter) {
+    int texture = 0;
+    UvRect uv;
+    const SpriteInfo* info = sprite_.Resolve(engine());
+    if (!sprite().empty() && !painter.SpriteTexture(info, texture, uv)) {
+        texture = painter.Missing(sprite());
+        uv = {};
+    }
+    for (int i = 0; i < particleCount(); ++i) {
+        const Particle& p = particle(i);
+        const float half = SizeOf(p) * 0.5f;
+        const Affine m = painter.worldToOut() * Affine::Trs(p.position, p.rotation, Vector3::One());
+        painter.Quad(texture, m, -half, -half, half, half, uv, ColorOf(p));
+    }
+}
+
+void ParticleEmitter::WantSprites(Painter& painter) {
+    painter.Want(sprite_.Resolve(engine()));
 }
 
 }  // namespace devour

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/Component.h"
 #include "runtime/Random.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Drawable.h"
 #include "runtime/render/SpriteResolver.h"
 
 namespace devour {
@@ -29,7 +29,7 @@ struct Particle {
     float angularVelocity = 0;
 };
 
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Drawable {
   public:
     explicit ParticleEmitter(int capacity = 64);
 
@@ -70,7 +70,6 @@ class ParticleEmitter : public Component {
     float angularSpeed = 0.0f;  // degrees / s
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
-    int sortingOrder = 0;
 
     const std::string& sprite() const { return sprite_.name(); }
     void SetSprite(std::string_view name) { sprite_.Set(name); }
@@ -82,6 +81,9 @@ class ParticleEmitter : public Component {
 
     // Advances by `dt` seconds (the per-frame step calls it with the frame's game time).
     void Simulate(float dt);
+
+    void Draw(Painter& painter) override;
+    void WantSprites(Painter& painter) override;
 
   protected:
     void OnCreated() override;

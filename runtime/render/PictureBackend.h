@@ -6,7 +6,10 @@
 // is handed over by TakeFinished, also on the main thread (once per frame while any fetch is
 // outstanding). The address was already checked to be http:// or https://.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "runtime/render/DecodedPicture.h"
 
 namespace devour {
 
@@ -15,6 +18,8 @@ struct PictureArrival {
     bool ok = false;
     std::string imagePath;  // a PNG the renderer can read (when ok)
     int width = 0, height = 0;
+    // The decoded pixels, when the backend has them: the renderer then reads no file.
+    std::shared_ptr<const DecodedPicture> pixels;
     std::string error;  // why it failed (when not ok)
 };
 

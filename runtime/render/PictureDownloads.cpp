@@ -163,10 +163,13 @@ PictureTicket PictureDownloads::LoadShipped(std::string_view fileName) {
 }
 
 std::string PictureDownloads::AddSprite(std::string name, const std::string& imagePath, int width,
-                                        int height) {
+                                        int height, std::shared_ptr<const DecodedPicture> pixels) {
     SpriteAtlas& atlas = engine_.Use<SpriteAtlas>();
-    const int page = atlas.AddPage(
-        AtlasPage{.imagePath = imagePath, .jsonPath = {}, .usedW = width, .usedH = height});
+    const int page = atlas.AddPage(AtlasPage{.imagePath = imagePath,
+                                             .jsonPath = {},
+                                             .usedW = width,
+                                             .usedH = height,
+                                             .pixels = std::move(pixels)});
     SpriteInfo info;
     info.name = name;
     info.page = page;
@@ -216,7 +219,8 @@ void PictureDownloads::Arrive(PictureArrival& arrival) {
         entry.status = PictureStatus::Ready;
     } else {
         std::string name = std::string(kDownloadedPrefix) + std::to_string(nextPicture_++);
-        entry.sprite = AddSprite(std::move(name), arrival.imagePath, arrival.width, arrival.height);
+        entry.sprite = AddSprite(std::move(name), arrival.imagePath, arrival.width, arrival.height,
+                                 std::move(arrival.pixels));
         downloaded_.emplace(entry.url, entry.sprite);
         entry.status = PictureStatus::Ready;
     }

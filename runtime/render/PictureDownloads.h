@@ -77,7 +77,8 @@ class PictureDownloads : public EngineSystem {
     };
     PictureTicket Finished(PictureStatus status, std::string url, std::string sprite);
     void Arrive(PictureArrival& arrival);
-    std::string AddSprite(std::string name, const std::string& imagePath, int width, int height);
+    std::string AddSprite(std::string name, const std::string& imagePath, int width, int height,
+                          std::shared_ptr<const DecodedPicture> pixels = nullptr);
 
     Engine& engine_;
     std::unique_ptr<PictureBackend> backend_;

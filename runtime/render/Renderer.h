@@ -1,44 +1,37 @@
 #pragma once
-// Draws the frame: the world through the main camera, then every canvas above it.
+// Draws the frame: the world through the main camera, then the overlay (the UI) above it.
 //
-// World drawables (sprites, skeletal models, world labels, particles, trails, world canvases)
-// are ordered by sortingOrder, then depth (larger z farther, drawn first), then scene order; a
-// SortingGroup makes its whole subtree one entry (skeletal models sort at order 0 by their
-// object's depth). Quads are batched by texture into as few draw calls as the order allows: on
-// first use the small atlas pages are packed into sheets sized to their content, so sprites of
-// different pages share calls; large pages load alone when first drawn. On a screen at most
-// half the art's height, pages are kept at half size (read from the half-size file where the
-// atlas has one). The first frame after attaching a backend (or a reset) reads every page it
-// needs in parallel before drawing; ReadAhead can start those reads before the device exists. A
-// sprite the atlases lack is drawn as a magenta and black checker of its size, logged once. Label
-// texts are rendered once and cached while they stay in use.
+// World drawables (sprites, skeletal models, world labels, particles, trails, world canvases:
+// see Drawable.h) are ordered by sortingOrder, then depth (larger z farther, drawn first), then
+// scene order; a SortingGroup makes its whole subtree one entry. Quads are batched by texture into
+// as few draw calls as the order allows: on first use the small atlas pages are packed into sheets
+// sized to their content, so sprites of different pages share calls; large pages load alone when
+// first drawn. On a screen at most half the art's height, pages are kept at half size (read from
+// the half-size file where the atlas has one). The first frame after attaching a backend (or a
+// reset) reads every page it needs in parallel before drawing; ReadAhead can start those reads
+// before the device exists. A sprite the atlases lack is drawn as a magenta and black checker of
+// its size, logged once. Label texts are rendered once and cached while they stay in use.
 //
 // Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
 // headless games attach none and pay nothing.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/EngineSystem.h"
-#include "runtime/Transform.h"
-#include "runtime/Vector3.h"
+#include "runtime/render/AtlasPageReader.h"
+#include "runtime/render/AtlasTextures.h"
+#include "runtime/render/DrawList.h"
+#include "runtime/render/QuadBatch.h"
 #include "runtime/render/RenderBackend.h"
+#include "runtime/render/TextTextures.h"
 
 namespace devour {
 
 class Engine;
-class Camera;
-class SceneObject;
-struct SpriteInfo;
-struct UIGraphicEntry;
-
-struct RenderStats {
-    int drawCalls = 0;
-    int quads = 0;
-    int textTextures = 0;  // label texts in the cache
-};
+class Overlay;
+class Painter;
 
 class Renderer : public EngineSystem {
   public:
@@ -57,11 +50,7 @@ class Renderer : public EngineSystem {
     // Drops every texture, so the next frame reloads them (after a device reset).
     void ReloadTextures();
 
-    // Decodes a PNG into 8-bit RGBA pixels halved `halvings` times (what a backend's
-    // LoadImagePixels does), callable before any backend exists and from several threads.
-    using PixelReader =
-        std::function<bool(const std::string& path, int halvings, int& width, int& height,
-                           std::vector<uint8_t>& rgba, std::string& error)>;
+    using PixelReader = AtlasPageReader::PixelReader;
     // Starts reading, on worker threads, the atlas pages the scene as it stands would draw on
     // a screen `screenHeight` pixels high, so the reads overlap the device's start-up. The
     // first frame drawn at that size takes them (pages it lacks it reads itself).
@@ -70,22 +59,19 @@ class Renderer : public EngineSystem {
     // Label texts unused for this many frames are freed.
     int textCacheFrames = 120;
 
-    struct DrawItem;  // one world entry to sort (defined in Renderer.cpp)
-    // Where an atlas page lies: a texture (usually a sheet shared with other pages) and its
-    // offset in it.
-    struct PagePlace {
-        int texture = 0;
-        int sheetW = 0, sheetH = 0;
-        int x = 0, y = 0;
-        float scale = 1;  // texture pixels per atlas pixel (pages kept at reduced size)
-    };
-    struct Impl;
-
   private:
+    Overlay* overlay() const;
+    // Marks the pages the collected frame draws.
+    void WantFrameSprites(Painter& painter, Overlay* overlay);
+
     Engine& engine_;
     RenderBackend* backend_ = nullptr;
     RenderStats stats_;
-    std::unique_ptr<Impl> impl_;  // the batching state, kept out of this header
+    QuadBatch batch_;
+    AtlasTextures textures_;
+    TextTextures texts_;
+    DrawList world_;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace devour

@@ -1,6 +1,7 @@
 #include "runtime/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "runtime/Engine.h"
@@ -10,6 +11,10 @@
 namespace devour {
 
 SpriteAtlas::SpriteAtlas(Engine& engine) : assets_(&engine.Use<Assets>()) {}
+
+SpriteAtlas::SpriteAtlas() : ownAssets_(std::make_unique<Assets>()), assets_(ownAssets_.get()) {}
+
+SpriteAtlas::~SpriteAtlas() = default;
 
 int SpriteAtlas::LoadFolder(const std::string& assetDir, Log& log) {
     assetDir_ = assetDir;
@@ -26,22 +31,72 @@ int SpriteAtlas::LoadFolder(const std::string& assetDir, Log& log) {
     return spriteCount() - before;
 }
 
+namespace {
+
+using nlohmann::json;
+
+// A whole number in [lo, hi]; false for anything else (a string, a fraction, a number too
+// large for an int).
+bool IntFrom(const json& v, int lo, int hi, int& out) {
+    double d = 0;
+    if (v.is_number_integer() && !v.is_number_unsigned())
+        d = static_cast<double>(v.get<int64_t>());
+    else if (v.is_number_unsigned())
+        d = static_cast<double>(v.get<uint64_t>());
+    else if (v.is_number_float())
+        d = v.get<double>();
+    else
+        return false;
+    // Compared as doubles before any conversion: a float beyond int's range must not be cast.
+    if (!(d >= lo && d <= hi) || d != std::floor(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+// An optional whole-number field in [lo, hi].
+bool ReadInt(const json& j, const char* key, int lo, int hi, int& out) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    return IntFrom(*it, lo, hi, out);
+}
+
+// An optional finite number field in [lo, hi].
+bool ReadFloat(const json& j, const char* key, double lo, double hi, float& out) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number()) return false;
+    const double d = it->get<double>();
+    if (!(d >= lo && d <= hi)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
 bool SpriteAtlas::LoadIndex(const std::string& jsonPath, Log& log) {
-    const AssetSource& source = assets_->source();
-    const std::optional<AssetBytes> text = source.Read(jsonPath);
+    const std::optional<AssetBytes> text = assets_->source().Read(jsonPath);
     if (!text) {
         log.Error("cannot read atlas index " + jsonPath);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text->text(), nullptr, false);
+    return LoadIndexText(text->text(), jsonPath, log);
+}
+
+bool SpriteAtlas::LoadIndexText(std::string_view text, const std::string& jsonPath, Log& log) {
+    const AssetSource& source = assets_->source();
+    const json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("image") || !j["image"].is_string() ||
         !j.contains("sprites") || !j["sprites"].is_object()) {
         log.Error("bad atlas index " + jsonPath);
         return false;
     }
+    float ppu = 100.0f;
+    if (!ReadFloat(j, "pixelsPerUnit", 1e-3, 1e6, ppu)) {
+        log.Error("bad atlas index " + jsonPath + ": pixelsPerUnit is not a number in range");
+        return false;
+    }
     const size_t slash = jsonPath.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : jsonPath.substr(0, slash + 1);
-    const float ppu = j.value("pixelsPerUnit", 100.0f);
     AtlasPage atlasPage;
     atlasPage.imagePath = dir + j["image"].get<std::string>();
     atlasPage.jsonPath = jsonPath;
@@ -58,20 +113,20 @@ bool SpriteAtlas::LoadIndex(const std::string& jsonPath, Log& log) {
         SpriteInfo info;
         info.name = name;
         info.page = page;
-        try {
-            info.x = s.value("x", 0);
-            info.y = s.value("y", 0);
-            info.w = s.value("w", 0);
-            info.h = s.value("h", 0);
-            info.pivotX = s.value("pivotX", 0.5f);
-            info.pivotY = s.value("pivotY", 0.5f);
-            if (s.contains("border") && s["border"].is_array() && s["border"].size() == 4)
-                for (size_t i = 0; i < 4; ++i) info.border[i] = s["border"][i].get<int>();
-        } catch (const nlohmann::json::exception&) {
+        bool ok = ReadInt(s, "x", 0, kMaxAtlasPixels, info.x) &&
+                  ReadInt(s, "y", 0, kMaxAtlasPixels, info.y) &&
+                  ReadInt(s, "w", 0, kMaxAtlasPixels, info.w) &&
+                  ReadInt(s, "h", 0, kMaxAtlasPixels, info.h) &&
+                  ReadFloat(s, "pivotX", -1e6, 1e6, info.pivotX) &&
+                  ReadFloat(s, "pivotY", -1e6, 1e6, info.pivotY);
+        if (const auto b = s.find("border"); ok && b != s.end() && b->is_array() && b->size() == 4)
+            for (size_t i = 0; ok && i < 4; ++i)
+                ok = IntFrom((*b)[i], 0, kMaxAtlasPixels, info.border[i]);
+        if (!ok) {
             log.Error("bad sprite \"" + name + "\" in " + jsonPath);
             continue;
         }
-        info.pixelsPerUnit = ppu > 0 ? ppu : 100.0f;
+        info.pixelsPerUnit = ppu;
         if (info.w <= 0 || info.h <= 0) {
             log.Error("sprite \"" + name + "\" has no size in " + jsonPath);
             continue;

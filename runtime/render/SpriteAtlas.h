@@ -5,6 +5,7 @@
 // (runtime/assets/Assets.h). Only the index is read here, so
 // headless games know sprite sizes; the renderer loads the PNG pages when it draws.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,12 +13,16 @@
 
 #include "runtime/EngineSystem.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/DecodedPicture.h"
 
 namespace devour {
 
 class Engine;
 class Log;
 class Assets;
+
+// Largest page side and sprite offset an index may name: keeps x + w and the like in range.
+inline constexpr int kMaxAtlasPixels = 1 << 16;
 
 struct SpriteInfo {
     std::string name;
@@ -37,17 +42,26 @@ struct AtlasPage {
     // The area its sprites cover (pixels from the top-left), known before the PNG is read, so
     // the renderer can decide how to place a page without loading it.
     int usedW = 0, usedH = 0;
+    // The page's pixels when they were decoded already (downloads): no file is read for it.
+    std::shared_ptr<const DecodedPicture> pixels{};
 };
 
 class SpriteAtlas : public EngineSystem {
   public:
     explicit SpriteAtlas(Engine& engine);
+    // Outside an engine (tools, tests of index texts): reads through a folder source of its own.
+    SpriteAtlas();
+    ~SpriteAtlas() override;
 
     // Loads every atlas/*.json of `assetDir`, adding to what is loaded. Bad files are logged and
     // skipped. Returns the number of sprites added.
     int LoadFolder(const std::string& assetDir, Log& log);
     // Loads one atlas index. False (and a log line) when unreadable.
     bool LoadIndex(const std::string& jsonPath, Log& log);
+    // Loads the text of an index read from `jsonPath` (page names are relative to its folder).
+    // Every field is checked for its type and range: a bad index-wide field refuses the index,
+    // a bad sprite field skips that sprite, each with a log line.
+    bool LoadIndexText(std::string_view text, const std::string& jsonPath, Log& log);
     // Adds a sprite by hand (tests, generated textures).
     int AddPage(AtlasPage page);
     void AddSprite(SpriteInfo info);
@@ -69,7 +83,8 @@ class SpriteAtlas : public EngineSystem {
     std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>> sprites_;
     uint32_t version_ = 1;
     std::string assetDir_;
-    const Assets* assets_;  // the engine's; systems live as long as their engine
+    std::unique_ptr<Assets> ownAssets_;  // only outside an engine
+    const Assets* assets_;               // the engine's; systems live as long as their engine
 };
 
 }  // namespace devour

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/Component.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Drawable.h"
 #include "runtime/render/SpriteResolver.h"
 
 namespace devour {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Drawable {
   public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::string_view spriteName) { sprite_.Set(spriteName); }
@@ -23,7 +23,6 @@ class SpriteRenderer : public Component {
     void SetSprite(std::string_view name) { sprite_.Set(name); }
 
     Color color = Color::White();
-    int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
     // World size used when the sprite is missing from the atlases.
@@ -35,6 +34,9 @@ class SpriteRenderer : public Component {
     Vector2 pivot() const;
     // The atlas entry, or null.
     const SpriteInfo* spriteInfo() const { return sprite_.Resolve(engine()); }
+
+    void Draw(Painter& painter) override;
+    void WantSprites(Painter& painter) override;
 
   private:
     SpriteResolver sprite_;

@@ -6,13 +6,13 @@
 // holds non-Latin characters is drawn with the Chinese-capable font.
 #include <string>
 
-#include "runtime/Component.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Drawable.h"
 #include "runtime/render/TextAnchor.h"
 
 namespace devour {
 
-class TextMesh : public Component {
+class TextMesh : public Drawable {
   public:
     std::string text;
     int fontSize = 40;
@@ -20,7 +20,8 @@ class TextMesh : public Component {
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
-    int sortingOrder = 0;
+
+    void Draw(Painter& painter) override;
 };
 
 }  // namespace devour

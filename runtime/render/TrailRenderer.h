@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/Component.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Drawable.h"
 #include "runtime/render/SpriteResolver.h"
 
 namespace devour {
@@ -16,7 +16,7 @@ struct TrailPoint {
     double birth = 0;  // game time when recorded
 };
 
-class TrailRenderer : public Component {
+class TrailRenderer : public Drawable {
   public:
     explicit TrailRenderer(int capacity = 96);
 
@@ -27,7 +27,6 @@ class TrailRenderer : public Component {
     float minVertexDistance = 0.05f;
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
-    int sortingOrder = 0;
 
     void SetWidth(float width) { startWidth = width; }
     void SetColor(Color c) {
@@ -45,6 +44,9 @@ class TrailRenderer : public Component {
     const TrailPoint& point(int i) const;
     // Game time now, as the trail ages its points.
     double now() const;
+
+    void Draw(Painter& painter) override;
+    void WantSprites(Painter& painter) override;
 
   protected:
     void OnEnabled() override;

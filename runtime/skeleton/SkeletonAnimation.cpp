@@ -1,14 +1,21 @@
 #include "runtime/skeleton/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
+#include "runtime/render/Painter.h"
+#include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 
 namespace devour {
 
 namespace {
+
+// Plays a single step may wrap one by one; beyond this they are counted at once.
+constexpr float kMaxLoopsPerStep = 1000;
 
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
@@ -82,7 +89,7 @@ void SkeletonAnimation::ResetPose() {
     slotDisplay_.assign(slots, nullptr);
     slotColor_.assign(slots, Color::White());
     slotTint_.assign(slots, Color::White());
-    Pose(0);
+    MarkPose(0);
 }
 
 void SkeletonAnimation::Play(std::string_view name, int times) {
@@ -100,7 +107,7 @@ void SkeletonAnimation::Play(std::string_view name, int times) {
     playTime_ = 0;
     playing_ = true;
     ++playSerial_;
-    Pose(0);
+    MarkPose(0);
     Raise("start");
 }
 
@@ -119,13 +126,34 @@ void SkeletonAnimation::Advance(float seconds) {
             completedPlays_ = plays_;
             playTime_ = d;
             playing_ = false;
-            Pose(d);
+            MarkPose(d);
             Raise("complete");
             return;
         }
         if (d <= 0) {  // an empty animation played forever: one play per step
-            ++completedPlays_;
+            completedPlays_ = completedPlays_ < std::numeric_limits<int>::max()
+                                  ? completedPlays_ + 1
+                                  : completedPlays_;
             playTime_ = 0;
+            break;
+        }
+        // A duration tiny beside the time played (playTime_ - d would equal playTime_): the
+        // whole plays of this step count as one, so the step ends.
+        if (playTime_ / d > kMaxLoopsPerStep) {
+            const double loops = std::floor(static_cast<double>(playTime_) / d);
+            if (plays_ > 0 && loops >= plays_ - completedPlays_) {
+                completedPlays_ = plays_;
+                playTime_ = d;
+                playing_ = false;
+                MarkPose(d);
+                Raise("complete");
+                return;
+            }
+            completedPlays_ = static_cast<int>(std::min<double>(
+                completedPlays_ + loops, std::numeric_limits<int>::max()));
+            playTime_ = std::fmod(playTime_, d);
+            Raise("loopComplete");
+            if (serial != playSerial_) return;
             break;
         }
         playTime_ -= d;
@@ -133,10 +161,10 @@ void SkeletonAnimation::Advance(float seconds) {
         Raise("loopComplete");
         if (serial != playSerial_) return;  // the listener started or stopped something
     }
-    Pose(playTime_);
+    MarkPose(playTime_);
 }
 
-void SkeletonAnimation::Pose(float t) {
+void SkeletonAnimation::ComputePose(float t) const {
     const SkeletonData& data = *data_;
     for (size_t i = 0; i < data.bones.size(); ++i) {
         const SkeletonBone& b = data.bones[i];
@@ -184,6 +212,18 @@ void SkeletonAnimation::Pose(float t) {
     }
 }
 
+// Posing waits until something reads the pose: headless, or off the screen's lists, nobody does.
+void SkeletonAnimation::MarkPose(float time) {
+    poseTime_ = time;
+    poseStale_ = true;
+}
+
+void SkeletonAnimation::EnsurePosed() const {
+    if (!poseStale_) return;
+    poseStale_ = false;
+    ComputePose(poseTime_);
+}
+
 std::string_view SkeletonAnimation::slotName(int slot) const {
     if (slot < 0 || slot >= slotCount()) return {};
     return data_->slots[static_cast<size_t>(slot)].name;
@@ -191,12 +231,14 @@ std::string_view SkeletonAnimation::slotName(int slot) const {
 
 std::string_view SkeletonAnimation::slotDisplay(int slot) const {
     if (slot < 0 || slot >= slotCount()) return {};
+    EnsurePosed();
     const std::string* d = slotDisplay_[static_cast<size_t>(slot)];
     return d ? std::string_view(*d) : std::string_view();
 }
 
 Color SkeletonAnimation::slotColor(int slot) const {
     if (slot < 0 || slot >= slotCount()) return Color::White();
+    EnsurePosed();
     return slotColor_[static_cast<size_t>(slot)];
 }
 
@@ -212,11 +254,13 @@ Color SkeletonAnimation::slotTint(int slot) const {
 
 Affine SkeletonAnimation::boneWorld(int bone) const {
     if (bone < 0 || bone >= static_cast<int>(boneWorld_.size())) return {};
+    EnsurePosed();
     return boneWorld_[static_cast<size_t>(bone)];
 }
 
 void SkeletonAnimation::CollectDraws(std::vector<SlotDraw>& out) const {
     if (!data_) return;
+    EnsurePosed();
     const Affine model = transform().LocalToWorld();
     for (size_t i = 0; i < slotDisplay_.size(); ++i) {
         const std::string* display = slotDisplay_[i];
@@ -258,6 +302,40 @@ void SkeletonAnimation::Raise(std::string_view eventType) {
         if (listeners_[i].id == id) listeners_[i].call = std::move(call);
     }
     if (--dispatching_ == 0) std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
+}
+
+void SkeletonAnimation::Draw(Painter& painter) {
+    if (drawn_.capacity() == 0) drawn_.reserve(64);
+    drawn_.clear();
+    CollectDraws(drawn_);
+    const SpriteAtlas* atlas = painter.atlas();
+    for (const SlotDraw& slot : drawn_) {
+        if (slot.sprite.empty()) continue;
+        const Affine m = painter.worldToOut() * slot.world;
+        const SpriteInfo* info = atlas ? atlas->Find(slot.sprite) : nullptr;
+        int texture = 0;
+        UvRect uv;
+        if (!painter.SpriteTexture(info, texture, uv)) {
+            const int checker = painter.Missing(slot.sprite);
+            const Vector2 size = info ? info->worldSize() : Vector2{0.3f, 0.3f};
+            painter.Quad(checker, m, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, {},
+                         slot.color);
+            continue;
+        }
+        const Vector2 size = info->worldSize();
+        const float x0 = -info->pivotX * size.x, y0 = -info->pivotY * size.y;
+        painter.Quad(texture, m, x0, y0, x0 + size.x, y0 + size.y, uv, slot.color);
+    }
+}
+
+void SkeletonAnimation::WantSprites(Painter& painter) {
+    const SpriteAtlas* atlas = painter.atlas();
+    if (!atlas) return;
+    if (drawn_.capacity() == 0) drawn_.reserve(64);
+    drawn_.clear();
+    CollectDraws(drawn_);
+    for (const SlotDraw& slot : drawn_)
+        if (!slot.sprite.empty()) painter.Want(atlas->Find(slot.sprite));
 }
 
 }  // namespace devour

@@ -14,16 +14,17 @@
 // listener added during a dispatch is first called by the next one.
 //
 // Time: game time (deltaTime) times `timeScale`, so models freeze at time scale 0. Stop()
-// holds the current pose.
+// holds the current pose. The pose is worked out only when something reads it (bones, slots,
+// draws), so a model nobody draws costs its clock and events only.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/Component.h"
 #include "runtime/Transform.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Drawable.h"
 #include "runtime/skeleton/SkeletonData.h"
 
 namespace devour {
@@ -35,7 +36,7 @@ struct SlotDraw {
     Color color;              // slot colour x slot tint x model tint
 };
 
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Drawable {
   public:
     static constexpr int kDefaultPlays = -1;
 
@@ -81,6 +82,9 @@ class SkeletonAnimation : public Component {
     // Appends the visible slots in draw order. Allocates nothing when `out` has room.
     void CollectDraws(std::vector<SlotDraw>& out) const;
 
+    void Draw(Painter& painter) override;
+    void WantSprites(Painter& painter) override;
+
     // Listeners of "start", "loopComplete" and "complete"; ids start at 1.
     int AddListener(std::function<void(std::string_view eventType)> listener);
     void RemoveListener(int id);
@@ -95,7 +99,10 @@ class SkeletonAnimation : public Component {
   private:
     void EnsureLoaded();
     void ResetPose();
-    void Pose(float time);
+    // The pose is computed for `time` when next read (bones, slots, draws).
+    void MarkPose(float time);
+    void EnsurePosed() const;
+    void ComputePose(float time) const;
     void Raise(std::string_view eventType);
 
     struct BoneLocal {
@@ -118,12 +125,16 @@ class SkeletonAnimation : public Component {
     uint32_t playSerial_ = 0;  // bumped by Play and Stop, so a loop notices a listener's call
     Color color_ = Color::White();
 
-    std::vector<BoneLocal> boneLocal_;
-    std::vector<Affine> boneWorld_;
-    std::vector<const std::string*> slotDisplay_;  // null = nothing shown
-    std::vector<Color> slotColor_;
+    // The pose, brought up to date by EnsurePosed.
+    float poseTime_ = 0;
+    mutable bool poseStale_ = false;
+    mutable std::vector<BoneLocal> boneLocal_;
+    mutable std::vector<Affine> boneWorld_;
+    mutable std::vector<const std::string*> slotDisplay_;  // null = nothing shown
+    mutable std::vector<Color> slotColor_;
     std::vector<Color> slotTint_;
 
+    std::vector<SlotDraw> drawn_;  // what Draw collects, kept so drawing allocates nothing
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;
     int dispatching_ = 0;

@@ -55,6 +55,7 @@ TweenHandle& TweenHandle::SetId(int id) {
 TweenHandle& TweenHandle::SetTarget(const TweenTarget& target) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->target = target;
+    r->ownTarget = false;
     return *this;
 }
 
@@ -131,9 +132,8 @@ void TweenHandle::Complete() {
         manager->JumpToEnd(index);
         if (manager->Alive(index, generation) && !r->complete) {
             r->complete = true;
-            if (r->kind != TweenManager::Kind::Delay ||
-                manager->Run(index, &TweenManager::Record::action))
-                manager->Run(index, &TweenManager::Record::onComplete);
+            if (r->kind != TweenKind::Delay || manager->Run(index, &TweenRecord::action))
+                manager->Run(index, &TweenRecord::onComplete);
         }
     }
     --manager->depth_;

@@ -10,9 +10,9 @@
 #include "runtime/Transform.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/tween/TweenProperty.h"
 #include "runtime/tween/TweenRecord.h"
 #include "runtime/ui/CanvasGroup.h"
-#include "runtime/ui/Graphic.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 
@@ -22,13 +22,6 @@ namespace {
 
 // Loop crossings rendered one by one in a single step; beyond this a huge step jumps.
 constexpr int kMaxLoopCrossingsPerStep = 64;
-
-Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
-    const float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
-            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
-           0.5f;
-}
 
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
@@ -44,44 +37,16 @@ TweenManager::~TweenManager() = default;
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
     const size_t want = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
-    if (want <= records_.size()) return;
-    const size_t first = records_.size();
-    records_.reserve(want);
-    for (size_t i = first; i < want; ++i) records_.push_back(std::make_unique<Record>());
-    // Sequences get room for a few steps each so building one allocates nothing.
-    for (size_t i = first; i < first + static_cast<size_t>(std::max(0, sequences)); ++i)
-        records_[i]->items.reserve(8);
-    free_.reserve(want);
-    dead_.reserve(want);
-    for (size_t i = want; i-- > first;) {  // lowest index handed out first
-        records_[i]->pooled = true;
-        free_.push_back(static_cast<uint32_t>(i));
-    }
+    if (want <= pool_.size()) return;
+    pool_.Reserve(want, static_cast<size_t>(std::max(0, sequences)));
     active_.reserve(want);
 }
 
 uint32_t TweenManager::Allocate(Kind kind, float duration) {
-    if (free_.empty() && depth_ == 0 && needsCompaction_) Compact();
-    uint32_t index;
-    if (free_.empty()) {
-        index = static_cast<uint32_t>(records_.size());
-        records_.push_back(std::make_unique<Record>());
-        free_.reserve(records_.size());
-        dead_.reserve(records_.size());
-        active_.reserve(records_.size());
-    } else {
-        // Prefer a record that already holds room for what this kind needs.
-        index = free_.back();
-        if (kind == Kind::Sequence) {
-            for (size_t k = free_.size(); k-- > 0;)
-                if (At(free_[k]).items.capacity() > 0) {
-                    std::swap(free_[k], free_.back());
-                    break;
-                }
-            index = free_.back();
-        }
-        free_.pop_back();
-    }
+    if (!pool_.hasFree() && depth_ == 0 && needsCompaction_) Compact();
+    const bool grows = !pool_.hasFree();
+    const uint32_t index = pool_.Take(kind == Kind::Sequence);
+    if (grows) active_.reserve(pool_.size());
     Record& r = At(index);
     r.alive = true;
     r.pooled = false;
@@ -95,6 +60,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     r.fixedFrom = false;
     r.usesObject = false;
     r.usesComponent = false;
+    r.ownTarget = false;
     r.kind = kind;
     r.property = Property::None;
     r.loopType = LoopType::Restart;
@@ -115,30 +81,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
 // Recycles dead records. Only at depth 0: a dead record's callbacks may still be on the stack.
 void TweenManager::Compact() {
     needsCompaction_ = false;
-    for (uint32_t i : dead_) {
-        Record& r = At(i);
-        if (r.alive || r.pooled) continue;
-        r.id.clear();
-        r.target = {};
-        r.firstStepTarget = {};
-        r.object = {};
-        r.component = {};
-        r.getFloat = nullptr;
-        r.setFloat = nullptr;
-        r.getInt = nullptr;
-        r.setInt = nullptr;
-        r.getVector = nullptr;
-        r.setVector = nullptr;
-        r.getColor = nullptr;
-        r.setColor = nullptr;
-        r.onStart = r.onUpdate = r.onStepComplete = r.onComplete = r.onKill = r.action = nullptr;
-        r.points.clear();
-        r.lengths.clear();
-        r.items.clear();
-        r.pooled = true;
-        free_.push_back(i);
-    }
-    dead_.clear();
+    pool_.Recycle();
     std::erase_if(active_, [this](uint32_t i) {
         const Record& r = At(i);
         return !r.alive || r.parent != kNoTween;
@@ -154,7 +97,7 @@ TweenHandle TweenManager::Handle(uint32_t index) const {
 }
 
 TweenManager::Record* TweenManager::Resolve(uint32_t index, uint32_t generation) const {
-    if (index >= records_.size()) return nullptr;
+    if (index >= pool_.size()) return nullptr;
     Record& r = At(index);
     return r.alive && r.generation == generation ? &r : nullptr;
 }
@@ -229,6 +172,7 @@ TweenHandle TweenManager::TransformTween(Transform& transform, Property property
     r.usesObject = true;
     r.object = ObjectRef(transform.object());
     r.target = TweenTarget(transform);
+    r.ownTarget = true;
     r.to[0] = end.x;
     r.to[1] = end.y;
     r.to[2] = end.z;
@@ -268,6 +212,7 @@ TweenHandle TweenManager::ComponentTween(Component& component, Property property
     r.usesComponent = true;
     r.component = ComponentRef(&component);
     r.target = TweenTarget(component);
+    r.ownTarget = true;
     for (int k = 0; k < count; ++k) r.to[k] = end[k];
     return Handle(i);
 }
@@ -306,90 +251,6 @@ TweenHandle TweenManager::OrthoSize(Camera& camera, float size, float d) {
     return ComponentTween(camera, Property::OrthoSize, &size, 1, d);
 }
 
-// The component's property as up to four floats; the property names the component's type.
-void TweenManager::ReadComponent(Record& r, float* out) const {
-    Component* c = r.component.get();
-    if (!c) return;
-    switch (r.property) {
-        case Property::GraphicAlpha:
-            out[0] = static_cast<Graphic*>(c)->color.a;
-            break;
-        case Property::GraphicColor: {
-            const Color col = static_cast<Graphic*>(c)->color;
-            out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = col.a;
-            break;
-        }
-        case Property::GroupAlpha:
-            out[0] = static_cast<CanvasGroup*>(c)->alpha;
-            break;
-        case Property::SpriteAlpha:
-            out[0] = static_cast<SpriteRenderer*>(c)->color.a;
-            break;
-        case Property::SpriteColor: {
-            const Color col = static_cast<SpriteRenderer*>(c)->color;
-            out[0] = col.r, out[1] = col.g, out[2] = col.b, out[3] = col.a;
-            break;
-        }
-        case Property::AnchoredPosition:
-        case Property::AnchoredX:
-        case Property::AnchoredY: {
-            const Vector2 p = static_cast<RectTransform*>(c)->anchoredPosition();
-            out[0] = r.property == Property::AnchoredY ? p.y : p.x;
-            out[1] = p.y;
-            break;
-        }
-        case Property::FillAmount:
-            out[0] = static_cast<Image*>(c)->fillAmount;
-            break;
-        case Property::OrthoSize:
-            out[0] = static_cast<Camera*>(c)->orthographicSize;
-            break;
-        default:
-            break;
-    }
-}
-
-void TweenManager::WriteComponent(Record& r, const float* v) {
-    Component* c = r.component.get();
-    if (!c) return;
-    switch (r.property) {
-        case Property::GraphicAlpha:
-            static_cast<Graphic*>(c)->color.a = v[0];
-            break;
-        case Property::GraphicColor:
-            static_cast<Graphic*>(c)->color = {v[0], v[1], v[2], v[3]};
-            break;
-        case Property::GroupAlpha:
-            static_cast<CanvasGroup*>(c)->alpha = v[0];
-            break;
-        case Property::SpriteAlpha:
-            static_cast<SpriteRenderer*>(c)->color.a = v[0];
-            break;
-        case Property::SpriteColor:
-            static_cast<SpriteRenderer*>(c)->color = {v[0], v[1], v[2], v[3]};
-            break;
-        case Property::AnchoredPosition:
-            static_cast<RectTransform*>(c)->SetAnchoredPosition({v[0], v[1]});
-            break;
-        case Property::AnchoredX:
-        case Property::AnchoredY: {
-            auto* rect = static_cast<RectTransform*>(c);
-            Vector2 p = rect->anchoredPosition();
-            (r.property == Property::AnchoredX ? p.x : p.y) = v[0];
-            rect->SetAnchoredPosition(p);
-            break;
-        }
-        case Property::FillAmount:
-            static_cast<Image*>(c)->fillAmount = v[0];
-            break;
-        case Property::OrthoSize:
-            static_cast<Camera*>(c)->orthographicSize = v[0];
-            break;
-        default:
-            break;
-    }
-}
-
 TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> points,
                                float duration, PathOptions options) {
     const uint32_t i = Allocate(Kind::Path, duration);
@@ -397,11 +258,9 @@ TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> po
     r.usesObject = true;
     r.object = ObjectRef(transform.object());
     r.target = TweenTarget(transform);
-    r.path = options;
-    if (r.path.resolution < 1) r.path.resolution = 1;
-    r.points.assign(points.begin(), points.end());
-    if (r.points.size() < 2 && log_) log_->Warning("tween path needs at least 2 points");
-    BuildPath(r);
+    r.ownTarget = true;
+    r.path.Assign(points, options);
+    if (r.path.size() < 2 && log_) log_->Warning("tween path needs at least 2 points");
     return Handle(i);
 }
 
@@ -540,7 +399,7 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
 }
 
 bool TweenManager::TargetAlive(const Record& r) const {
-    return r.target.alive() && (!r.usesObject || static_cast<bool>(r.object)) &&
+    return (r.ownTarget || r.target.alive()) && (!r.usesObject || static_cast<bool>(r.object)) &&
            (!r.usesComponent || static_cast<bool>(r.component));
 }
 
@@ -551,7 +410,25 @@ void TweenManager::Advance(uint32_t index, float seconds) {
         return;
     }
     r.elapsed += seconds;
+    if (StepWithinPlay(index, r)) return;
     GotoTime(index, r.elapsed, false);
+}
+
+// The cheap path of most frames: a started tween (not a sequence) inside the play it was in,
+// with no start, loop or end to report, only sets its value and runs its update callback.
+// It does what GotoTime does in that case, with no branch for the others.
+bool TweenManager::StepWithinPlay(uint32_t index, Record& r) {
+    const float d = r.duration;
+    const float local = r.elapsed - r.delay;
+    if (!r.started || r.kind == Kind::Sequence || d <= 0 || local < 0) return false;
+    if (r.loops >= 0 && local >= d * static_cast<float>(r.loops)) return false;
+    const int loop = static_cast<int>(std::floor(local / d));
+    if (loop != r.completedLoops) return false;
+    const uint32_t gen = r.generation;
+    Render(index, local - static_cast<float>(loop) * d, loop);
+    if (!Alive(index, gen)) return true;
+    Run(index, &Record::onUpdate);
+    return true;
 }
 
 // Puts the tween at `time` since its play began (delay included) and runs its callbacks.
@@ -673,37 +550,14 @@ void TweenManager::CaptureStart(Record& r) {
         case Kind::Transform: {
             SceneObject* o = r.object.get();
             if (!o) break;
-            const Transform& t = o->transform();
-            Vector3 v;
-            switch (r.property) {
-                case Property::Position:
-                    v = t.position();
-                    break;
-                case Property::LocalPosition:
-                case Property::LocalX:
-                case Property::LocalY:
-                    v = t.localPosition();
-                    if (r.property == Property::LocalY) v.x = v.y;
-                    break;
-                case Property::LocalScale:
-                    v = t.localScale();
-                    break;
-                case Property::Rotation:
-                    v.x = t.rotation();
-                    break;
-                case Property::LocalRotation:
-                    v.x = t.localRotation();
-                    break;
-                default:
-                    break;
-            }
+            const Vector3 v = PropertyAccess::Read(r.property, o->transform());
             r.from[0] = v.x;
             r.from[1] = v.y;
             r.from[2] = v.z;
             break;
         }
         case Kind::Component:
-            ReadComponent(r, r.from);
+            if (Component* c = r.component.get()) PropertyAccess::Read(r.property, *c, r.from);
             break;
         case Kind::Path:
         case Kind::Delay:
@@ -734,114 +588,27 @@ void TweenManager::Apply(Record& r, float k) {
         case Kind::Transform: {
             SceneObject* o = r.object.get();
             if (!o) break;
-            Transform& t = o->transform();
-            const Vector3 v{Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
-                            Lerp(r.from[2], r.to[2], k)};
-            switch (r.property) {
-                case Property::Position:
-                    t.SetPosition(v);
-                    break;
-                case Property::LocalPosition:
-                    t.SetLocalPosition(v);
-                    break;
-                case Property::LocalX: {
-                    Vector3 lp = t.localPosition();
-                    lp.x = v.x;
-                    t.SetLocalPosition(lp);
-                    break;
-                }
-                case Property::LocalY: {
-                    Vector3 lp = t.localPosition();
-                    lp.y = v.x;
-                    t.SetLocalPosition(lp);
-                    break;
-                }
-                case Property::LocalScale:
-                    t.SetLocalScale(v);
-                    break;
-                case Property::Rotation:
-                    t.SetRotation(v.x);
-                    break;
-                case Property::LocalRotation:
-                    t.SetLocalRotation(v.x);
-                    break;
-                default:
-                    break;
-            }
+            PropertyAccess::Write(r.property, o->transform(),
+                                  {Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
+                                   Lerp(r.from[2], r.to[2], k)});
             break;
         }
         case Kind::Component: {
             float v[4];
             for (int i = 0; i < 4; ++i) v[i] = Lerp(r.from[i], r.to[i], k);
-            WriteComponent(r, v);
+            if (Component* c = r.component.get()) PropertyAccess::Write(r.property, *c, v);
             break;
         }
         case Kind::Path: {
             SceneObject* o = r.object.get();
-            if (!o || r.points.empty()) break;
-            o->transform().SetPosition(PathPoint(r, k));
+            if (!o || r.path.empty()) break;
+            o->transform().SetPosition(r.path.At(k));
             break;
         }
         case Kind::Delay:
         case Kind::Sequence:
             break;
     }
-}
-
-// ---- paths --------------------------------------------------------------------------------
-
-// Samples the curve `resolution` times per span and keeps the running arc length, so that
-// progress along the tween is progress along the curve's length (even speed).
-void TweenManager::BuildPath(Record& r) {
-    r.lengths.clear();
-    const size_t n = r.points.size();
-    if (n < 2) return;
-    const int res = r.path.resolution;
-    const size_t spans = n - 1;
-    r.lengths.reserve(spans * static_cast<size_t>(res) + 1);
-    r.lengths.push_back(0);
-    Vector3 prev = r.points[0];
-    float total = 0;
-    for (size_t s = 0; s < spans; ++s) {
-        const Vector3 p0 = s == 0 ? r.points[0] * 2 - r.points[1] : r.points[s - 1];
-        const Vector3 p3 = s + 2 < n ? r.points[s + 2] : r.points[n - 1] * 2 - r.points[n - 2];
-        for (int j = 1; j <= res; ++j) {
-            const float t = static_cast<float>(j) / static_cast<float>(res);
-            const Vector3 p = CatmullRom(p0, r.points[s], r.points[s + 1], p3, t);
-            total += Vector3::Distance(prev, p);
-            r.lengths.push_back(total);
-            prev = p;
-        }
-    }
-}
-
-Vector3 TweenManager::PathPoint(const Record& r, float k) const {
-    const size_t n = r.points.size();
-    if (n < 2 || r.lengths.size() < 2) return r.points[0];
-    if (k <= 0) return r.points[0];
-    if (k >= 1) return r.points[n - 1];
-    const float total = r.lengths.back();
-    const int res = r.path.resolution;
-    float u;  // curve parameter: span index plus the fraction within it
-    if (total <= 0) {
-        u = k * static_cast<float>(n - 1);
-    } else {
-        const float s = k * total;
-        const auto it = std::upper_bound(r.lengths.begin(), r.lengths.end(), s);
-        size_t j = it == r.lengths.begin() ? 0 : static_cast<size_t>(it - r.lengths.begin()) - 1;
-        if (j >= r.lengths.size() - 1) j = r.lengths.size() - 2;
-        const float seg = r.lengths[j + 1] - r.lengths[j];
-        const float f = seg > 0 ? (s - r.lengths[j]) / seg : 0;
-        u = (static_cast<float>(j) + f) / static_cast<float>(res);
-    }
-    size_t span = static_cast<size_t>(u);
-    if (span >= n - 1) span = n - 2;
-    const float t = std::clamp(u - static_cast<float>(span), 0.0f, 1.0f);
-    const Vector3 p0 = span == 0 ? r.points[0] * 2 - r.points[1] : r.points[span - 1];
-    const Vector3 p3 = span + 2 < n ? r.points[span + 2] : r.points[n - 1] * 2 - r.points[n - 2];
-    Vector3 p = CatmullRom(p0, r.points[span], r.points[span + 1], p3, t);
-    if (r.path.mode == PathMode::Flat) p.z = r.points[0].z;
-    return p;
 }
 
 // ---- ends ---------------------------------------------------------------------------------
@@ -915,7 +682,7 @@ void TweenManager::Dispose(uint32_t index, bool runKillCallback) {
     r.alive = false;
     ++r.generation;
     needsCompaction_ = true;
-    dead_.push_back(index);
+    pool_.Retire(index);
     if (runKillCallback && r.onKill) {
         std::function<void()> fn = std::move(r.onKill);
         r.onKill = nullptr;

@@ -41,6 +41,8 @@
 #include "runtime/Vector3.h"
 #include "runtime/tween/Ease.h"
 #include "runtime/tween/TweenHandle.h"
+#include "runtime/tween/TweenPath.h"
+#include "runtime/tween/TweenPool.h"
 #include "runtime/tween/TweenSequence.h"
 #include "runtime/tween/TweenTarget.h"
 
@@ -55,16 +57,9 @@ class Log;
 class RectTransform;
 class SpriteRenderer;
 class Transform;
-
-enum class PathMode : uint8_t {
-    Full3D,  // x, y and z follow the curve
-    Flat,    // x and y follow the curve; z stays at the first point's depth
-};
-
-struct PathOptions {
-    int resolution = 10;  // samples per span between two points, for even speed along the curve
-    PathMode mode = PathMode::Full3D;
-};
+struct TweenRecord;
+enum class TweenKind : uint8_t;
+enum class TweenProperty : uint8_t;
 
 class TweenManager : public EngineSystem {
   public:
@@ -81,7 +76,7 @@ class TweenManager : public EngineSystem {
     // Makes room for this many tweens and sequences at once (never shrinks). Beyond it the pool
     // grows, which allocates.
     void SetCapacity(int tweens, int sequences);
-    int capacity() const { return static_cast<int>(records_.size()); }
+    int capacity() const { return static_cast<int>(pool_.size()); }
     // What Ease::Default means for tweens of this manager (kDefaultEase unless changed).
     void SetDefaultEase(Ease ease) { defaultEase_ = ease == Ease::Default ? kDefaultEase : ease; }
     Ease defaultEase() const { return defaultEase_; }
@@ -142,10 +137,9 @@ class TweenManager : public EngineSystem {
   private:
     friend class TweenHandle;
     friend class TweenSequence;
-    struct Record;
-    struct SequenceItem;
-    enum class Kind : uint8_t;
-    enum class Property : uint8_t;
+    using Record = TweenRecord;
+    using Kind = TweenKind;
+    using Property = TweenProperty;
 
     uint32_t Allocate(Kind kind, float duration);
     TweenHandle Handle(uint32_t index) const;
@@ -153,15 +147,14 @@ class TweenManager : public EngineSystem {
                                float duration);
     TweenHandle ComponentTween(Component& component, Property property, const float* end, int count,
                                float duration);
-    void ReadComponent(Record& r, float* out) const;
-    void WriteComponent(Record& r, const float* value);
     Record* Resolve(uint32_t index, uint32_t generation) const;
-    Record& At(uint32_t index) const { return *records_[index]; }
+    Record& At(uint32_t index) const { return pool_.At(index); }
 
     void AddToSequence(uint32_t sequence, uint32_t child, float start);
     void AddCallbackToSequence(uint32_t sequence, float at, std::function<void()> callback);
 
     void Advance(uint32_t index, float seconds);
+    bool StepWithinPlay(uint32_t index, Record& r);
     void GotoTime(uint32_t index, float time, bool fromParent);
     void Render(uint32_t index, float position, int loop);
     void Apply(Record& r, float eased);
@@ -182,12 +175,8 @@ class TweenManager : public EngineSystem {
     int KillWhere(Pred pred, bool complete);
     void EndOfEntry();
     void Compact();
-    void BuildPath(Record& r);
-    Vector3 PathPoint(const Record& r, float eased) const;
 
-    std::vector<std::unique_ptr<Record>> records_;  // stable addresses: callbacks run in place
-    std::vector<uint32_t> free_;
-    std::vector<uint32_t> dead_;    // disposed, waiting to be recycled
+    TweenPool pool_;
     std::vector<uint32_t> active_;  // top-level tweens, in creation order
     Log* log_ = nullptr;            // the engine's, when made by the engine
     Ease defaultEase_ = kDefaultEase;

@@ -7,10 +7,12 @@
 
 #include "runtime/Ref.h"
 #include "runtime/tween/TweenManager.h"
+#include "runtime/tween/TweenPath.h"
+#include "runtime/tween/TweenProperty.h"
 
 namespace devour {
 
-enum class TweenManager::Kind : uint8_t {
+enum class TweenKind : uint8_t {
     Float,
     Int,
     Vector,
@@ -22,37 +24,17 @@ enum class TweenManager::Kind : uint8_t {
     Sequence
 };
 
-enum class TweenManager::Property : uint8_t {
-    None,
-    Position,
-    LocalPosition,
-    LocalX,
-    LocalY,
-    LocalScale,
-    Rotation,
-    LocalRotation,
-    GraphicAlpha,
-    GraphicColor,
-    GroupAlpha,
-    SpriteAlpha,
-    SpriteColor,
-    AnchoredPosition,
-    AnchoredX,
-    AnchoredY,
-    FillAmount,
-    OrthoSize,
-};
-
 inline constexpr uint32_t kNoTween = 0xffffffffu;
 
-struct TweenManager::SequenceItem {
+// One entry of a sequence's timeline: a tween, or a callback.
+struct SequenceItem {
     uint32_t tween = kNoTween;  // kNoTween: a callback
     float start = 0;
     float duration = 0;
     std::function<void()> callback;
 };
 
-struct TweenManager::Record {
+struct TweenRecord {
     uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
     bool alive = false;
     bool pooled = false;  // in the free list
@@ -66,8 +48,9 @@ struct TweenManager::Record {
     bool fixedFrom = false;
     bool usesObject = false;     // transform and path tweens: `object` must live
     bool usesComponent = false;  // widget tweens: `component` must live
-    Kind kind = Kind::Delay;
-    Property property = Property::None;
+    bool ownTarget = false;      // the target is `object` or `component`: one liveness check
+    TweenKind kind = TweenKind::Delay;
+    TweenProperty property = TweenProperty::None;
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Default;
     int loops = 1;
@@ -77,30 +60,30 @@ struct TweenManager::Record {
     float delay = 0;
     float elapsed = 0;  // since play began, delay included
     uint32_t parent = kNoTween;
-    std::string id;
-    TweenTarget target;
-    TweenTarget firstStepTarget;  // a sequence without a target answers to this one
-    ObjectRef object;
-    ComponentRef component;
+    // What a running tween's frame reads comes first, so a step touches few cache lines.
     float from[4] = {};
     float to[4] = {};
-
-    std::function<float()> getFloat;
+    ObjectRef object;
+    ComponentRef component;
+    TweenTarget target;
+    std::function<void()> onUpdate;
     std::function<void(float)> setFloat;
-    std::function<int()> getInt;
     std::function<void(int)> setInt;
-    std::function<Vector3()> getVector;
     std::function<void(Vector3)> setVector;
-    std::function<Color()> getColor;
     std::function<void(Color)> setColor;
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::string id;
+    TweenTarget firstStepTarget;  // a sequence without a target answers to this one
+    std::function<float()> getFloat;
+    std::function<int()> getInt;
+    std::function<Vector3()> getVector;
+    std::function<Color()> getColor;
+
+    std::function<void()> onStart, onStepComplete, onComplete, onKill;
     std::function<void()> action;  // a delayed call's function
 
     // Path tweens (capacity kept when the record is recycled).
-    std::vector<Vector3> points;
-    std::vector<float> lengths;  // arc length at every sample
-    PathOptions path;
+    TweenPath path;
 
     // Sequences.
     std::vector<SequenceItem> items;

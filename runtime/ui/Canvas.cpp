@@ -11,10 +11,16 @@
 namespace devour {
 
 namespace {
-void LayoutTree(SceneObject& o) {
+// Parents first; each rectangle is worked out once and handed to the children.
+void LayoutTree(SceneObject& o, const Rect* parentRect) {
     if (!o.activeInHierarchy()) return;
-    if (RectTransform* rt = o.GetComponent<RectTransform>()) rt->UpdateLayout();
-    for (int i = 0; i < o.childCount(); ++i) LayoutTree(*o.GetChild(i));
+    Rect mine;
+    const Rect* childrenParent = nullptr;
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+        mine = rt->LayoutWithin(parentRect);
+        childrenParent = &mine;
+    }
+    for (int i = 0; i < o.childCount(); ++i) LayoutTree(*o.GetChild(i), childrenParent);
 }
 }  // namespace
 
@@ -63,7 +69,12 @@ void Canvas::UpdateLayout() {
     } else {
         scaleFactor_ = 1.0f;
     }
-    for (int i = 0; i < object().childCount(); ++i) LayoutTree(*object().GetChild(i));
+    const Rect mine = rt.rect();
+    for (int i = 0; i < object().childCount(); ++i) LayoutTree(*object().GetChild(i), &mine);
+}
+
+void Canvas::Draw(Painter& painter) {
+    if (auto* ui = engine().FindSystem<UIEventSystem>()) ui->DrawWorldCanvas(painter, *this);
 }
 
 }  // namespace devour

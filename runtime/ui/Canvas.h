@@ -7,8 +7,8 @@
 // pixels. A world-space canvas is a rectangle in the world, drawn through the main camera among
 // the sprites. Canvases draw above the world in sortingOrder, children after their parents.
 // Adds a RectTransform to its object when it has none.
-#include "runtime/Component.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Drawable.h"
 
 namespace devour {
 
@@ -16,12 +16,13 @@ class RectTransform;
 
 enum class CanvasRenderMode : uint8_t { ScreenSpaceOverlay, WorldSpace };
 
-class Canvas : public Component {
+class Canvas : public Drawable {
   public:
+    Canvas() : Drawable(/*drawsSubtree=*/true) {}
+
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
-    int sortingOrder = 0;
 
     // Screen pixels per reference pixel (screen space), from the last layout.
     float scaleFactor() const { return scaleFactor_; }
@@ -29,6 +30,10 @@ class Canvas : public Component {
 
     // Sizes the canvas to the screen and lays out its tree (the UI pass runs this each frame).
     void UpdateLayout();
+
+    // A world canvas draws its graphics among the world's drawables.
+    void Draw(Painter& painter) override;
+    bool drawsInWorld() const override { return renderMode == CanvasRenderMode::WorldSpace; }
 
   protected:
     void OnCreated() override;

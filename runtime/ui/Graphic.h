@@ -2,10 +2,12 @@
 // Base of the visible UI widgets (images, labels): a colour, and whether it catches the pointer.
 // Needs a RectTransform on the same object for its rectangle.
 #include "runtime/Component.h"
+#include "runtime/Transform.h"
 #include "runtime/Vector3.h"
 
 namespace devour {
 
+class Painter;
 class RectTransform;
 
 class Graphic : public Component {
@@ -19,6 +21,13 @@ class Graphic : public Component {
     Color tint = Color::White();
 
     RectTransform* rectTransform() const;
+
+    // Draws the widget through `m` (its local space to output pixels) at `alpha` from the canvas
+    // groups above; texts render at `pixelsPerUnit` output pixels per local unit.
+    virtual void Draw(Painter& /*painter*/, const Affine& /*m*/, float /*alpha*/,
+                      float /*pixelsPerUnit*/) {}
+    // Marks the atlas pages Draw would use, so they can be read ahead.
+    virtual void WantSprites(Painter& /*painter*/) {}
 };
 
 }  // namespace devour

@@ -32,6 +32,9 @@ class Image : public Graphic {
     // Sets the rectangle's size to the sprite's pixel size.
     void SetNativeSize();
 
+    void Draw(Painter& painter, const Affine& m, float alpha, float pixelsPerUnit) override;
+    void WantSprites(Painter& painter) override;
+
   private:
     SpriteResolver sprite_;
 };

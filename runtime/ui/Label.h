@@ -19,6 +19,8 @@ class Label : public Graphic {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
     bool wrap = true;
+
+    void Draw(Painter& painter, const Affine& m, float alpha, float pixelsPerUnit) override;
 };
 
 }  // namespace devour

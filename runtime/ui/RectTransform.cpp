@@ -59,6 +59,31 @@ void RectTransform::UpdateLayout() {
     hasWritten_ = true;
 }
 
+Rect RectTransform::LayoutWithin(const Rect* pr) {
+    // The same arithmetic as AnchorReference, PullFromTransform, UpdateLayout and rect().
+    Vector2 reference{};
+    Vector2 ps{};
+    if (pr) {
+        const Vector2 amin{pr->x + anchorMin_.x * pr->width, pr->y + anchorMin_.y * pr->height};
+        const Vector2 amax{pr->x + anchorMax_.x * pr->width, pr->y + anchorMax_.y * pr->height};
+        reference = Lerp2(amin, amax, pivot_);
+        ps = {pr->width, pr->height};
+    }
+    Transform& t = object().transform();
+    const Vector3 current = t.localPosition();
+    if (hasWritten_ && (current.x != written_.x || current.y != written_.y)) {
+        anchored_ = current.xy() - reference;
+        written_ = current.xy();
+    }
+    const Vector2 lp = reference + anchored_;
+    t.SetLocalPosition({lp.x, lp.y, current.z});
+    written_ = lp;
+    hasWritten_ = true;
+    const Vector2 s{(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x,
+                    (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) {
     PullFromTransform();
     anchorMin_ = v;

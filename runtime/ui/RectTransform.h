@@ -58,6 +58,11 @@ class RectTransform : public Component {
     // every setter). Picks up a Transform moved by other code first.
     void UpdateLayout();
 
+    // UpdateLayout for the UI pass, which walks a tree parents first: `parent` is the parent's
+    // rectangle (null when the parent has no RectTransform); returns this one's rectangle, so
+    // no rectangle is worked out again up the tree for every child.
+    Rect LayoutWithin(const Rect* parent);
+
     // The RectTransform of the object's parent, or null.
     const RectTransform* parentRect() const;
 

@@ -1,10 +1,13 @@
 #include "runtime/ui/UIEventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/OverlaySlot.h"
+#include "runtime/render/Painter.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
@@ -17,7 +20,7 @@ namespace {
 
 bool HasHandler(const SceneObject& o, uint32_t flag) {
     for (int i = 0; i < o.componentCount(); ++i) {
-        auto* h = dynamic_cast<PointerHandler*>(o.GetComponentAt(i));
+        auto* h = ComponentCast<PointerHandler>(o.GetComponentAt(i));
         if (h && h->isActiveAndEnabled() && !h->destroyPending() && h->Takes(flag)) return true;
     }
     return false;
@@ -36,7 +39,7 @@ void Execute(const ObjectRef& target, uint32_t flag, const PointerEventData& e) 
     for (int i = 0;; ++i) {
         SceneObject* o = target.get();
         if (!o || o->destroyPending() || i >= o->componentCount()) return;
-        auto* h = dynamic_cast<PointerHandler*>(o->GetComponentAt(i));
+        auto* h = ComponentCast<PointerHandler>(o->GetComponentAt(i));
         if (!h || !h->isActiveAndEnabled() || h->destroyPending() || !h->Takes(flag)) continue;
         switch (flag) {
             case kPointerDown:
@@ -86,13 +89,13 @@ void Walk(SceneObject& o, Canvas& canvas, float alpha, bool blocks,
     if (!o.activeInHierarchy() || o.destroyPending()) return;
     for (int i = 0; i < o.componentCount(); ++i) {
         Component* c = o.GetComponentAt(i);
-        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->isActiveAndEnabled()) {
+        if (auto* g = ComponentCast<CanvasGroup>(c); g && g->isActiveAndEnabled()) {
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
         }
     }
     for (int i = 0; i < o.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(o.GetComponentAt(i));
+        auto* g = ComponentCast<Graphic>(o.GetComponentAt(i));
         if (g && g->isActiveAndEnabled() && !g->destroyPending())
             out.push_back({g, &canvas, alpha, blocks});
     }
@@ -111,6 +114,8 @@ UIEventSystem::UIEventSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
     sorted_.reserve(16);
     graphics_.reserve(512);
+    drawn_.reserve(512);
+    engine.Use<OverlaySlot>().overlay = this;
 }
 
 void UIEventSystem::AddCanvas(Canvas& canvas) {
@@ -159,6 +164,32 @@ void UIEventSystem::UpdateLayout() {
 void UIEventSystem::CollectGraphics(std::vector<UIGraphicEntry>& out) {
     out.clear();
     for (Canvas* c : SortedCanvases()) Walk(c->object(), *c, 1.0f, true, out);
+}
+
+void UIEventSystem::PrepareDraw() {
+    UpdateLayout();
+    CollectGraphics(drawn_);
+}
+
+void UIEventSystem::WantSprites(Painter& painter) {
+    for (const UIGraphicEntry& e : drawn_) e.graphic->WantSprites(painter);
+}
+
+void UIEventSystem::DrawScreen(Painter& painter, float screenHeight) {
+    // Screen canvases: canvas coordinates are screen pixels, y up.
+    const Affine screenToOut{1, 0, 0, -1, 0, screenHeight};
+    for (const UIGraphicEntry& e : drawn_)
+        if (e.canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay)
+            e.graphic->Draw(painter, screenToOut * e.graphic->transform().LocalToWorld(), e.alpha,
+                            e.canvas->scaleFactor());
+}
+
+void UIEventSystem::DrawWorldCanvas(Painter& painter, const Canvas& canvas) {
+    const float scale = std::fabs(canvas.transform().lossyScale().y);
+    for (const UIGraphicEntry& e : drawn_)
+        if (e.canvas == &canvas)
+            e.graphic->Draw(painter, painter.worldToOut() * e.graphic->transform().LocalToWorld(),
+                            e.alpha, painter.pixelsPerWorldUnit() * scale);
 }
 
 SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {

@@ -15,6 +15,7 @@
 #include "runtime/Input.h"
 #include "runtime/Ref.h"
 #include "runtime/Vector3.h"
+#include "runtime/render/Overlay.h"
 #include "runtime/ui/PointerEvents.h"
 
 namespace devour {
@@ -31,7 +32,7 @@ struct UIGraphicEntry {
     bool blocksRaycasts = true;  // no group above lets the pointer through
 };
 
-class UIEventSystem : public EngineSystem {
+class UIEventSystem : public EngineSystem, public Overlay {
   public:
     explicit UIEventSystem(Engine& engine);
 
@@ -47,6 +48,13 @@ class UIEventSystem : public EngineSystem {
     void UpdateLayout();
     // Every active graphic of every canvas, in drawing order. `out` is cleared first.
     void CollectGraphics(std::vector<UIGraphicEntry>& out);
+
+    // Drawing, for the renderer: the graphics gathered by PrepareDraw.
+    void PrepareDraw() override;
+    void WantSprites(Painter& painter) override;
+    void DrawScreen(Painter& painter, float screenHeight) override;
+    // A world canvas's graphics, through the painter's world mapping.
+    void DrawWorldCanvas(Painter& painter, const Canvas& canvas);
 
     // The topmost raycast target at a screen point, or null.
     SceneObject* RaycastTop(Vector2 screenPosition);
@@ -75,6 +83,7 @@ class UIEventSystem : public EngineSystem {
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
     std::vector<UIGraphicEntry> graphics_;
+    std::vector<UIGraphicEntry> drawn_;  // what the frame being drawn shows
     std::array<PointerState, Input::kMaxTouches> pointers_{};
     bool canvasesDirty_ = true;
 };

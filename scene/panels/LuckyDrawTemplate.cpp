@@ -1,5 +1,6 @@
 #include "scene/panels/LuckyDrawTemplate.h"
 
+#include "host/ADGGType.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -57,6 +58,7 @@ Template LuckyDrawTemplate() {
 
         SceneObject& spin = panels::Node(scene, root, "SpinButton", {0, -450}, {380, 150});
         wheel.confirmButton = panels::AddButton(spin, "UI/wheel/spin_button");
+        spin.AddComponent<ADGGType>();  // a spin costs a video
         panels::AddLabel(scene, spin, "Text", "抽奖", {50, 6}, {220, 100}, 54).raycastTarget =
             false;
 

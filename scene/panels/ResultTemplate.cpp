@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AssetNames.h"
+#include "host/ADGGType.h"
 #include "host/Native_Selfad.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
@@ -83,6 +84,7 @@ Template ResultTemplate() {
         panels::AddImage(badge, "UI/common/icon_video").raycastTarget = false;
         panels::AddLabel(scene, revive, "Text", "看视频复活", {0, -160}, {420, 80}, 46);
         result.reviveHandler = revive.AddComponent<EventHandler>();
+        revive.AddComponent<ADGGType>();  // a revive costs a video
         result.giveupHandler = RelayButton(scene, lose, "Giveup", "UI/common/button_grey", "放弃",
                                            {0, -520}, {400, 140});
         lose.SetActive(false);

@@ -1,6 +1,7 @@
 #include "scene/panels/StartTemplate.h"
 
 #include "effects/UIScaleAnimation.h"
+#include "host/ADGGType.h"
 #include "host/guoneishow.h"
 #include "host/loadingEnable.h"
 #include "runtime/SceneObject.h"
@@ -56,6 +57,7 @@ SceneObject& BuildLuckyBox(Scene& scene, SceneObject& root, StartPanel& home) {
     claimed.SetActive(false);
 
     SceneObject& watch = panels::Node(scene, background, "Watch", {0, -150}, {460, 140});
+    watch.AddComponent<ADGGType>();  // the buff is earned with videos
     panels::AddButton(watch, "UI/common/button_green", true);
     Caption(scene, watch, "看视频", {30, 4}, {300, 110}, 54);
     SceneObject& videoIcon = panels::Node(scene, watch, "Icon", {-150, 4}, {90, 90});

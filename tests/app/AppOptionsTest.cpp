@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -14,9 +16,9 @@ ParseResult Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(AppOptionsTest, ReadsEveryOption) {
-    const ParseResult r = Parse({"--headless", "--seconds", "600", "--seed", "9", "--data-dir", "/tmp/d",
-                                 "--log", "/tmp/l", "--clock-offset", "-3600", "--window", "720x1280",
-                                 "--scene", "arena", "--screenshot", "s.png"});
+    const ParseResult r = Parse({"--headless", "--seconds", "600", "--seed", "9", "--data-dir",
+                                 "/tmp/d", "--log", "/tmp/l", "--clock-offset", "-3600", "--window",
+                                 "720x1280", "--scene", "arena", "--screenshot", "s.png"});
     ASSERT_EQ(r.exitCode, -1) << r.message;
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 600);
@@ -32,6 +34,12 @@ TEST(AppOptionsTest, BadInputExitsWithStatusTwoAndOneLine) {
     for (auto args : std::vector<std::vector<const char*>>{{"--bogus"},
                                                            {"--seconds", "abc"},
                                                            {"--seconds", "-1"},
+                                                           {"--seconds", "nan"},
+                                                           {"--seconds", "inf"},
+                                                           {"--seconds", "1e300"},
+                                                           {"--seed", "-1"},
+                                                           {"--seed", "18446744073709551616"},
+                                                           {"--seed", "12x"},
                                                            {"--window", "12by7"},
                                                            {"--window", "540x960x"},
                                                            {"--scene", "moon"},
@@ -41,6 +49,27 @@ TEST(AppOptionsTest, BadInputExitsWithStatusTwoAndOneLine) {
         EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
         EXPECT_EQ(r.message.rfind("devour: ", 0), 0u) << r.message;
     }
+}
+
+// The wall clock moved by a span it cannot hold would stall the energy refill for good.
+TEST(AppOptionsTest, ClockOffsetIsAFiniteSpanOfAFewCenturies) {
+    for (const char* bad : {"nan", "inf", "-inf", "1e300", "9.3e11", "-1e11", "5s"}) {
+        const ParseResult r = Parse({"--clock-offset", bad});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.message.find("--clock-offset"), std::string::npos) << r.message;
+    }
+    for (const char* good : {"0", "-3600", "86400.5", "1e10", "-1e10"}) {
+        const ParseResult r = Parse({"--clock-offset", good});
+        EXPECT_EQ(r.exitCode, -1) << good << ": " << r.message;
+        EXPECT_DOUBLE_EQ(r.options.clockOffsetSeconds, std::strtod(good, nullptr));
+    }
+}
+
+TEST(AppOptionsTest, TheLargestSeedAndLongestRunAreTaken) {
+    const ParseResult r = Parse({"--seed", "18446744073709551615", "--seconds", "1e8"});
+    ASSERT_EQ(r.exitCode, -1) << r.message;
+    EXPECT_EQ(*r.options.seed, UINT64_MAX);
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 1e8);
 }
 
 TEST(AppOptionsTest, TheParadeIsASceneChoice) {

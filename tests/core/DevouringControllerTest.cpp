@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <type_traits>
+
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 #include "tests/core/MatchFixture.h"
@@ -32,6 +35,68 @@ TEST_F(DevouringControllerTest, SwitchUpTypePicksTheFirstThresholdAbove) {
         EXPECT_EQ(c.enemyLevel, director().SwitchUpType(c.value) + 1)
             << "player " << c.playerLevel << " value " << c.value;
     }
+}
+
+// Every value 0..99 at every player level: the enemy levels rise with the value, and each
+// level takes as many of the hundred values as its chance in percent.
+TEST_F(DevouringControllerTest, EnemyLevelTableCoversEveryValueAtEveryLevel) {
+    const int percent[12][12] = {
+        {75, 20, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0},   {50, 35, 10, 2, 1, 1, 1, 0, 0, 0, 0, 0},
+        {20, 22, 40, 13, 2, 1, 1, 1, 0, 0, 0, 0}, {10, 20, 20, 32, 13, 2, 1, 1, 1, 0, 0, 0},
+        {5, 5, 10, 22, 48, 5, 2, 1, 1, 1, 0, 0},  {3, 2, 5, 10, 22, 30, 18, 5, 2, 2, 1, 0},
+        {2, 1, 2, 5, 10, 22, 30, 18, 5, 2, 2, 1}, {1, 1, 3, 5, 5, 5, 22, 30, 18, 5, 4, 1},
+        {1, 1, 3, 2, 5, 3, 5, 22, 30, 18, 5, 5},  {1, 1, 3, 2, 2, 3, 3, 5, 22, 30, 20, 8},
+        {1, 1, 3, 2, 2, 3, 3, 5, 22, 30, 20, 8},  {1, 1, 3, 2, 2, 3, 3, 5, 22, 30, 20, 8}};
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE(level);
+        player().level = level;
+        int counts[12] = {};
+        int last = 0;
+        for (int v = 0; v < 100; ++v) {
+            const int type = director().SwitchUpType(v);
+            ASSERT_GE(type, last) << "value " << v;
+            ASSERT_LE(type, 11) << "value " << v;
+            last = type;
+            ++counts[type];
+        }
+        for (int enemy = 0; enemy < 12; ++enemy)
+            EXPECT_EQ(counts[enemy], percent[level - 1][enemy]) << "enemy level " << enemy + 1;
+    }
+}
+
+// Over many batches the spawn loop brings 1, 2, 3 or 4 enemies 30, 30, 25 and 15 times in a
+// hundred, and an apple with every batch of more than one.
+TEST_F(DevouringControllerTest, SpawnBatchesSplitThirtyThirtyTwentyFiveFifteen) {
+    constexpr int kBatches = 4000;
+    int sizes[5] = {};
+    int applesWithOne = 0, applesWithMore = 0;
+    const auto count = [&](auto* kind) {
+        int n = 0;
+        for (int i = 0; i < director().object().childCount(); ++i) {
+            SceneObject* c = director().object().GetChild(i);
+            if (c->GetComponent<std::remove_pointer_t<decltype(kind)>>() && !c->destroyPending())
+                ++n;
+        }
+        return n;
+    };
+    for (int b = 0; b < kBatches; ++b) {
+        director().GameOverSet();
+        const int enemies = count(static_cast<EnemyControl*>(nullptr));
+        const int apples = count(static_cast<AppleControl*>(nullptr));
+        director().InitSpawn();
+        const int batch = count(static_cast<EnemyControl*>(nullptr)) - enemies;
+        const int apple = count(static_cast<AppleControl*>(nullptr)) - apples;
+        ASSERT_GE(batch, 1);
+        ASSERT_LE(batch, 4);
+        ++sizes[batch];
+        (batch == 1 ? applesWithOne : applesWithMore) += apple;
+        if (b % 100 == 99) engine.Frame(kFrame);  // lets the removed batches go
+    }
+    const double expected[5] = {0, 0.30, 0.30, 0.25, 0.15};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NEAR(static_cast<double>(sizes[n]) / kBatches, expected[n], 0.03) << n;
+    EXPECT_EQ(applesWithOne, 0);
+    EXPECT_EQ(applesWithMore, kBatches - sizes[1]);
 }
 
 TEST_F(DevouringControllerTest, SpawnIntervalByLevel) {
@@ -199,7 +264,71 @@ TEST_F(DevouringControllerTest, SurgeStreamByLevelThenTheNextSurgeTimer) {
         EXPECT_EQ(2, director().spawnCount);
         Run(c.interval * static_cast<float>(c.count - 1) + 0.1f);
         EXPECT_EQ(0, director().spawnCount);  // the stream ended and reset its count
-        EXPECT_TRUE(director().isChongchaoTimerRunning());
+        EXPECT_TRUE(director().isSurgeTimerRunning());
+    }
+}
+
+// A player who levels from 5 to 6 during a surge: the following steps space 0.6 s and stop
+// at 20 while the count goes on; past 20 already, the surge ends at its next step.
+TEST_F(DevouringControllerTest, ASurgeAcrossALevelChangeTakesTheNewLevelsPace) {
+    struct Case {
+        int producedAtLevel5;
+        int total;
+    };
+    for (const Case& c : {Case{8, 20}, Case{22, 22}}) {
+        SCOPED_TRACE(c.producedAtLevel5);
+        director().GameOverSet();
+        Run(0.1f);
+        player().level = 5;
+        player().invincibleTime = 1e6f;
+        director().spawnCount = 0;
+        director().isChongchao = true;
+        director().StartSpawnSequence();
+        int most = 0;
+        const auto run = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+                engine.Frame(kFrame);
+                most = std::max(most, director().spawnCount);
+            }
+        };
+        run(0.3f * static_cast<float>(c.producedAtLevel5 - 1) + 0.05f);
+        ASSERT_EQ(director().spawnCount, c.producedAtLevel5);
+        player().level = 6;
+        run(0.3f);  // the level-5 wait ends and the next step runs at the new level
+        if (c.producedAtLevel5 < c.total) {
+            EXPECT_EQ(director().spawnCount, c.producedAtLevel5 + 1);
+            run(0.5f);
+            EXPECT_EQ(director().spawnCount, c.producedAtLevel5 + 1) << "0.6 s apart now";
+            run(0.2f);
+            EXPECT_EQ(director().spawnCount, c.producedAtLevel5 + 2);
+        }
+        run(20);
+        EXPECT_EQ(most, c.total);
+        EXPECT_EQ(director().spawnCount, 0) << "the surge ended and reset its count";
+        EXPECT_TRUE(director().isSurgeTimerRunning()) << "the next surge is timed";
+    }
+}
+
+// The troublemaker's timer expiring while a surge starts waits 20 s more.
+TEST_F(DevouringControllerTest, ASurgePostponesTheTroublemakerByTwentySeconds) {
+    for (const bool surge : {false, true}) {
+        SCOPED_TRACE(surge);
+        director().GameOverSet();
+        hud().HideAskPanel();
+        Run(0.6f);
+        player().invincibleTime = 1e6f;
+        director().StartTroublemaker();
+        double demandAt = -1;
+        const double t0 = engine.time().time;
+        while (engine.time().time - t0 < 75 && demandAt < 0) {
+            const double t = engine.time().time - t0;
+            director().isChongchao = surge && t >= 44 && t <= 50.2;
+            engine.Frame(kFrame);
+            if (hud().ask->activeSelf()) demandAt = engine.time().time - t0;
+        }
+        director().isChongchao = false;
+        EXPECT_GE(demandAt, surge ? 65 : 45);
+        EXPECT_LE(demandAt, surge ? 70.1 : 50.1);
     }
 }
 
@@ -253,7 +382,7 @@ TEST_F(DevouringControllerTest, LossWhileTheSpawnCallIsPendingSpawnsOnceMoreThen
     EXPECT_FALSE(engine.log().Contains("继续冲超计时器"));
     EXPECT_FALSE(engine.log().Contains("继续捣蛋鬼111111111111"));
     EXPECT_TRUE(director().IsInvoking("InitSpawn"));
-    EXPECT_TRUE(director().isChongchaoTimerRunning());
+    EXPECT_TRUE(director().isSurgeTimerRunning());
 }
 
 TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
@@ -268,21 +397,34 @@ TEST_F(DevouringControllerTest, TimersEndingAfterALossResumeOnRevive) {
     EXPECT_TRUE(engine.log().Contains("继续捣蛋鬼111111111111"));
     EXPECT_FALSE(director().chongchaoTag);
     EXPECT_FALSE(director().troubleTag);
-    EXPECT_TRUE(director().isChongchaoTimerRunning());
+    EXPECT_TRUE(director().isSurgeTimerRunning());
     EXPECT_TRUE(director().isTroubleTimerRunning());
 }
 
-TEST_F(DevouringControllerTest, LossDuringAnOpenDemandFreezesItsCountdown) {
+// The demand's box leaves with the loss and its countdown stands still under the result
+// screen; a revive brings both back with the time that was left, and it runs out as usual.
+TEST_F(DevouringControllerTest, AnOpenDemandWaitsOutTheResultScreenAndSurvivesARevive) {
     OpenDemand();
     Run(2.5f);
     EXPECT_EQ("13s", hud().countdownLabel->text);
     director().ShowResult(false);
     Run(16.0f);
-    EXPECT_EQ("13s", hud().countdownLabel->text);  // runs on, writes nothing
+    EXPECT_FALSE(hud().ask->activeSelf()) << "no demand box over the result screen";
+    EXPECT_TRUE(director().isCountdownRunning());
+    EXPECT_NEAR(director().currentTime, 12.5f, 0.05f);
     EXPECT_TRUE(director().troubleTag);
-    EXPECT_FALSE(director().isCountdownRunning());
-    EXPECT_TRUE(hud().ask->activeSelf());  // the box stays until closed or the HUD resets
     EXPECT_FALSE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+
+    player().invincibleTime = 1e6f;
+    director().Reborn();
+    Run(0.6f);
+    EXPECT_TRUE(hud().ask->activeSelf());
+    EXPECT_EQ("12s", hud().countdownLabel->text);
+    Run(11.5f);
+    EXPECT_FALSE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+    Run(0.6f);
+    EXPECT_TRUE(engine.log().Contains("进入捣蛋鬼模式！！！！！！！"));
+    EXPECT_EQ("0s", hud().countdownLabel->text);
 }
 
 TEST_F(DevouringControllerTest, ANewMatchStartsFromAClearArenaAtLevelOne) {

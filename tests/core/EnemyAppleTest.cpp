@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/MonsterData.h"
 #include "runtime/render/TextMesh.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "tests/core/MatchFixture.h"
 
@@ -80,27 +83,49 @@ TEST_F(EnemyAppleTest, AppleCounterGoesUpWhenItsFlightEnds) {
     EXPECT_FALSE(ref);
 }
 
-TEST_F(EnemyAppleTest, DeathStopsAnAppleInFlightAndTheArenaRemovesIt) {
+// A death in the half second after contacts: the enemies' contact resets, the apple's and the
+// star's flights run on, so after the revive every enemy can be met again, the apple is counted
+// and gone, and the bar shows the experience earned.
+TEST_F(EnemyAppleTest, ADeathLeavesNothingHalfDone) {
+    EnemyControl& big = PlaceEnemy(3, {0, 0, 0});
+    EnemyControl& pumpkin = PlaceEnemy(1, {0, 0, 0}, true);
+    ObjectRef small(PlaceEnemy(1, {0, 0, 0}).object());
+    Run(0.05f);
+    ASSERT_EQ(player().hp, 2);
+    ASSERT_TRUE(big.isCheckingEnter);
+    ASSERT_TRUE(pumpkin.isCheckingEnter);
+    ASSERT_FALSE(small) << "eaten, its star on the way to the bar";
+    ASSERT_EQ(player().experience, 1);
     AppleControl& apple = PlaceApple({1.5f, 2, 2});
-    ObjectRef ref(apple.object());
+    ObjectRef flying(apple.object());
     apple.BeCollected();
-    Run(0.3f);
-    const Vector3 at = ref->transform().position();
+    Run(0.1f);
+
+    player().invincibleTime = 0;
     player().hp = 1;
-    player().Hurt();  // the death kills every tween
-    Run(1.0f);
-    ASSERT_TRUE(ref);
-    EXPECT_EQ(at, ref->transform().position());
-    EXPECT_FALSE(apple.CanBeEaten());
-    EXPECT_EQ("0", hud().appleLabel->text);
-    director().GameOverSet();
-    engine.Frame(kFrame);
-    EXPECT_FALSE(ref);
+    player().Hurt();
+    ASSERT_EQ(gm().State, GameState::Finish);
+    Run(1.5f);
+    EXPECT_FALSE(big.isCheckingEnter);
+    EXPECT_FALSE(pumpkin.isCheckingEnter);
+    EXPECT_FALSE(pumpkin.isPumpking) << "a popped pumpkin is a plain enemy";
+    EXPECT_FALSE(flying) << "the apple reached the counter";
+    EXPECT_EQ(hud().appleLabel->text, "1");
+    const float span = static_cast<float>(player().nextLevelExp - player().currentLevelExp);
+    const float earned = static_cast<float>(player().experience - player().currentLevelExp) / span;
+    ASSERT_GT(earned, 0);
+    EXPECT_NEAR(hud().expBar->fillAmount, earned, 1e-4f);
+    EXPECT_EQ(hud().percentLabel->text, std::to_string(static_cast<int>(earned * 100)) + "%");
+
+    director().Reborn();
+    Run(0.05f);
+    EXPECT_TRUE(big.isCheckingEnter) << "met again after the revive";
+    EXPECT_EQ(player().hp, 3) << "still invincible after the revive";
 }
 
 TEST_F(EnemyAppleTest, AppleGrowsWithThePlayer) {
     AppleControl& apple = PlaceApple({1.5f, 2, 2});
-    const Vector3 base = AppleControl::baseScale;
+    const Vector3 base = AppleControl::baseScale();
     Run(1.0f);
     EXPECT_NEAR(base.x * 1.125f, apple.originalScale().x, 1e-5f);
     SetLevel(4);  // the rebuild tells every apple the new growth factor

@@ -16,6 +16,7 @@
 #include "effects/TransformZSorting.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
+#include "runtime/ui/Button.h"
 #include "scene/GameScene.h"
 #include "services/EventListener.h"
 #include "services/EventType.h"
@@ -32,7 +33,6 @@ struct ExpEvent {
 class MatchFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.random().Seed(7);
@@ -40,9 +40,9 @@ class MatchFixture : public ::testing::Test {
         engine.Frame(kFrame);
         gm().State = GameState::Playing;
         hud().IsGuideShowing = false;
+        hud().GuideButton->object().SetActive(false);  // as the guide's tap leaves it
         Settle();
     }
-    void TearDown() override { EventListener::Clear(); }
 
     static constexpr float kFrame = 1.0f / 60;
 

@@ -11,7 +11,6 @@
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "services/ObjectPoolManager.h"
 
 namespace devour {
@@ -28,7 +27,6 @@ constexpr const char* kEffectSkeleton = R"({
 class EffectControlTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.Use<SkeletonLibrary>().Add(
@@ -37,7 +35,6 @@ class EffectControlTest : public ::testing::Test {
         Run(1.0f);
         GameManager::Instance()->State = GameState::Playing;
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
     }

@@ -49,7 +49,7 @@ SceneObject& Creature(Scene& scene, SceneObject* parent) {
 
 std::shared_ptr<const EnemyData> Kind(int level, float baseSpeed = 2, float scale = 1) {
     return std::make_shared<const EnemyData>(
-        EnemyData{.level = level, .baseSpeed = baseSpeed, .scale = scale, .armaturePrefab = Look});
+        EnemyData{.level = level, .baseSpeed = baseSpeed, .scale = scale, .modelPrefab = Look});
 }
 
 class EnemyWalkerTest : public ::testing::Test {
@@ -156,10 +156,10 @@ TEST_F(EnemyWalkerTest, CrossesTheViewFacingItsWayAndGoesBackPastTheFarMargin) {
         EXPECT_FLOAT_EQ(creature.transform().position().y, y);
         EXPECT_EQ(enemy.movingRight, fromLeft);
         EXPECT_FLOAT_EQ(creature.transform().localScale().x, 0.5f);
-        ASSERT_TRUE(enemy.armatureComponent);
-        EXPECT_EQ(enemy.armatureComponent->transform().localScale(), (Vector3{sign, 1, 1}));
-        EXPECT_EQ(enemy.armatureComponent->lastAnimationName(), "walk");
-        EXPECT_TRUE(enemy.armatureComponent->isPlaying());
+        ASSERT_TRUE(enemy.modelAnimation);
+        EXPECT_EQ(enemy.modelAnimation->transform().localScale(), (Vector3{sign, 1, 1}));
+        EXPECT_EQ(enemy.modelAnimation->lastAnimationName(), "walk");
+        EXPECT_TRUE(enemy.modelAnimation->isPlaying());
 
         Camera& camera = *Camera::Main(engine);
         float lastX = camera.WorldToViewportPoint(creature.transform().position()).x;
@@ -230,7 +230,7 @@ TEST_F(EnemyWalkerTest, InitializeWithoutDataChangesNothing) {
     EXPECT_FALSE(enemy.isInitialized);
     EXPECT_EQ(enemy.transform().position(), (Vector3{1, 2, 0}));
     EXPECT_EQ(enemy.transform().localScale(), Vector3::One());
-    EXPECT_FALSE(enemy.armatureComponent);
+    EXPECT_FALSE(enemy.modelAnimation);
     EXPECT_EQ(enemy.object().childCount(), 0);
 }
 
@@ -245,15 +245,15 @@ SceneObject& DressedLook(Scene& scene, SceneObject* parent) {
 TEST_F(EnemyWalkerTest, EachInitializeReplacesTheWholeLook) {
     EnemyController& enemy = Loose();
     const auto kind = std::make_shared<const EnemyData>(
-        EnemyData{.level = 2, .baseSpeed = 2, .scale = 1, .armaturePrefab = DressedLook});
+        EnemyData{.level = 2, .baseSpeed = 2, .scale = 1, .modelPrefab = DressedLook});
     enemy.Initialize(kind.get(), true);
-    const Ref<SkeletonAnimation> firstLook = enemy.armatureComponent;
+    const Ref<SkeletonAnimation> firstLook = enemy.modelAnimation;
     enemy.Initialize(kind.get(), false);
     engine.Frame(kDt);
     EXPECT_FALSE(firstLook) << "the old look is destroyed";
     ASSERT_EQ(enemy.object().childCount(), 1) << "with all it carried";
-    EXPECT_EQ(enemy.armatureComponent->object().parent(), enemy.object().GetChild(0));
-    EXPECT_EQ(enemy.armatureComponent->transform().localScale().x, -1);
+    EXPECT_EQ(enemy.modelAnimation->object().parent(), enemy.object().GetChild(0));
+    EXPECT_EQ(enemy.modelAnimation->transform().localScale().x, -1);
 }
 
 TEST_F(EnemyWalkerTest, StopsIdlingResumesWalkingAndHaltsWhenDisabled) {
@@ -264,13 +264,13 @@ TEST_F(EnemyWalkerTest, StopsIdlingResumesWalkingAndHaltsWhenDisabled) {
     body.velocity = {3, 0};
     enemy.StopMoving();
     EXPECT_EQ(body.velocity, (Vector2{0, 0}));
-    EXPECT_EQ(enemy.armatureComponent->lastAnimationName(), "idle");
+    EXPECT_EQ(enemy.modelAnimation->lastAnimationName(), "idle");
     const float x0 = enemy.transform().position().x;
     for (int i = 0; i < 16; ++i) engine.Frame(kDt);
     EXPECT_FLOAT_EQ(enemy.transform().position().x, x0);
 
     enemy.StartMoving();
-    EXPECT_EQ(enemy.armatureComponent->lastAnimationName(), "walk");
+    EXPECT_EQ(enemy.modelAnimation->lastAnimationName(), "walk");
     for (int i = 0; i < 16; ++i) engine.Frame(kDt);
     EXPECT_NEAR(enemy.transform().position().x, x0 + 2.5f * 0.25f, 1e-5f);
 

@@ -49,7 +49,7 @@ class QuilletAfterImagePoolTest : public ::testing::Test {
         trail.quilletPrefab = Ghost;
         trail.interval = 4 * kDt;
         trail.activeTime = 8 * kDt;
-        trail.SetAmarture(source);
+        trail.SetSourceModel(source);
     }
     std::vector<SceneObject*> Showing() const {
         std::vector<SceneObject*> out;
@@ -138,14 +138,14 @@ TEST_F(QuilletAfterImagePoolTest, WhenEveryGhostShowsADueOneIsSkipped) {
 }
 
 TEST_F(QuilletAfterImagePoolTest, WithoutASourceNoGhostShows) {
-    trail.SetAmarture(Ref<SkeletonAnimation>());
+    trail.SetSourceModel(Ref<SkeletonAnimation>());
     for (int i = 0; i < 32; ++i) engine.Frame(kDt);
     EXPECT_TRUE(Showing().empty());
     EXPECT_EQ(engine.log().CountOf("QuilletAfterImagePool: no source animation on Runner "
-                                   "(SetAmarture); no after-images"),
+                                   "(SetSourceModel); no after-images"),
               1);
 
-    trail.SetAmarture(source);
+    trail.SetSourceModel(source);
     for (int i = 0; i < 4; ++i) engine.Frame(kDt);
     EXPECT_EQ(Showing().size(), 1u) << "ghosts come once a source is set";
 }

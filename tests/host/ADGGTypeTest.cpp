@@ -42,7 +42,7 @@ TEST_F(ADGGTypeTest, WithAdsTheWidgetIsLeftAlone) {
 }
 
 TEST_F(ADGGTypeTest, WithoutABridgeThereAreNoAdsSoTheWidgetHides) {
-    ASSERT_EQ(ADManager::_instance, nullptr);
+    ASSERT_EQ(ADManager::_instance(), nullptr);
     SceneObject& w = Widget();
     engine.Frame(0.02f);
     EXPECT_FALSE(w.activeSelf());

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ TEST_P(ADManagerStart, AdTypeSpacingAndSdkStartFollowTheHostAndTheMarket) {
     EXPECT_EQ(host->CountOf(Static("initSDK", "\"C100000000\", 1")), c.initSdk ? 1 : 0);
     EXPECT_TRUE(engine.log().Contains("===awake=="));
     EXPECT_TRUE(engine.log().Contains("===Start=="));
-    EXPECT_EQ(ADManager::_instance, &ad);
+    EXPECT_EQ(ADManager::_instance(), &ad);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BridgeFixture, ASecondBridgeGreetsTheHostAndIsDestroyedAtTheEndOfTheFrame) {
     ADManager& first = MakeBridge(gnhw::CN, 1);
     MakeBridge(gnhw::CN, 1, "ADManager2");
-    EXPECT_EQ(ADManager::_instance, &first);
+    EXPECT_EQ(ADManager::_instance(), &first);
     EXPECT_EQ(host->CountOf("activity.getGGtype()"), 2);
     EXPECT_EQ(host->CountOf(Static("initSDK", "\"C100000000\", 1")), 2);
     engine.Frame(0.02f);
     EXPECT_EQ(engine.scene().FindObject("ADManager2"), nullptr);
-    EXPECT_EQ(ADManager::_instance, &first);
+    EXPECT_EQ(ADManager::_instance(), &first);
 }
 
 TEST_F(BridgeFixture, TheLogoCoverGoesHalfASecondIntoDomesticBuildsOnly) {
@@ -108,7 +109,15 @@ TEST_F(BridgeFixture, WithoutAdsTheRewardIsGrantedBeforeShowVideoReturnsThenToas
     }
 }
 
-TEST_F(BridgeFixture, ACompletedVideoRunsTheRewardOncePerCompletionWithTheToast) {
+struct Listener : ADCallback {
+    std::vector<std::string> events;
+    void onVideoComplete(int i) override { events.push_back("complete " + std::to_string(i)); }
+    void onVideoFailed(int i) override { events.push_back("failed " + std::to_string(i)); }
+    void onVideoClose(int i) override { events.push_back("close " + std::to_string(i)); }
+    void onVideoShow(int i) override { events.push_back("show " + std::to_string(i)); }
+};
+
+TEST_F(BridgeFixture, ACompletedVideoRunsTheRewardOncePerAcceptedRequestWithTheToast) {
     ADManager& ad = Ready(1);
     int rewards = 0;
     VideoManager::Instance().ShowVideo([&] { ++rewards; });
@@ -120,12 +129,40 @@ TEST_F(BridgeFixture, ACompletedVideoRunsTheRewardOncePerCompletionWithTheToast)
     engine.Frame(0.02f);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(host->CountOf(Toast("成功获得奖励")), 1);
-    // The stored callback is kept: a repeated completion rewards again.
+    // A repeated completion (the host's duplicate) grants nothing more; the next accepted
+    // request is rewarded again.
+    host->Post("ADManager", "onVideoComplete");
+    host->Post("ADManager", "onVideoComplete");
+    engine.Frame(0.02f);
+    EXPECT_EQ(rewards, 1);
+    Run(1.1);
+    VideoManager::Instance().ShowVideo([&] { ++rewards; });
+    host->Post("ADManager", "onVideoComplete");
     host->Post("ADManager", "onVideoComplete");
     engine.Frame(0.02f);
     EXPECT_EQ(rewards, 2);
-    EXPECT_EQ(host->CountOf(Toast("成功获得奖励")), 2);
     EXPECT_EQ(ad.ggtype, 1);
+}
+
+TEST_F(BridgeFixture, ACompletionAfterTheVideoFailedOrClosedGrantsNothing) {
+    for (const char* end : {"onVideoFailed", "onVideoClose"}) {
+        ADManager& ad = Ready(1);
+        int rewards = 0;
+        auto listener = std::make_shared<Listener>();
+        ad.showVideo([&] { ++rewards; }, nullptr);
+        host->Post("ADManager", end);
+        host->Post("ADManager", "onVideoComplete");
+        engine.Frame(0.02f);
+        EXPECT_EQ(rewards, 0) << end;
+        ad.showVideo(listener, 3);
+        host->Post("ADManager", "onVideoComplete");
+        host->Post("ADManager", "onVideoComplete");
+        engine.Frame(0.02f);
+        EXPECT_EQ(std::count(listener->events.begin(), listener->events.end(), "complete 3"), 1)
+            << end;
+        ad.object().Destroy();
+        engine.Frame(0.01f);
+    }
 }
 
 TEST_F(BridgeFixture, FailedOrClosedVideosOnlyToastWithoutAFailureCallback) {
@@ -164,7 +201,7 @@ TEST_F(BridgeFixture, AFailureCallbackRunsOnFailureAndOnClose) {
     EXPECT_EQ(rewards, 0);
 }
 
-TEST_F(BridgeFixture, RequestsLessThanASecondOfGameTimeApartAreRefused) {
+TEST_F(BridgeFixture, RequestsLessThanASecondOfRealTimeApartAreRefused) {
     ADManager& ad = MakeBridge(gnhw::CN, 1);
     int first = 0, second = 0;
     ad.showVideo([&] { ++first; }, nullptr);  // within the first second after launch
@@ -179,15 +216,21 @@ TEST_F(BridgeFixture, RequestsLessThanASecondOfGameTimeApartAreRefused) {
     engine.Frame(0.02f);
     EXPECT_EQ(first, 1) << "the accepted request's callback gets the outcome";
     EXPECT_EQ(second, 0);
-    // Paused, game time stands still: every further request is refused, however long.
+    // Paused (the wheel stands behind it), game time stands still but the spacing is real
+    // time: a retry after a video closed early is taken a second later, not refused for good.
     Run(1.0);
     ad.showVideo(nullptr, nullptr);
+    EXPECT_EQ(HostCalls("showVideo"), 2);
+    host->Post("ADManager", "onVideoClose");
     engine.SetTimeScale(0);
-    Run(5.0);
+    Run(0.5);
     engine.log().ClearCaptured();
     ad.showVideo(nullptr, nullptr);
     EXPECT_TRUE(engine.log().Contains("==视频广告调用过于频繁，请稍后再试=="));
     EXPECT_EQ(HostCalls("showVideo"), 2);
+    Run(0.6);
+    ad.showVideo(nullptr, nullptr);
+    EXPECT_EQ(HostCalls("showVideo"), 3);
 }
 
 TEST_F(BridgeFixture, ACompletionWithNoRequestStillLogsAndToasts) {
@@ -210,14 +253,6 @@ TEST_F(BridgeFixture, ACompletionWithoutAnObjectNamedADManagerOnlyLogs) {
     ASSERT_EQ(engine.log().captured().size(), 1u);
     EXPECT_EQ(engine.log().captured()[0].text, "ADManager");
 }
-
-struct Listener : ADCallback {
-    std::vector<std::string> events;
-    void onVideoComplete(int i) override { events.push_back("complete " + std::to_string(i)); }
-    void onVideoFailed(int i) override { events.push_back("failed " + std::to_string(i)); }
-    void onVideoClose(int i) override { events.push_back("close " + std::to_string(i)); }
-    void onVideoShow(int i) override { events.push_back("show " + std::to_string(i)); }
-};
 
 TEST_F(BridgeFixture, AListenerHearsEveryEventWithItsIndexAndGivesWayToASuccessCallback) {
     ADManager& ad = Ready(1);

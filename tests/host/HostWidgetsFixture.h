@@ -31,8 +31,6 @@ class HostWidgetsFixture : public BridgeFixture {
     static constexpr const char* kButtonBackground = "btn_bg";
 
     HostWidgetsFixture() {
-        InertEnable::intime = 0;
-        guoneishow::hasshow = false;
         auto backend = std::make_unique<HeadlessPictureBackend>();
         pictures = backend.get();
         engine.Use<PictureDownloads>().SetBackend(std::move(backend));
@@ -47,7 +45,6 @@ class HostWidgetsFixture : public BridgeFixture {
         engine.clock().Pin(DateTime::FromCivil(2026, 3, 12, 12, 0, 0, DateTimeKind::Utc));
     }
     ~HostWidgetsFixture() override {
-        DataSaveManager::Bind(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(assets, ec);
     }

@@ -88,7 +88,7 @@ TEST_F(HostWidgetsTest, InterstitialsStartWithTheThirdEnableOfAnyInertEnable) {
     b.SetActive(false);
     b.SetActive(true);
     EXPECT_EQ(HostCalls("showInsert"), 2);
-    EXPECT_EQ(InertEnable::intime, 4);
+    EXPECT_EQ(InertEnable::intime(), 4);
 }
 
 TEST_F(HostWidgetsTest, ADelayedInertEnableChecksAHundredthOfASecondLater) {
@@ -98,7 +98,7 @@ TEST_F(HostWidgetsTest, ADelayedInertEnableChecksAHundredthOfASecondLater) {
     o.SetActive(false);
     o.AddComponent<InertEnable>().isdelay = true;
     o.SetActive(true);
-    EXPECT_EQ(InertEnable::intime, 1) << "counted at once";
+    EXPECT_EQ(InertEnable::intime(), 1) << "counted at once";
     EXPECT_EQ(HostCalls("showInsert"), 0);
     engine.Frame(0.02f);
     EXPECT_EQ(HostCalls("showInsert"), 1);
@@ -157,7 +157,7 @@ TEST_F(HostWidgetsTest, DomesticWidgetsShowTheLoadingCoverOncePerRun) {
     engine.Frame(0.02f);
     EXPECT_TRUE(first.activeSelf());
     EXPECT_TRUE(cover.activeSelf());
-    EXPECT_TRUE(guoneishow::hasshow);
+    EXPECT_TRUE(guoneishow::hasshow());
     cover.SetActive(false);
     widget("Second");
     engine.Frame(0.02f);
@@ -172,7 +172,7 @@ TEST_F(HostWidgetsTest, OverseasTheDomesticWidgetAndItsCoverHide) {
     engine.Frame(0.02f);
     EXPECT_FALSE(o.activeSelf());
     EXPECT_FALSE(cover.activeSelf());
-    EXPECT_FALSE(guoneishow::hasshow);
+    EXPECT_FALSE(guoneishow::hasshow());
     EXPECT_EQ(guoneishow::LanguageType(), guoneishow::kEnglish);
 }
 

@@ -175,7 +175,7 @@ TEST_F(NativeSelfadTest, TheSecondCardsAdHidesTheFirstCardsBody) {
     Answer("clickBnText,Two");
     EXPECT_TRUE(second.bg->object().activeSelf());
     EXPECT_FALSE(first.bg->object().activeSelf());
-    EXPECT_EQ(Native_Selfad::allAd.size(), 2u);
+    EXPECT_EQ(Native_Selfad::allAd().size(), 2u);
 }
 
 TEST_F(NativeSelfadTest, ADestroyedCardIsSkipped) {
@@ -187,8 +187,8 @@ TEST_F(NativeSelfadTest, ADestroyedCardIsSkipped) {
     Native_Selfad& second = Card("Second");
     EXPECT_NO_THROW(Answer("clickBnText,Two"));
     EXPECT_TRUE(second.bg->object().activeSelf());
-    ASSERT_EQ(Native_Selfad::allAd.size(), 1u);
-    EXPECT_EQ(Native_Selfad::allAd[0].second.get(), &second);
+    ASSERT_EQ(Native_Selfad::allAd().size(), 1u);
+    EXPECT_EQ(Native_Selfad::allAd()[0].second.get(), &second);
 }
 
 TEST_F(NativeSelfadTest, AClickHidesTheBodyAndTellsTheBridge) {
@@ -208,7 +208,7 @@ TEST_F(NativeSelfadTest, ShowingTheCardAgainHidesItUntilTheNextAd) {
     card.object().SetActive(false);
     card.object().SetActive(true);
     EXPECT_FALSE(card.bg->object().activeSelf());
-    EXPECT_EQ(Native_Selfad::allAd.size(), 1u) << "one entry per card";
+    EXPECT_EQ(Native_Selfad::allAd().size(), 1u) << "one entry per card";
     Answer("clickBnText,Again");
     EXPECT_TRUE(card.bg->object().activeSelf());
     EXPECT_EQ(card.adtext->text, "Again");

@@ -190,6 +190,33 @@ TEST_F(SdlWindowFixture, BackKeyAndTerminationQuitOnceAndLowMemoryFreesCaches) {
     EXPECT_TRUE(window.PumpEvents());
     EXPECT_NE(skeletons.Get("kept"), inUse) << "the cache was emptied";
     EXPECT_TRUE(inUse) << "what is in use stays";
+
+// F11 moves and sizes the window over the whole display and back, and the game lays out from
+// the size the window then has: the display's 9:16 area, then the window's own again.
+TEST_F(SdlWindowFixture, FullScreenAndBackLayOutFromTheWindowsSize) {
+    SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
+    ASSERT_TRUE(window.ok());
+    window.PumpEvents();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    const auto expectLayout = [&](int outW, int outH) {
+        const ViewportRect vp = SdlRenderBackend::Letterbox(outW, outH, 9.0f / 16.0f);
+        EXPECT_EQ(engine.Use<Screen>().width(), vp.width);
+        EXPECT_EQ(engine.Use<Screen>().height(), vp.height);
+    };
+    window.ToggleFullscreen();
+    window.PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+    EXPECT_EQ(w, display.w);
+    EXPECT_EQ(h, display.h);
+    expectLayout(display.w, display.h);
+    window.ToggleFullscreen();
+    window.PumpEvents();
+    SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+    expectLayout(270, 480);
 }
 
 TEST_F(SdlWindowFixture, MouseClickReachesAButtonThroughTheWholePath) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +80,8 @@ TEST_F(PreferenceStoreTest, SavedValuesComeBackExactly) {
     EXPECT_EQ(store.GetFloat("inf"), -INFINITY);
     EXPECT_EQ(store.GetString("能量"), "幸运 \"quoted\"\n");
     EXPECT_TRUE(store.HasKey("empty"));
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename(), "prefs.json") << "no temporary file is left";
     EXPECT_TRUE(log.captured().empty());
 }
 
@@ -143,6 +145,157 @@ TEST_F(PreferenceStoreTest, SaveIntoAMissingFolderFailsWithAnError) {
     ASSERT_FALSE(log.captured().empty());
     EXPECT_EQ(log.captured().back().level, LogLevel::Error);
     EXPECT_EQ(store.GetInt("a"), 1) << "the values stay in memory";
+}
+
+// What was there could not be read, so nobody knows what it held: the best score and energy
+// may be in it. The store starts empty and refuses to save over it, also at shutdown.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
+    const std::string kept = "{\"version\":1,\"keys\":{\"BestScore\":{\"int\":900}}}";
+    struct Case {
+        const char* what;
+        bool needsNonRoot;
+        void (*make)(const fs::path& file, const std::string& text);
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"no read permission", true,
+         [](const fs::path& f, const std::string& text) {
+             std::ofstream(f, std::ios::binary) << text;
+             fs::permissions(f, fs::perms::none);
+         },
+         fs::file_type::regular},
+        // A FIFO also must not hang the start.
+        {"a FIFO", false, [](const fs::path& f, const std::string&) { ::mkfifo(f.c_str(), 0644); },
+         fs::file_type::fifo},
+        {"a folder", false,
+         [](const fs::path& f, const std::string& text) {
+             fs::create_directory(f);
+             std::ofstream(f / "inside", std::ios::binary) << text;
+         },
+         fs::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && ::geteuid() == 0) continue;  // root reads every file
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(file(), kept);
+        log.ClearCaptured();
+        {
+            PreferenceStore store(log);
+            EXPECT_FALSE(store.SetFolder(dir.string())) << c.what;
+            EXPECT_TRUE(store.readFailed()) << c.what;
+            store.SetInt("BestScore", 1);
+            EXPECT_FALSE(store.Save()) << c.what;
+            EXPECT_EQ(store.GetInt("BestScore"), 1) << "the game goes on in memory";
+        }  // the flush at shutdown is refused as well
+        EXPECT_EQ(fs::symlink_status(file()).type(), c.type) << c.what;
+        if (c.type == fs::file_type::regular) {
+            fs::permissions(file(), fs::perms::owner_read);
+            std::ifstream in(file(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept) << c.what;
+        }
+        ASSERT_FALSE(log.captured().empty()) << c.what;
+        EXPECT_EQ(log.captured().front().level, LogLevel::Error) << c.what;
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename(), "prefs.json") << c.what << ": nothing set aside";
+    }
+}
+
+TEST_F(PreferenceStoreTest, AnOversizedFileIsSetAsideUnparsed) {
+    // Valid JSON, padded past the cap: a 100 MB file of this kind once took seconds and
+    // hundreds of megabytes at every start.
+    Write(std::string(PreferenceStore::kMaxFileBytes, ' ') +
+          "{\"version\":1,\"keys\":{\"a\":{\"int\":1}}}");
+    PreferenceStore store(log);
+    EXPECT_FALSE(store.SetFolder(dir.string()));
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.damaged-1"));
+    ASSERT_EQ(log.captured().size(), 1u);
+    EXPECT_NE(log.captured()[0].text.find("larger than"), std::string::npos);
+    store.SetInt("a", 2);
+    EXPECT_TRUE(store.Save()) << "a file set aside may be replaced";
+}
+
+TEST_F(PreferenceStoreTest, InvalidUtf8CostsOnlyTheBadBytes) {
+    const struct {
+        const char* text;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"{\"version\":1,\"keys\":{\"Name\":{\"string\":\"ab\xFF\"},\"Best\":{\"int\":7}}}", "Name",
+         "ab\xEF\xBF\xBD"},
+        {"{\"version\":1,\"keys\":{\"N\xC3\":{\"string\":\"x\"},\"Best\":{\"int\":7}}}",
+         "N\xEF\xBF\xBD", "x"},
+    };
+    for (const auto& c : cases) {
+        Write(c.text);
+        log.ClearCaptured();
+        PreferenceStore store(log);
+        EXPECT_TRUE(store.SetFolder(dir.string())) << c.text;
+        EXPECT_EQ(store.GetInt("Best"), 7) << c.text;
+        EXPECT_EQ(store.GetString(c.key), c.value) << c.text;
+        EXPECT_TRUE(fs::exists(file())) << "not set aside";
+        ASSERT_EQ(log.captured().size(), 1u);
+        EXPECT_EQ(log.captured()[0].level, LogLevel::Warning);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ALinkedFileIsSavedThroughTheLink) {
+    fs::create_directories(dir / "synced");
+    const fs::path real = dir / "synced" / "prefs.json";
+    std::ofstream(real) << "{\"version\":1,\"keys\":{\"a\":{\"int\":1}}}";
+    fs::create_symlink(fs::path("synced") / "prefs.json", file());
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.SetFolder(dir.string()));
+    EXPECT_EQ(store.GetInt("a"), 1);
+    store.SetInt("a", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_symlink(file())) << "the link stays a link";
+    PreferenceStore again(log);
+    again.SetFolder((dir / "synced").string());
+    EXPECT_EQ(again.GetInt("a"), 2) << "the linked file holds the save";
+}
+
+// Two instances saving into one folder at once: whenever the file is read, it is a whole store
+// of one of them, never empty or a mix (they once shared one temporary file).
+TEST_F(PreferenceStoreTest, TwoSaversOnOneFolderAlwaysLeaveAWholeFile) {
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            Log quiet;
+            quiet.SetEcho(false);
+            PreferenceStore store(quiet);
+            store.SetFolder(dir.string());
+            for (int i = 1; i <= 400; ++i) {
+                store.SetInt("counter", i);
+                store.SetString("payload", std::string(20000, static_cast<char>('a' + c)));
+                store.Save();
+            }
+            ::_exit(0);
+        }
+    }
+    int reads = 0, running = 2;
+    while (running > 0) {
+        std::ifstream in(file(), std::ios::binary);
+        if (in) {
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            PreferenceStore store(log);
+            std::string reason;
+            ASSERT_TRUE(store.LoadText(text, &reason)) << reason << " after " << reads << " reads";
+            const std::string payload = store.GetString("payload");
+            ASSERT_EQ(payload.size(), 20000u);
+            ASSERT_EQ(payload.find_first_not_of(payload[0]), std::string::npos);
+            ++reads;
+        }
+        running = 0;
+        for (pid_t child : children) running += ::waitpid(child, nullptr, WNOHANG) == 0 ? 1 : 0;
+    }
+    for (pid_t child : children) ::waitpid(child, nullptr, 0);
+    EXPECT_GT(reads, 0);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename(), "prefs.json") << "every temporary file is gone";
 }
 
 // A saver killed at random moments always leaves a whole file behind: the state it last

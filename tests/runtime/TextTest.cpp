@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace devour {
 namespace {
@@ -32,6 +33,25 @@ TEST(TextTest, FormatsEachKindOfArgument) {
         {"惩罚1", Format("惩罚{0}", 1)},
     };
     for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
+}
+
+// Formats from data or a translator's hand: huge values and counts print sanely, never wrap.
+TEST(TextTest, HugeValuesAndNumbersInPlaceholdersStayInRange) {
+    const FormatCase cases[] = {
+        {"1.500000000000000", Format("{0:F2147483648}", 1.5)},
+        {"1.500000000000000", Format("{0:F99999999999999999999}", 1.5)},
+        {"{18446744073709551616}", Format("{18446744073709551616}", "a")},
+        {"{4294967296}", Format("{4294967296}", "a")},
+        {"9007199254740992.00", Format("{0:F2}", 9007199254740992.0)},
+        {"-123456789012345680.0", Format("{0:F1}", -123456789012345680.0)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
+    for (const double v : {1e300, -1e300, 1.7976931348623157e308}) {
+        const std::string text = Format("{0:F2}", v);
+        EXPECT_EQ(text.find('\0'), std::string::npos) << v;
+        EXPECT_EQ(text.substr(text.size() - 3), ".00") << v;
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
+    }
 }
 
 TEST(TextTest, FormatToReusesStorage) {

@@ -7,14 +7,17 @@
 #include "core/GameManager.h"
 #include "core/MonsterData.h"
 #include "core/PlayerControl.h"
+#include "platform/hosts/RecordingHost.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
+#include "runtime/host/HostBridge.h"
 #include "runtime/render/Camera.h"
 #include "runtime/ui/Button.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanelType.h"
 
 namespace devour {
 namespace {
@@ -24,14 +27,12 @@ constexpr float kFrame = 1.0f / 60;
 class ArenaScenarioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.random().Seed(11);
         ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "arena"}));
         Run(1.0f);
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
     }
@@ -121,6 +122,53 @@ TEST_F(ArenaScenarioTest, SpawnLoopFillsTheArenaAndALossStopsIt) {
     EXPECT_EQ(GameState::Playing, GameManager::Instance()->State);
 }
 
+// Drags on a screen above the arena (the paused wheel, the result screen that opened under the
+// finger) do not steer; a drag on the arena itself does.
+TEST_F(ArenaScenarioTest, ScreensAboveTheArenaTakeTheirTouches) {
+    PlayerControl& player = *PlayerControl::Instance();
+    Input& input = engine.input();
+    const auto drag = [&](Vector2 from, float by) {
+        input.Press(0, from);
+        engine.Frame(kFrame);
+        for (int i = 1; i <= 10; ++i) {
+            input.MoveTo(0, {from.x + by * static_cast<float>(i) / 10, from.y});
+            engine.Frame(kFrame);
+        }
+        input.Release(0, {from.x + by, from.y});
+        engine.Frame(kFrame);
+    };
+    ClearArena();
+    UIManager& ui = *UIManager::Instance();
+    ui.ShowUIPanel(UIPanelType::LuckyDrawPanel, true);
+    engine.SetTimeScale(0);
+    const Vector3 start = player.transform().position();
+    drag({540, 500}, 300);
+    EXPECT_EQ(player.transform().position(), start) << "behind the wheel";
+    ui.ShowUIPanel(UIPanelType::LuckyDrawPanel, false);
+    engine.SetTimeScale(1);
+
+    drag({540, 500}, 300);
+    const Vector3 moved = player.transform().position();
+    EXPECT_GT(moved.x, start.x + 0.5f) << "on the arena";
+
+    // A drag under way when the result screen opens stops there.
+    input.Press(0, {540, 500});
+    engine.Frame(kFrame);
+    input.MoveTo(0, {440, 500});
+    engine.Frame(kFrame);
+    const Vector3 before = player.transform().position();
+    EXPECT_LT(before.x, moved.x);
+    DevouringController::Instance()->ShowResult(false);
+    engine.Frame(kFrame);
+    for (int i = 1; i <= 10; ++i) {
+        input.MoveTo(0, {440.0f - 30 * static_cast<float>(i), 500});
+        engine.Frame(kFrame);
+    }
+    input.Release(0, {140, 500});
+    engine.Frame(kFrame);
+    EXPECT_EQ(player.transform().position(), before) << "behind the result screen";
+}
+
 }  // namespace
 }  // namespace devour
 
@@ -128,10 +176,13 @@ namespace devour {
 namespace {
 
 TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
-    EventListener::Clear();
     Engine engine;
     engine.log().SetCapture(true);
     engine.log().SetEcho(false);
+    // A build with ads, so the match's video buttons stay.
+    auto host = std::make_unique<RecordingHost>();
+    host->Answer("activity.getGGtype", HostResult::Int(1));
+    engine.Use<HostBridge>().SetBackend(std::move(host));
     ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "match"}));
     for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
     GamePanel& hud = *GamePanel::Instance();
@@ -155,7 +206,6 @@ TEST(MatchStartTest, TheGuideTapBeginsTheMatch) {
     EXPECT_TRUE(d.IsInvoking("InitSpawn"));
     EXPECT_TRUE(hud.clearImage->activeSelf());
     EXPECT_TRUE(hud.TryImage->activeSelf());
-    EventListener::Clear();
 }
 
 }  // namespace

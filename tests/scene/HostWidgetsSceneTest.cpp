@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
+#include "core/GameState.h"
 #include "host/InertEnable.h"
 #include "platform/headless/HeadlessPictureBackend.h"
 #include "platform/hosts/RecordingHost.h"
@@ -13,9 +14,11 @@
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/render/PictureDownloads.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
+#include "ui/GamePanel.h"
+#include "ui/LuckyDrawPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
 
@@ -25,8 +28,6 @@ namespace {
 class HostWidgetsSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
-        InertEnable::intime = 0;
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         auto recording = std::make_unique<RecordingHost>();
@@ -39,7 +40,6 @@ class HostWidgetsSceneTest : public ::testing::Test {
         ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
         Run(0.5f);
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) engine.Frame(0.05f);
     }
@@ -93,6 +93,77 @@ TEST_F(HostWidgetsSceneTest, FromTheThirdPauseOnEachPauseAsksForAnInterstitial) 
         Run(1.1f);  // past the spacing of this build's interstitials
     }
 }
+
+// A video closed early behind the paused wheel can be asked for again a second later: the
+// spacing of video requests runs in real time while the match's time stands still.
+TEST_F(HostWidgetsSceneTest, AWheelSpinCanBeAskedForAgainAfterAVideoClosedEarly) {
+    const auto videos = [&] {
+        return host->CallsTo("com.game.common.VantaMainActivity.showVideo(").size();
+    };
+    UIManager::Instance()->ShowUIPanel(UIPanelType::StartPanel, false);
+    GameManager::Instance()->StartGame();
+    Run(0.5f);
+    GamePanel::Instance()->onClickGuide();
+    Run(1.2f);
+    ASSERT_EQ(GameManager::Instance()->State, GameState::Pause);
+    ObjectRef panel = UIManager::Instance()->activePanels[UIPanelType::LuckyDrawPanel];
+    ASSERT_TRUE(panel);
+    Button& spin = *panel->GetComponent<LuckyDrawPanel>()->confirmButton;
+    const size_t before = videos();
+    spin.Click();
+    EXPECT_EQ(videos(), before + 1);
+    host->Post("ADManager", "onVideoClose");
+    Run(1.2f);
+    spin.Click();
+    EXPECT_EQ(videos(), before + 2) << "the retry reaches the host";
+    EXPECT_EQ(GameManager::Instance()->State, GameState::Pause) << "still behind the wheel";
+}
+
+// Every control that offers a video (the wheel's spin, the revive, the HUD's clear and trial
+// buttons, the lucky box's watch button) stays with a host's ads and leaves without a host,
+// where there are no ads (an overseas host's ad type is never 0).
+class VideoControlsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VideoControlsTest, StayOnlyWithAds) {
+    const bool ads = GetParam();
+    Engine engine;
+    engine.log().SetEcho(false);
+    if (ads) {
+        auto recording = std::make_unique<RecordingHost>();
+        recording->Answer("activity.getGGtype", HostResult::Int(1));
+        engine.Use<HostBridge>().SetBackend(std::move(recording));
+    }
+    ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
+    const auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) engine.Frame(0.05f);
+    };
+    run(0.5f);
+    UIManager& ui = *UIManager::Instance();
+    const struct {
+        UIPanelType panel;
+        const char* control;
+    } controls[] = {{UIPanelType::LuckyDrawPanel, "SpinButton"},
+                    {UIPanelType::ResultPanel, "Lose/Revive"},
+                    {UIPanelType::GamePanel, "clearImage"},
+                    {UIPanelType::GamePanel, "TryImage"},
+                    {UIPanelType::StartPanel, "Lucky/Background/Watch"}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control);
+        Transform* panel = ui.ShowUIPanel(c.panel, true);
+        ASSERT_NE(panel, nullptr);
+        SceneObject* control = panel->object().Find(c.control);
+        ASSERT_NE(control, nullptr);
+        // Shown as its screen shows it: the control and the layout or pop-up it sits in.
+        for (SceneObject* o = control; o && o != &panel->object(); o = o->parent())
+            o->SetActive(true);
+        run(0.1f);
+        EXPECT_EQ(control->activeSelf(), ads);
+        ui.ShowUIPanel(c.panel, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, VideoControlsTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Ads" : "NoHost"; });
 
 }  // namespace
 }  // namespace devour

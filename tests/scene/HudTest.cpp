@@ -18,7 +18,6 @@
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 #include "ui/LuckyDrawPanel.h"
 #include "ui/MeteorStrike.h"
@@ -33,7 +32,6 @@ constexpr float kFrame = 1.0f / 60;
 class HudTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.random().Seed(5);
@@ -44,7 +42,6 @@ class HudTest : public ::testing::Test {
         player = PlayerControl::Instance();
         ASSERT_NE(nullptr, player);
     }
-    void TearDown() override { EventListener::Clear(); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) engine.Frame(kFrame);
     }
@@ -97,6 +94,20 @@ TEST_F(HudTest, RankAndPercentTexts) {
         EXPECT_EQ(c.percent, hud->percentLabel->text) << c.experience;
         EXPECT_EQ(std::to_string(c.experience), hud->scoreLabel->text);
     }
+}
+
+// The trial button's face shows the monster the trial turns the player into.
+TEST_F(HudTest, TheTrialButtonShowsTheMonsterItGrants) {
+    StartPlaying();
+    SceneObject* face = hud->TryImage->Find("Monster");
+    ASSERT_NE(face, nullptr);
+    Run(1.0f);  // past the bridge's one-second spacing of videos since the launch
+    hud->onClickTry();
+    Run(0.5f);
+    ASSERT_GT(player->tryTime, 0);
+    EXPECT_EQ(face->GetComponent<Image>()->sprite(),
+              MonsterData::GetMonsterIconPath(player->level - 1));
+    EXPECT_EQ(player->model()->name(), "Monster_" + std::to_string(player->level));
 }
 
 TEST_F(HudTest, ASecondMatchCountsFromZeroAndOneHundred) {

@@ -56,8 +56,8 @@ TEST(ParadeSceneTest, WalkersCrossBothWaysAndTheTrailingKindLeavesGhostsBehind) 
                 if (!o->activeSelf()) continue;
                 ++walking;
                 (enemy->movingRight ? sawRight : sawLeft) = true;
-                ASSERT_TRUE(enemy->armatureComponent);
-                EXPECT_EQ(enemy->armatureComponent->lastAnimationName(), "walk");
+                ASSERT_TRUE(enemy->modelAnimation);
+                EXPECT_EQ(enemy->modelAnimation->lastAnimationName(), "walk");
                 if (enemy->GetLevel() == 5) trailing = enemy;
             } else if (o->name() == "AfterImage" && o->activeSelf()) {
                 ++ghosts;

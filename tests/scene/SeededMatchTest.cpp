@@ -13,7 +13,6 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 
 namespace devour {
 namespace {
@@ -28,7 +27,6 @@ struct MatchRecord {
 };
 
 MatchRecord PlaySeededMatch(uint64_t seed, double seconds) {
-    EventListener::Clear();
     MatchRecord rec;
     Engine engine;
     engine.log().SetCapture(true);
@@ -58,7 +56,6 @@ MatchRecord PlaySeededMatch(uint64_t seed, double seconds) {
     for (const LogLine& l : engine.log().captured()) rec.log.push_back(l.text);
     rec.killNum = PlayerControl::Instance()->killNum;
     rec.experience = PlayerControl::Instance()->experience;
-    EventListener::Clear();
     return rec;
 }
 

@@ -19,7 +19,6 @@
 #include "scene/HudTemplate.h"
 #include "scene/ItemTemplates.h"
 #include "scene/MonsterTemplate.h"
-#include "services/EventListener.h"
 #include "ui/GamePanel.h"
 
 namespace devour {
@@ -48,11 +47,9 @@ void ExpectKnownArt(const SceneObject& root) {
 class TemplateTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
     }
-    void TearDown() override { EventListener::Clear(); }
     Engine engine;
 };
 

@@ -57,7 +57,6 @@ class AudioManagerTest : public ::testing::Test {
         audio.SetAssetFolder(assets->root.string());
         DataSaveManager::Bind(&engine.Use<PreferenceStore>());
     }
-    void TearDown() override { DataSaveManager::Bind(nullptr); }
 
     // The player with the scene's volumes (music 0.8, effects 0.6), then its first frame at
     // game time 1.000.

@@ -59,7 +59,6 @@ class DataSaveManagerTest : public ::testing::Test {
         engine.log().SetEcho(false);
         DataSaveManager::Bind(&store);
     }
-    void TearDown() override { DataSaveManager::Bind(nullptr); }
     std::string Raw(const char* key) { return store.GetString(key, "<absent>"); }
 
     Engine engine;
@@ -251,6 +250,7 @@ TEST_F(DataSaveManagerTest, UnboundFacilityGivesDefaults) {
 TEST_F(DataSaveManagerTest, BindingReadsAsAbsentOnceTheStoreIsGone) {
     {
         Engine other;
+        Engine::CurrentScope scope(engine);  // this engine's binding, to the other one's store
         DataSaveManager::Bind(&other.Use<PreferenceStore>());
         DataSaveManager::SetInt("i", 5);
         EXPECT_EQ(DataSaveManager::GetInt("i"), 5);
@@ -273,7 +273,6 @@ TEST_F(DataSaveManagerTest, KeySettersSaveToTheFile) {
     DataSaveManager::Bind(&reread);
     EXPECT_FALSE(DataSaveKeys::IsSoundEnabled());
     EXPECT_EQ(DataSaveKeys::GetLastEnergyCount(), 7);
-    DataSaveManager::Bind(nullptr);
     std::filesystem::remove_all(dir);
 }
 

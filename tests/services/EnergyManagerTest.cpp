@@ -76,10 +76,10 @@ TEST_F(EnergyManagerTest, OfflineRecoveryFromStoredTimes) {
     };
     const Case cases[] = {
         {"three units", 15, 100, 1000, 18, 200, "01:40", true},
-        {"no unit yet", 15, 100, 150, 15, 250, "00:50", false},
+        {"no unit yet", 15, 100, 150, 15, 250, "00:50", true},
         {"3000 s caps at the maximum", 19, 0, 3000, 20, 0, "", true},
         {"full meter ignores the times", 20, 100, 100000, 20, 100, "", false},
-        {"clock set back lengthens the wait", 18, 50, -120, 18, -70, "06:10", false},
+        {"clock set back keeps what was counted", 18, 50, -120, 18, 50, "04:10", true},
         {"exactly one unit", 17, 299, 1, 18, 0, "05:00", true},
         {"a year away fills without overflow", 3, 0, 3.2e7, 20, 200, "", true},
     };
@@ -149,8 +149,8 @@ TEST_F(EnergyManagerTest, StartGameWithAndWithoutEnergyOrBuff) {
     EXPECT_TRUE(m.StartGame());
     EXPECT_EQ(m.currentEnergy, 0);
     EXPECT_EQ(m.lastEnergyChangeTime, Now());
-    EXPECT_FLOAT_EQ(m.partialRecoveryTime, 110) << "left as it was";
-    EXPECT_EQ(store.GetString("PartialRecoveryTime"), "110");
+    EXPECT_FLOAT_EQ(m.partialRecoveryTime, 115) << "the 5 s before the start count";
+    EXPECT_EQ(store.GetString("PartialRecoveryTime"), "115");
     EXPECT_EQ(store.GetString("LastEnergyChangeTime"), DateTimeBinary::ToPlainText(Now()));
     EXPECT_NE(store.GetString("LastEnergyChangeTime"), storedTime);
     EXPECT_TRUE(engine.log().Contains("游戏开始！剩余能量: 0，幸运Buff状态: True"));
@@ -227,10 +227,97 @@ TEST(EnergyManagerFileTest, OfflineRefillFromTheFileAlone) {
         second.clock().SetOffsetSeconds(1000);  // as --clock-offset 1000 would
         second.Use<PreferenceStore>().SetFolder(dir.string());
         auto& m = second.scene().CreateObject("StartPanel").AddComponent<EnergyManager>();
-        // 1000 s since the last spend plus the 1 s counted before quitting: three units.
+        // 1000 s of wall time since the last spend, the 40 s counted before quitting among
+        // them: three units.
         EXPECT_EQ(m.energyString(), "18/20");
-        EXPECT_NEAR(m.partialRecoveryTime, 101, 1e-3);
-        EXPECT_EQ(m.countdownString(), "03:19");
+        EXPECT_NEAR(m.partialRecoveryTime, 100, 1e-3);
+        EXPECT_EQ(m.countdownString(), "03:20");
+    }
+    fs::remove_all(dir);
+}
+
+// Values a store could hold from a clock that ran backwards, or from a damaged file: they read
+// as nothing counted yet, and the meter goes on refilling at one unit per 300 s.
+TEST_F(EnergyManagerTest, StoredPartialTimesOutsideOneUnitReadAsNothing) {
+    for (const char* partial :
+         {"-9.2E+11", "-1.8E+09", "-0.5", "300", "1E+30", "NaN", "-Infinity"}) {
+        SCOPED_TRACE(partial);
+        Engine e;
+        e.log().SetEcho(false);
+        e.clock().Pin(kStart);
+        PreferenceStore& prefs = e.Use<PreferenceStore>();
+        prefs.SetInt("CurrentEnergy", 18);
+        prefs.SetString("LastEnergyChangeTime", DateTimeBinary::ToPlainText(e.clock().Now()));
+        prefs.SetString("PartialRecoveryTime", partial);
+        auto& m = e.scene().CreateObject("StartPanel").AddComponent<EnergyManager>();
+        EXPECT_FLOAT_EQ(m.partialRecoveryTime, 0);
+        EXPECT_EQ(m.countdownString(), "05:00");
+        for (int i = 0; i < 300; ++i) {
+            e.clock().Advance(1);
+            e.Frame(1.0f);
+        }
+        EXPECT_EQ(m.energyString(), "19/20");
+    }
+}
+
+// The clock jumps back (a year, to 1970) or forward a little while the meter counts: what was
+// counted stays, the countdown never shows more than one unit's time, and the next unit comes
+// after 300 s of wall time from the jump, neither earlier nor later.
+TEST_F(EnergyManagerTest, OneUnitPerFiveMinutesWhateverTheClockDid) {
+    const double to1970 =
+        DateTime::FromCivil(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc).SecondsSince(kStart);
+    const struct Case {
+        const char* what;
+        double jump;
+    } cases[] = {
+        {"back a year", -3.2e7}, {"back to 1970", to1970}, {"back a second", -1}, {"none", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.log().SetEcho(false);
+        e.clock().Pin(kStart);
+        PreferenceStore& prefs = e.Use<PreferenceStore>();
+        prefs.SetInt("CurrentEnergy", 18);
+        auto& m = e.scene().CreateObject("StartPanel").AddComponent<EnergyManager>();
+        const auto second = [&] {
+            e.clock().Advance(1);
+            e.Frame(1.0f);
+        };
+        for (int i = 0; i < 100; ++i) second();
+        ASSERT_EQ(m.countdownString(), "03:20");
+        e.clock().Advance(c.jump);
+        for (int i = 0; i < 199; ++i) {
+            second();
+            ASSERT_LE(m.countdownString(), std::string("05:00"));
+        }
+        EXPECT_EQ(m.energyString(), "18/20") << "one second short of the unit";
+        EXPECT_EQ(m.countdownString(), c.jump < 0 ? "00:02" : "00:01");
+        second();
+        if (c.jump < 0) second();  // the second the jump took
+        EXPECT_EQ(m.energyString(), "19/20");
+        EXPECT_EQ(m.countdownString(), "05:00");
+    }
+}
+
+// Thirty relaunches within 31 s count the 31 s once and earn nothing.
+TEST(EnergyManagerFileTest, RelaunchesEarnNothing) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("devour-relaunch-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int launch = 0; launch <= 30; ++launch) {
+        Engine e;
+        e.log().SetEcho(false);
+        e.clock().Pin(kStart);
+        e.clock().SetOffsetSeconds(launch);
+        e.Use<PreferenceStore>().SetFolder(dir.string());
+        auto& m = e.scene().CreateObject("StartPanel").AddComponent<EnergyManager>();
+        if (launch == 0) {
+            ASSERT_TRUE(m.StartGame());
+        }
+        EXPECT_EQ(m.energyString(), "19/20") << "launch " << launch;
+        EXPECT_NEAR(m.partialRecoveryTime, launch, 1e-3) << "launch " << launch;
+        e.NotifyAppQuit();
     }
     fs::remove_all(dir);
 }

@@ -30,8 +30,8 @@ struct Hud : Component {
 
 class EventListenerTest : public ::testing::Test {
   protected:
-    void SetUp() override { EventListener::Clear(); }
-    void TearDown() override { EventListener::Clear(); }
+    // The bus lives in the engine: each test starts with an empty map.
+    Engine engine;
 
     // Runs `fn` and returns the message of the EventListenerError it raises ("" if none).
     template <class Fn>
@@ -186,7 +186,6 @@ TEST_F(EventListenerTest, AFailingListenerStopsTheDispatch) {
 }
 
 TEST_F(EventListenerTest, DestroyedComponentListenerIsSkippedAndStillRemovable) {
-    Engine engine;
     SceneObject& obj = engine.scene().CreateObject("HUD");
     Hud& hud = obj.AddComponent<Hud>();
     const ExpCallBack listener(hud, &Hud::OnExp);

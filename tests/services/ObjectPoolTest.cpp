@@ -36,7 +36,7 @@ class ObjectPoolTest : public ::testing::Test {
 
 TEST_F(ObjectPoolTest, FillsAtTopLevelAndHandsOutPlaced) {
     auto& pool = Make({{"Enemy", Tagged("Enemy"), 2}});
-    EXPECT_EQ(ObjectPool::Instance, &pool);
+    EXPECT_EQ(ObjectPool::Instance(), &pool);
     ASSERT_EQ(pool.poolDictionary["Enemy"].size(), 2u);
     SceneObject* first = pool.poolDictionary["Enemy"].front().get();
     EXPECT_EQ(first->parent(), nullptr);

@@ -28,7 +28,6 @@ class VibrateHelperTest : public ::testing::Test {
         bridge.SetBackend(std::move(owned));
         VibrateHelper::Bind(&bridge);
     }
-    ~VibrateHelperTest() override { VibrateHelper::Bind(nullptr); }
 
     void SetSdk(int level) {
         host->Answer("android.os.Build$VERSION.SDK_INT", HostResult::Int(level));

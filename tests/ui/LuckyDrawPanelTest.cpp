@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
+#include "host/ADGGType.h"
 #include "runtime/Engine.h"
 #include "runtime/Text.h"
 #include "runtime/ui/Button.h"
@@ -44,6 +47,11 @@ class LuckyDrawPanelTest : public ::testing::Test {
         ASSERT_NE(panel, nullptr);
         wheel = panel->object().GetComponent<LuckyDrawPanel>();
         ASSERT_NE(wheel, nullptr);
+        // This wheel stands in a build with ads: the spin button's no-ads gate comes off.
+        if (auto* gate = wheel->confirmButton->object().GetComponent<ADGGType>()) {
+            gate->CancelInvoke();
+            gate->Destroy();
+        }
         // The match sits paused behind the wheel.
         game.State = GameState::Pause;
         engine.SetTimeScale(0);
@@ -143,6 +151,39 @@ TEST_F(LuckyDrawPanelTest, EverySegmentStopsUnderThePointerAndGrantsItsLevel) {
         EXPECT_FALSE(wheel->isRotating);
         EXPECT_TRUE(wheel->confirmButton->interactable());
     }
+}
+
+// From every angle the disc can rest at (each segment's stop and the template's own) to every
+// segment, the brake alone brings the disc onto its mark; the stop step only tidies the float.
+TEST_F(LuckyDrawPanelTest, BrakingAloneReachesEveryMarkFromEveryStart) {
+    std::vector<float> starts{DiscAngle()};  // the template's rest angle
+    for (int segment = 1; segment <= LuckyDrawPanel::SEGMENT_COUNT; ++segment)
+        starts.push_back(wheel->StopAngle(segment));
+    float worst = 0;
+    for (const float start : starts) {
+        for (int segment = 1; segment <= LuckyDrawPanel::SEGMENT_COUNT; ++segment) {
+            SCOPED_TRACE(testing::Message() << "from " << start << " to segment " << segment);
+            if (!Shown()) Open();
+            wheel->panelBase->transform().SetLocalRotation(start);
+            engine.random().Seed(SeedFor(*wheel, segment));
+            wheel->confirmButton->Click();
+            ASSERT_EQ(wheel->selectedReward, segment);
+            float lastBrakingAngle = DiscAngle();
+            ASSERT_TRUE(RunUntil([&] {
+                if (!ResultShown()) lastBrakingAngle = DiscAngle();
+                return ResultShown();
+            }));
+            const float stop = wheel->StopAngle(segment);
+            ASSERT_FLOAT_EQ(DiscAngle(), stop);
+            float snap = std::fabs(lastBrakingAngle - stop);
+            snap = std::fmin(snap, 360.0f - snap);
+            EXPECT_LT(snap, 2.0f);
+            worst = std::fmax(worst, snap);
+            Run(1.6f);  // the automatic close
+            ASSERT_FALSE(Shown());
+        }
+    }
+    std::printf("largest snap at the stop: %.4f degrees\n", worst);
 }
 
 TEST_F(LuckyDrawPanelTest, AnotherSpinStartsFromTheStopAngle) {

@@ -28,7 +28,6 @@ class ScorePanelTest : public testing_support::ScreensFixture {
   protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        ScorePanel::highestScore = 0;
         Screen<StartPanel>(UIPanelType::StartPanel)->StartBtn->Click();
         Run(0.6f);
         ASSERT_EQ(gm().State, GameState::Playing);

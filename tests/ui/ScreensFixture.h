@@ -29,7 +29,6 @@
 #include "scene/panels/ToastTemplate.h"
 #include "scene/panels/UIRoot.h"
 #include "services/DataSaveManager.h"
-#include "services/EventListener.h"
 #include "tests/support/TestWav.h"
 #include "ui/GameResultPanel.h"
 #include "ui/ScreenRequests.h"
@@ -44,7 +43,8 @@ class ScreenSounds {
         namespace fs = std::filesystem;
         root = fs::temp_directory_path() / ("devour-screens-" + std::to_string(::getpid()));
         fs::create_directories(root / "AudioClip");
-        for (const char* name : {"button", "Victory", "Fail", "HomePageBGM", "BGM_DEVOUR1"})
+        for (const char* name :
+             {"button", "Victory", "Fail", "HomePageBGM", "BGM_DEVOUR1", "BGM_MONSTERS"})
             test::WriteSilentWav(root / "AudioClip" / (std::string(name) + ".wav"), 0.1);
     }
     ~ScreenSounds() { std::filesystem::remove_all(root); }
@@ -62,7 +62,6 @@ class ScreensFixture : public ::testing::Test {
         DateTime::FromCivil(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc);
 
     void SetUp() override {
-        EventListener::Clear();
         engine.log().SetCapture(true);
         engine.log().SetEcho(false);
         engine.clock().Pin(kStart);
@@ -90,10 +89,6 @@ class ScreensFixture : public ::testing::Test {
         requests.interstitial = [this] { ++interstitials; };
         requests.haptic = [this](int type) { haptics.push_back(type); };
         engine.Frame(kFrame);  // Home, and the home screen opens
-    }
-    void TearDown() override {
-        DataSaveManager::Bind(nullptr);
-        EventListener::Clear();
     }
     // Runs before the scene is built (a test may fill the store here).
     virtual void BeforeScene() {}

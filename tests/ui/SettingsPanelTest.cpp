@@ -9,6 +9,7 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
@@ -114,13 +115,24 @@ TEST_F(SettingsPanelTest, SwitchingVibrationOnGivesOneSelectionPulse) {
     EXPECT_EQ(haptics[0], ScreenRequests::kSelection);
 }
 
-TEST_F(SettingsPanelTest, TheExtraControlsDoNothing) {
-    SettingsPanel& s = Open();
-    PointerEventData data;
-    s.homeBtn->OnPointerUp(data);
-    s.backBtn->OnPointerClick(data);
-    EXPECT_TRUE(Shown(UIPanelType::SettingPanel));
-    EXPECT_FALSE(engine.log().Contains("Pointer UP: 0"));
+// A finger's tap on the big back button or on the home icon closes the screen, with the click.
+TEST_F(SettingsPanelTest, BackAndHomeCloseTheScreen) {
+    for (const char* which : {"back", "home"}) {
+        SCOPED_TRACE(which);
+        SettingsPanel& s = Open();
+        const int clicks = Plays("button");
+        SceneObject& control = (which[0] == 'b' ? s.backBtn : s.homeBtn)->object();
+        const auto corners = control.GetComponent<RectTransform>()->GetWorldCorners();
+        const Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        engine.input().Press(0, centre);
+        Frame();
+        engine.input().Release(0, centre);
+        Frame();
+        EXPECT_FALSE(Shown(UIPanelType::SettingPanel));
+        EXPECT_TRUE(Shown(UIPanelType::StartPanel));
+        EXPECT_EQ(Plays("button"), clicks + 1);
+        EXPECT_FALSE(engine.log().Contains("Pointer UP: 0"));
+    }
 }
 
 TEST_F(SettingsPanelTest, SwitchesPersistAcrossAReloadOfTheStore) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/DateTimeBinary.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
@@ -189,19 +190,72 @@ TEST_F(StartPanelTest, SettingsOpenWithTwoInterstitialRequests) {
 
 class StartPanelRelaunchTest : public StartPanelTest {
   protected:
-    // A buff granted in an earlier run.
+    // A buff granted in an earlier run, and an empty meter.
     void BeforeScene() override {
         engine.clock().Pin(kStart);
         DataSaveKeys::SetLuckyExpireTime(engine.clock().Now().AddSeconds(3600));
+        store().SetInt("CurrentEnergy", 0);
     }
 };
 
-TEST_F(StartPanelRelaunchTest, TheBuffCountsOnlyOnceThePopUpHasOpened) {
-    EXPECT_FALSE(home().luckyState);
-    EXPECT_FALSE(energy().hasLuckyBuff);
-    home().LuckyBox->Click();
+TEST_F(StartPanelRelaunchTest, TheStoredBuffHoldsFromTheLaunch) {
+    EXPECT_TRUE(home().luckyState);
     EXPECT_TRUE(energy().hasLuckyBuff);
-    EXPECT_EQ(home().LuckyRemainText->text, "01:00:00");
+    home().StartBtn->Click();
+    EXPECT_TRUE(ToastPiece(0).activeSelf()) << "the free start's toast flies";
+    EXPECT_FALSE(ToastPiece(1).activeSelf());
+    Run(0.6f);
+    EXPECT_EQ(gm().State, GameState::Playing);
+    EXPECT_EQ(energy().currentEnergy, 0);
+    EXPECT_TRUE(engine.log().Contains("游戏开始！剩余能量: 0，幸运Buff状态: True"));
+    home().LuckyBox->Click();
+    EXPECT_EQ(home().LuckyRemainText->text, "00:59:59");
+}
+
+// The meter on the real home screen through a match and the app's lifecycle: each second of
+// wall time counts once, whichever screen shows and however often the app went away.
+class EnergyOverTimeTest : public StartPanelTest {
+  protected:
+    void BeforeScene() override {
+        engine.clock().Pin(kStart);
+        store().SetInt("CurrentEnergy", 19);
+        store().SetString("LastEnergyChangeTime",
+                          DateTimeBinary::ToPlainText(engine.clock().Now()));
+        store().SetString("PartialRecoveryTime", "250");
+    }
+    std::string Meter() { return energy().energyString() + " " + energy().countdownString(); }
+};
+
+TEST_F(EnergyOverTimeTest, AMatchAwayFromHomeCountsItsTimeOnce) {
+    ASSERT_EQ(Meter(), "19/20 00:50");
+    home().StartBtn->Click();
+    Run(0.6f);
+    ASSERT_EQ(gm().State, GameState::Playing);
+    ASSERT_EQ(energy().energyString(), "18/20");
+    Run(200);  // the home screen is hidden; 50 s in a unit is earned
+    ui->HideGamePanel();
+    ui->ShowHomePanel();
+    Frame();
+    EXPECT_EQ(Meter(), "19/20 02:30") << "one unit for 250 + 200 s, not two";
+}
+
+TEST_F(EnergyOverTimeTest, GoingAwayWithoutTimePassingAddsNothingAndADayFills) {
+    Run(10);
+    ASSERT_EQ(Meter(), "19/20 00:40");
+    for (int i = 0; i < 10; ++i) {
+        engine.NotifyAppPause(true);
+        engine.NotifyAppPause(false);
+        Frame();
+    }
+    EXPECT_EQ(Meter(), "19/20 00:40");
+    energy().currentEnergy = 5;
+    engine.NotifyAppPause(true);
+    engine.clock().Advance(86400);
+    engine.NotifyAppPause(false);
+    Frame();
+    EXPECT_EQ(Meter(), "20/20 ") << "a day away fills the meter and no more";
+    engine.NotifyAppPause(true);
+    EXPECT_EQ(store().GetInt("CurrentEnergy", -1), 20);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ bool ContactSheet::write(const std::string& path, const SpriteLibrary& sprites,
     }
     const double scale = std::min(1.0, (width - 60) / rowWidth);
     const double kk = k * scale;
-    const double rowHeight = assets::MonsterHeight(13) * kk * 1.25 + 40;
+    const double rowHeight = assets::MonsterHeight(assets::kMonsterKinds) * kk * 1.25 + 40;
     const char* rowNames[] = {"setup", "walk 1/4", "walk 3/4", "idle 1/2 (breath)", "idle blink"};
     const int monsterRows = 5;
 

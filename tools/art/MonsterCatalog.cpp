@@ -1,7 +1,9 @@
 #include "tools/art/MonsterCatalog.h"
 
 #include <cmath>
+#include <iterator>
 
+#include "content/AssetNames.h"
 #include "tools/art/MonsterParts.h"
 #include "tools/art/Painter.h"
 
@@ -1053,37 +1055,18 @@ MonsterDesign dragon() {
     return d;
 }
 
+// The drawing of each ladder rung, lowest first.
+using DesignFunction = MonsterDesign (*)();
+constexpr DesignFunction kDesigns[] = {jelly, bunny, chick, fox,  sheep, frog,  shark,
+                                       imp,   crab,  croc,  bull, yeti,  dragon};
+static_assert(std::size(kDesigns) == assets::kMonsterKinds, "one drawing per ladder rung");
+
 }  // namespace
 
 MonsterDesign MonsterCatalog::design(int level) {
-    switch (level) {
-        case 1:
-            return jelly();
-        case 2:
-            return bunny();
-        case 3:
-            return chick();
-        case 4:
-            return fox();
-        case 5:
-            return sheep();
-        case 6:
-            return frog();
-        case 7:
-            return shark();
-        case 8:
-            return imp();
-        case 9:
-            return crab();
-        case 10:
-            return croc();
-        case 11:
-            return bull();
-        case 12:
-            return yeti();
-        default:
-            return dragon();
-    }
+    // Off the ladder: the top kind's drawing.
+    const bool onLadder = level >= 1 && level <= assets::kMonsterKinds;
+    return kDesigns[onLadder ? level - 1 : assets::kMonsterKinds - 1]();
 }
 
 }  // namespace devour::art

@@ -505,8 +505,7 @@ void hud(SpriteLibrary& sprites) {
         vgrad(cr, 8, 176, P::hex(0xB98CFF), P::hex(0x6C2BD9));
         cairo_fill_preserve(cr);
         P::stroke(cr, kInk, 7);
-        drawSprite(cr, sprites.find("Monster/13"), 95, 98, 120, 0);
-        crownIcon(cr, 95, 34, 56);
+        // The monster the trial grants is drawn over this face by the HUD.
         P::roundRect(cr, 112, 138, 66, 44, 12);
         P::flat(cr, P::hex(0x24204A), kWhite, 4);
         videoIcon(cr, 145, 160, 38);

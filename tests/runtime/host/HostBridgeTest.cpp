@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +70,58 @@ TEST_F(HostBridgeTest, ConcurrentPostsDuringFramesAreNeitherLostNorDuplicated) {
     ASSERT_EQ(r.got.size(), 2000u);
     for (int i = 0; i < 2000; ++i)
         EXPECT_EQ(r.got[static_cast<size_t>(i)], "m:" + std::to_string(i));
+}
+
+// A host thread posting while the game shuts down: its handle outlives the bridge and the
+// backend, and posts after shutdown are dropped instead of touching freed memory.
+TEST(HostBridgeShutdown, PostsRacingShutdownAreDroppedSafely) {
+    for (int round = 0; round < 20; ++round) {
+        auto engine = std::make_unique<Engine>();
+        engine->log().SetEcho(false);
+        auto owned = std::make_unique<RecordingHost>();
+        RecordingHost* host = owned.get();
+        engine->Use<HostBridge>().SetBackend(std::move(owned));
+        engine->scene().CreateObject("ADManager").AddComponent<Receiver>();
+        std::shared_ptr<HostMailbox> mailbox = host->mailbox();
+        ASSERT_NE(mailbox, nullptr);
+        std::atomic<bool> started{false};
+        int accepted = 0;
+        std::thread poster([&] {
+            while (mailbox->Post({"ADManager", "onEvent", "x"})) {
+                ++accepted;
+                started = true;
+            }
+        });
+        while (!started) std::this_thread::yield();
+        for (int i = 0; i < round; ++i) engine->Frame(0.001f);
+        engine.reset();  // the bridge and its backend go while the thread posts
+        poster.join();
+        EXPECT_GT(accepted, 0);
+        EXPECT_FALSE(mailbox->Post({"ADManager", "late", ""})) << "closed for good";
+    }
+}
+
+// The backend is detached (a new one installed) while its own thread posts: the thread sees
+// either the old mailbox or none, never a half-written pointer.
+TEST_F(HostBridgeTest, PostsRacingADetachAreQueuedOrDropped) {
+    Receiver& r = engine.scene().CreateObject("ADManager").AddComponent<Receiver>();
+    constexpr int kPosts = 20000;
+    std::atomic<bool> done{false};
+    std::thread poster([&] {
+        for (int i = 0; i < kPosts; ++i) host->Post("ADManager", "m");
+        done = true;
+    });
+    int cycles = 0;
+    while (!done || cycles < 100) {
+        host->Attach(nullptr, nullptr);
+        host->Attach(&bridge, &engine);
+        engine.Frame(0.001f);
+        ++cycles;
+    }
+    poster.join();
+    engine.Frame(0.001f);
+    EXPECT_LE(r.got.size(), static_cast<size_t>(kPosts));
+    EXPECT_FALSE(r.got.empty());
 }
 
 TEST_F(HostBridgeTest, AMessagePostedWhileDeliveringWaitsForTheNextFrame) {

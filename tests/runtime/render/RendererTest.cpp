@@ -14,6 +14,8 @@
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/Drawable.h"
+#include "runtime/render/Painter.h"
 #include "runtime/render/ParticleEmitter.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
@@ -41,8 +43,12 @@ class RecordingBackend : public RenderBackend {
         float maxU;
     };
     ViewportRect viewport() const override { return view; }
-    TextureInfo LoadTexture(const std::string&, std::string&) override {
+    TextureInfo LoadTexture(const std::string& path, std::string&) override {
         ++loads;
+        {
+            std::lock_guard lock(readsMutex);
+            reads.emplace_back(path, 0);
+        }
         return {next++, 256, 256};
     }
     bool LoadImagePixels(const std::string& path, int halvings, int& w, int& h,
@@ -126,6 +132,38 @@ class RendererFixture : public ::testing::Test {
     RecordingBackend backend;
     Camera* cam = nullptr;
 };
+
+// A download arrives decoded on the downloads' worker: drawing it reads and decodes no file on
+// the frame's thread (a hostile picture once took seconds there), with or without pixel access.
+TEST_F(RendererFixture, ADecodedDownloadIsDrawnWithoutReadingItsFile) {
+    for (const bool pixelAccess : {true, false}) {
+        RecordingBackend fresh;
+        fresh.pixels = pixelAccess;
+        engine.Use<Renderer>().SetBackend(&fresh);
+        auto picture = std::make_shared<DecodedPicture>();
+        picture->width = 64;
+        picture->height = 32;
+        picture->rgba.assign(64 * 32 * 4, 200);
+        auto& atlas = engine.Use<SpriteAtlas>();
+        const int page = atlas.AddPage({.imagePath = "cache/1.png",
+                                        .jsonPath = {},
+                                        .usedW = 64,
+                                        .usedH = 32,
+                                        .pixels = picture});
+        const std::string name = pixelAccess ? "download/1" : "download/2";
+        atlas.AddSprite({name, page, 0, 0, 64, 32, 0.5f, 0.5f, 100, {}});
+        SceneObject& shown = Sprite(name.c_str(), {0, 0, 0});
+        engine.Frame(1 / 60.0f);
+        EXPECT_FALSE(fresh.calls.empty()) << pixelAccess;
+        EXPECT_GE(fresh.created, 1) << pixelAccess;
+        for (const auto& [path, halvings] : fresh.reads)
+            EXPECT_NE(path, "cache/1.png") << pixelAccess;
+        shown.Destroy();
+        engine.Frame(1 / 60.0f);
+        engine.Use<Renderer>().SetBackend(nullptr);
+    }
+    engine.Use<Renderer>().SetBackend(&backend);
+}
 
 TEST_F(RendererFixture, SpritesOfAllPagesShareOneSheetAndOneDrawCall) {
     for (int i = 0; i < 100; ++i) Sprite(i % 2 ? "A/1" : "B/1", {i * 0.01f, 0, i * 0.01f});
@@ -308,6 +346,33 @@ TEST_F(RendererFixture, WorldCanvasSortsAmongTheSprites) {
     EXPECT_NE(backend.calls[0].texture, 0);
     // One world unit wide at 100 pixels per unit, centred on the screen.
     EXPECT_NEAR(backend.calls[1].firstX, 540 - 50, 0.01f);
+}
+
+// A drawable of the game's own, one the renderer does not know by name.
+class Marker : public Drawable {
+  public:
+    void Draw(Painter& painter) override {
+        painter.Quad(0, painter.worldToOut(), -0.5f, -0.5f, 0.5f, 0.5f, {}, Color::White());
+        ++draws;
+    }
+    int draws = 0;
+};
+
+TEST_F(RendererFixture, AnyDrawableSortsAmongTheSpritesAndStopsWhenDisabled) {
+    Sprite("A/1", {0, 0, 0}, 0);
+    auto& marker = engine.scene().CreateObject("Marker").AddComponent<Marker>();
+    marker.sortingOrder = 1;
+    Sprite("A/2", {0, 0, 0}, 2);
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 3u);  // sheet, plain marker, sheet
+    EXPECT_EQ(backend.calls[1].texture, 0);
+    EXPECT_NE(backend.calls[0].texture, 0);
+    EXPECT_EQ(marker.draws, 1);
+    marker.SetEnabled(false);
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 1u);  // the two sprites batch again
+    EXPECT_EQ(backend.calls[0].quads, 2);
+    EXPECT_EQ(marker.draws, 1);
 }
 
 TEST(Camera, ScreenAndWorldPointsRoundTrip) {

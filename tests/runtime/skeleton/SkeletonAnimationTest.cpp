@@ -179,4 +179,36 @@ TEST_F(SkeletonAnimationTest, TheLibraryParsesEachFileOnce) {
               1);
 }
 
+// A duration so small that taking it off the play time changes nothing once hung the frame
+// loop for good; each step must end, with the plays counted and the play time inside the loop.
+TEST_F(SkeletonAnimationTest, TinyDurationsEndEveryStep) {
+    const struct {
+        float duration;
+        int times;
+        float step;
+        bool completes;
+    } cases[] = {
+        {1e-30f, 0, 0.125f, false}, {1e-7f, 0, 0.125f, false},      {1e-7f, 0, 1e6f, false},
+        {1e-30f, 3, 0.125f, true},  {1e-7f, 1000000, 0.125f, true},
+    };
+    for (const auto& c : cases) {
+        auto data = std::make_shared<SkeletonData>();
+        SkeletonAnimationData tiny;
+        tiny.name = "tiny";
+        tiny.duration = c.duration;
+        data->animations.push_back(tiny);
+        anim.SetSkeleton(data);
+        events.clear();
+        anim.Play("tiny", c.times);
+        anim.Advance(c.step);
+        EXPECT_EQ(anim.isPlaying(), !c.completes) << c.duration << " x" << c.times;
+        EXPECT_EQ(Count("complete"), c.completes ? 1 : 0) << c.duration;
+        if (!c.completes) {
+            EXPECT_GE(Count("loopComplete"), 1) << c.duration;
+            EXPECT_LT(anim.currentTime(), c.duration) << c.duration;
+            EXPECT_GT(anim.completedPlays(), 1000) << c.duration;
+        }
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Rectangles on a canvas: anchors, pivot, size and the screen corners they give.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/Engine.h"
 #include "runtime/render/Screen.h"
 #include "runtime/ui/Canvas.h"
@@ -84,3 +86,54 @@ TEST(RectTransform, RotatedAndScaledRectanglesContainPointsExactly) {
 }
 
 }  // namespace
+
+// The canvas pass hands each rectangle down its tree; a deep tree whose middle is resized must
+// land exactly where each rectangle's own layout, run parents first, puts it.
+TEST(RectTransform, TheCanvasPassLaysADeepTreeOutAsEachRectangleDoes) {
+    Engine engine;
+    engine.Use<Screen>().SetSize(540, 960);
+    struct Tree {
+        Canvas* canvas;
+        std::vector<RectTransform*> rects;  // parents before children
+    };
+    auto build = [&](const char* name) {
+        SceneObject& root = engine.scene().CreateObject(name);
+        Tree t{&root.AddComponent<Canvas>(), {}};
+        SceneObject* parent = &root;
+        for (int depth = 0; depth < 4; ++depth) {
+            SceneObject& o = engine.scene().CreateObject("Level", parent);
+            auto& rt = o.AddComponent<RectTransform>();
+            rt.SetAnchors({0.1f * static_cast<float>(depth), 0.2f}, {0.9f, 1});
+            rt.SetPivot({0.25f, 0.75f});
+            rt.SetSizeDelta({-10.0f * static_cast<float>(depth), 30});
+            rt.SetAnchoredPosition({5, -7.5f});
+            t.rects.push_back(&rt);
+            // A plain object between levels 2 and 3: its child has no parent rectangle.
+            if (depth == 1) {
+                SceneObject& plain = engine.scene().CreateObject("Plain", &o);
+                parent = &plain;
+            } else {
+                parent = &o;
+            }
+        }
+        return t;
+    };
+    Tree pass = build("A"), own = build("B");
+    for (Tree* t : {&pass, &own}) {
+        t->canvas->UpdateLayout();
+        t->rects[0]->SetSizeDelta({-300, 400});  // the parent of everything below changes size
+        t->rects[2]->object().transform().SetLocalPosition({12, 34, 0});  // moved by a tween
+    }
+    pass.canvas->UpdateLayout();
+    for (RectTransform* rt : own.rects) rt->UpdateLayout();
+    for (size_t i = 0; i < pass.rects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Vector3 a = pass.rects[i]->object().transform().localPosition();
+        const Vector3 b = own.rects[i]->object().transform().localPosition();
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(pass.rects[i]->anchoredPosition().x, own.rects[i]->anchoredPosition().x);
+    }
+    EXPECT_NE(pass.rects[1]->object().transform().localPosition().x,
+              build("C").rects[1]->object().transform().localPosition().x);
+}

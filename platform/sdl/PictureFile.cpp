@@ -1,0 +1,238 @@
+#include "platform/sdl/PictureFile.h"
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace devour {
+
+namespace {
+
+uint32_t Big16(const unsigned char* p) {
+    return (uint32_t{p[0]} << 8) | p[1];
+}
+uint32_t Big32(const unsigned char* p) {
+    return (Big16(p) << 16) | Big16(p + 2);
+}
+uint32_t Little16(const unsigned char* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
+}
+uint32_t Little24(const unsigned char* p) {
+    return Little16(p) | (uint32_t{p[2]} << 16);
+}
+
+bool JpegSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
+    size_t i = 2;
+    while (i + 4 <= n) {
+        if (d[i] != 0xFF) return false;
+        const unsigned char marker = d[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        const uint32_t length = Big16(d + i + 2);
+        if (length < 2) return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > n) return false;
+            h = Big16(d + i + 5);
+            w = Big16(d + i + 7);
+            return true;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;  // image data before any frame
+        i += 2 + length;
+    }
+    return false;
+}
+
+bool WebpSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 30 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WEBP", 4) != 0)
+        return false;
+    if (std::memcmp(d + 12, "VP8 ", 4) == 0) {
+        w = Little16(d + 26) & 0x3FFF;
+        h = Little16(d + 28) & 0x3FFF;
+        return true;
+    }
+    if (std::memcmp(d + 12, "VP8L", 4) == 0 && d[20] == 0x2F) {
+        const uint32_t bits = Little24(d + 21) | (uint32_t{d[24]} << 24);
+        w = 1 + (bits & 0x3FFF);
+        h = 1 + ((bits >> 14) & 0x3FFF);
+        return true;
+    }
+    if (std::memcmp(d + 12, "VP8X", 4) == 0) {
+        w = 1 + Little24(d + 24);
+        h = 1 + Little24(d + 27);
+        return true;
+    }
+    return false;
+}
+
+// The largest frame of a GIF, walking its blocks as far as the bytes go: the decoder makes its
+// buffer from a frame's own size, which may be larger than the screen the header names.
+void GifFrames(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
+    size_t i = 13;
+    if (d[10] & 0x80) i += size_t{3} << ((d[10] & 7) + 1);  // global colour table
+    auto skipSubBlocks = [&] {
+        while (i < n && d[i] != 0) i += 1 + size_t{d[i]};
+        ++i;
+    };
+    while (i < n) {
+        const unsigned char kind = d[i];
+        if (kind == 0x3B) return;  // trailer
+        if (kind == 0x21) {        // extension: label, then sub-blocks
+            i += 2;
+            skipSubBlocks();
+        } else if (kind == 0x2C) {  // image descriptor
+            if (i + 10 > n) return;
+            w = std::max(w, Little16(d + i + 1) + Little16(d + i + 5));
+            h = std::max(h, Little16(d + i + 3) + Little16(d + i + 7));
+            const unsigned char flags = d[i + 9];
+            i += 10;
+            if (flags & 0x80) i += size_t{3} << ((flags & 7) + 1);  // local colour table
+            ++i;                                                    // LZW code size
+            skipSubBlocks();
+        } else {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool PictureFile::ReadHeader(const unsigned char* d, size_t n, PictureHeader& out) {
+    uint32_t w = 0, h = 0;
+    PictureFormat format = PictureFormat::None;
+    static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 24 && std::memcmp(d, kPng, 8) == 0 && std::memcmp(d + 12, "IHDR", 4) == 0) {
+        w = Big32(d + 16);
+        h = Big32(d + 20);
+        format = PictureFormat::Png;
+    } else if (n >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
+        if (JpegSize(d, n, w, h)) format = PictureFormat::Jpeg;
+    } else if (n >= 10 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) {
+        w = Little16(d + 6);
+        h = Little16(d + 8);
+        if (n >= 13) GifFrames(d, n, w, h);
+        format = PictureFormat::Gif;
+    } else if (WebpSize(d, n, w, h)) {
+        format = PictureFormat::Webp;
+    }
+    if (format == PictureFormat::None || w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        return false;
+    out.format = format;
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    return true;
+}
+
+bool PictureFile::PngChunksFit(const unsigned char* d, size_t n) {
+    size_t i = 8;
+    while (i + 12 <= n) {
+        const uint32_t length = Big32(d + i);
+        if (length > 0x7FFFFFFF || length > n - i - 12) return false;
+        if (std::memcmp(d + i + 4, "IEND", 4) == 0) return true;
+        i += 12 + size_t{length};
+    }
+    return false;
+}
+
+SDL_Surface* PictureFile::Decode(const unsigned char* d, size_t n, int maxSide,
+                                 std::string& error) {
+    PictureHeader header;
+    if (!ReadHeader(d, n, header)) {
+        error = "not a PNG, JPEG, GIF or WebP picture";
+        return nullptr;
+    }
+    if (header.width > maxSide || header.height > maxSide ||
+        int64_t{header.width} * header.height > kMaxPixels) {
+        error = "picture of " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                " is larger than " + std::to_string(maxSide) + " px a side";
+        return nullptr;
+    }
+    if (header.format == PictureFormat::Png && !PngChunksFit(d, n)) {
+        error = "a PNG whose chunks run past its end";
+        return nullptr;
+    }
+    if (n > static_cast<size_t>(INT32_MAX)) {
+        error = "too many bytes";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(d, static_cast<int>(n));
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* decoded = nullptr;
+    switch (header.format) {
+        case PictureFormat::Png:
+            decoded = IMG_LoadPNG_RW(rw);
+            break;
+        case PictureFormat::Jpeg:
+            decoded = IMG_LoadJPG_RW(rw);
+            break;
+        case PictureFormat::Gif:
+            decoded = IMG_LoadGIF_RW(rw);
+            break;
+        case PictureFormat::Webp:
+            decoded = IMG_LoadWEBP_RW(rw);
+            break;
+        case PictureFormat::None:
+            break;
+    }
+    SDL_RWclose(rw);
+    if (!decoded) {
+        error = std::string("cannot decode: ") + IMG_GetError();
+        return nullptr;
+    }
+    // The checked size bounds what was decoded.
+    if (decoded->w > header.width || decoded->h > header.height) {
+        error = "decoded larger than its header says";
+        SDL_FreeSurface(decoded);
+        return nullptr;
+    }
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) error = std::string("cannot convert: ") + SDL_GetError();
+    return rgba;
+}
+
+SDL_Surface* PictureFile::Load(const std::string& path, int maxSide, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        error = path + " is not a picture file of at most " + std::to_string(kMaxFileBytes >> 20) +
+                " MB";
+        return nullptr;
+    }
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSide,
+                  error);
+}
+
+}  // namespace devour

@@ -1,0 +1,315 @@
+#include "runtime/render/AtlasTextures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "runtime/Engine.h"
+#include "runtime/render/SpriteAtlas.h"
+
+namespace devour {
+
+namespace {
+
+constexpr int kSheetPad = 2;
+
+bool PackedPage(const AtlasPage& p, int sheetSize) {
+    return p.usedW > 0 && p.usedH > 0 && p.usedW + kSheetPad <= sheetSize / 2 &&
+           p.usedH + kSheetPad <= sheetSize / 2 &&
+           static_cast<long>(p.usedW) * p.usedH <= static_cast<long>(sheetSize) * sheetSize / 8;
+}
+
+}  // namespace
+
+AtlasTextures::~AtlasTextures() {
+    if (readAhead_.joinable()) readAhead_.join();
+}
+
+void AtlasTextures::Begin(Engine& engine, RenderBackend& backend, const SpriteAtlas* atlas) {
+    engine_ = &engine;
+    backend_ = &backend;
+    atlas_ = atlas;
+}
+
+void AtlasTextures::SetDownscale(int downscale) {
+    if (downscale == downscale_) return;
+    for (int id : ownedTextures_) backend_->DestroyTexture(id);
+    ownedTextures_.clear();
+    places_.clear();
+    pageDone_.clear();
+    downscale_ = downscale;
+    prefetch_ = true;
+    prefetched_.clear();
+}
+
+void AtlasTextures::Release(RenderBackend& backend) {
+    for (int id : ownedTextures_) backend.DestroyTexture(id);
+    if (checker_.id) backend.DestroyTexture(checker_.id);
+    Forget();
+}
+
+void AtlasTextures::Forget() {
+    places_.clear();
+    pageDone_.clear();
+    prefetch_ = true;
+    prefetched_.clear();
+    ownedTextures_.clear();
+    checker_ = {};
+}
+
+void AtlasTextures::Grow() {
+    const size_t n = atlas_->pages().size();
+    if (places_.size() < n) {
+        places_.resize(n);
+        pageDone_.resize(n, 0);
+    }
+}
+
+int AtlasTextures::SheetSize() const {
+    return std::min(backend_->maxTextureSize(), 4096);
+}
+
+int AtlasTextures::CheckerTexture() {
+    if (checker_.id) return checker_.id;
+    constexpr int kSize = 16;
+    uint8_t px[kSize * kSize * 4];
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
+            uint8_t* p = px + (y * kSize + x) * 4;
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    checker_ = backend_->CreateTexture(kSize, kSize, px);
+    return checker_.id;
+}
+
+void AtlasTextures::LogMissing(std::string_view name) {
+    if (missingLogged_.find(name) != missingLogged_.end()) return;
+    missingLogged_.emplace(name);
+    engine_->log().Warning("missing sprite \"" + std::string(name) + "\": drawn as a checker");
+}
+
+// Reads a page's pixels at the texture scale. False when the backend has no pixel access (the
+// caller then loads the PNG as a texture of its own).
+bool AtlasTextures::LoadPagePixels(size_t page, LoadedPage& out, std::string& error) {
+    if (auto it = prefetched_.find(page); it != prefetched_.end()) {
+        out = std::move(it->second);
+        prefetched_.erase(it);
+        return true;
+    }
+    out.page = page;
+    const int wanted = AtlasPageReader::Halvings(downscale_);
+    RenderBackend& backend = *backend_;
+    const auto read = [&backend](const std::string& path, int halvings, int& w, int& h,
+                                 std::vector<uint8_t>& rgba, std::string& why) {
+        return backend.LoadImagePixels(path, halvings, w, h, rgba, why);
+    };
+    if (!AtlasPageReader::ReadPage(atlas_->pages()[page], wanted, read, out.w, out.h, out.rgba,
+                                   error))
+        return false;
+    out.scale = 1.0f / static_cast<float>(1 << wanted);
+    out.stride = out.w;
+    return true;
+}
+
+// A page of its own: the big ones (the UI and the backgrounds), read only when first drawn.
+void AtlasTextures::LoadSinglePage(size_t page) {
+    const std::string& path = atlas_->pages()[page].imagePath;
+    LoadedPage l;
+    std::string error;
+    if (!LoadPagePixels(page, l, error)) {
+        const TextureInfo t = backend_->LoadTexture(path, error);
+        if (!t.id)
+            engine_->log().Error("cannot load atlas page " + path + ": " + error);
+        else
+            ownedTextures_.push_back(t.id);
+        places_[page] = {t.id, t.width, t.height, 0, 0, 1};
+        return;
+    }
+    const TextureInfo t = backend_->CreateTexture(l.w, l.h, l.rgba.data());
+    if (!t.id)
+        engine_->log().Error("atlas page too large: " + path);
+    else
+        ownedTextures_.push_back(t.id);
+    places_[page] = {t.id, l.w, l.h, 0, 0, l.scale};
+}
+
+// The first packed page drawn packs every packed page into sheets at once.
+void AtlasTextures::EnsurePage(size_t page) {
+    const auto& pages = atlas_->pages();
+    Grow();
+    if (pageDone_[page]) return;
+    const int sheetSize = SheetSize();
+    constexpr int kPad = kSheetPad;
+    auto small = [&](size_t i) { return PackedPage(pages[i], sheetSize); };
+    if (!small(page)) {
+        pageDone_[page] = 1;
+        LoadSinglePage(page);
+        return;
+    }
+    std::vector<LoadedPage> packable;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (pageDone_[i] || !small(i)) continue;
+        pageDone_[i] = 1;
+        LoadedPage l;
+        std::string error;
+        if (!LoadPagePixels(i, l, error)) {
+            const TextureInfo t = backend_->LoadTexture(pages[i].imagePath, error);
+            if (!t.id)
+                engine_->log().Error("cannot load atlas page " + pages[i].imagePath + ": " + error);
+            else
+                ownedTextures_.push_back(t.id);
+            places_[i] = {t.id, t.width, t.height, 0, 0, 1};
+            continue;
+        }
+        // Only the part the sprites use is copied into the sheet.
+        const AtlasPage& p = pages[i];
+        l.w = std::min(l.w, static_cast<int>(std::ceil(static_cast<float>(p.usedW) * l.scale)));
+        l.h = std::min(l.h, static_cast<int>(std::ceil(static_cast<float>(p.usedH) * l.scale)));
+        packable.push_back(std::move(l));
+    }
+    std::sort(packable.begin(), packable.end(),
+              [](const LoadedPage& a, const LoadedPage& b) { return a.h > b.h; });
+    // Shelf packing: rows of pages, tallest first; a full sheet starts the next one.
+    size_t next = 0;
+    while (next < packable.size()) {
+        int x = 0, y = 0, shelf = 0, usedW = 0;
+        std::vector<std::pair<size_t, std::pair<int, int>>> placed;
+        for (; next < packable.size(); ++next) {
+            const LoadedPage& l = packable[next];
+            if (x + l.w + kPad > sheetSize) {
+                x = 0;
+                y += shelf;
+                shelf = 0;
+            }
+            if (y + l.h + kPad > sheetSize) break;
+            placed.push_back({next, {x, y}});
+            x += l.w + kPad;
+            usedW = std::max(usedW, x);
+            shelf = std::max(shelf, l.h + kPad);
+        }
+        const int usedH = y + shelf;
+        std::vector<uint8_t> sheet(static_cast<size_t>(usedW) * static_cast<size_t>(usedH) * 4, 0);
+        for (const auto& [index, at] : placed) {
+            LoadedPage& l = packable[index];
+            // Rows keep the width they were read with; only the used part is copied.
+            for (int row = 0; row < l.h; ++row)
+                std::copy_n(
+                    l.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(l.stride) * 4,
+                    static_cast<size_t>(l.w) * 4,
+                    sheet.data() +
+                        (static_cast<size_t>(at.second + row) * static_cast<size_t>(usedW) +
+                         static_cast<size_t>(at.first)) *
+                            4);
+            std::vector<uint8_t>().swap(l.rgba);
+        }
+        const TextureInfo t = backend_->CreateTexture(usedW, usedH, sheet.data());
+        if (t.id)
+            ownedTextures_.push_back(t.id);
+        else
+            engine_->log().Error("cannot create an atlas sheet");
+        for (const auto& [index, at] : placed)
+            places_[packable[index].page] = {t.id,     usedW,     usedH,
+                                             at.first, at.second, packable[index].scale};
+    }
+}
+
+void AtlasTextures::Want(const SpriteInfo* info) {
+    if (!atlas_ || !info) return;
+    const size_t n = atlas_->pages().size();
+    if (wanted_.size() < n) wanted_.resize(n, 0);
+    if (info->page >= 0 && static_cast<size_t>(info->page) < n)
+        wanted_[static_cast<size_t>(info->page)] = 1;
+}
+
+std::vector<size_t> AtlasTextures::TakeWanted() {
+    std::vector<size_t> todo;
+    if (!atlas_) return todo;
+    const auto& pages = atlas_->pages();
+    Grow();
+    if (wanted_.size() < pages.size()) wanted_.resize(pages.size(), 0);
+    const int sheetSize = SheetSize();
+    bool anyPacked = false;
+    for (size_t i = 0; i < pages.size(); ++i)
+        anyPacked = anyPacked || (wanted_[i] && PackedPage(pages[i], sheetSize));
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!pageDone_[i] && !prefetched_.contains(i) &&
+            (wanted_[i] || (anyPacked && PackedPage(pages[i], sheetSize))))
+            todo.push_back(i);
+    std::fill(wanted_.begin(), wanted_.end(), 0);
+    return todo;
+}
+
+void AtlasTextures::Prefetch() {
+    prefetch_ = false;
+    if (!atlas_) return;
+    std::vector<size_t> todo = TakeWanted();
+    if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
+    RenderBackend& backend = *backend_;
+    std::vector<LoadedPage> loaded = AtlasPageReader::ReadMany(
+        atlas_->pages(), std::move(todo), AtlasPageReader::Halvings(downscale_),
+        [&backend](const std::string& path, int halvings, int& w, int& h,
+                   std::vector<uint8_t>& rgba, std::string& error) {
+            return backend.LoadImagePixels(path, halvings, w, h, rgba, error);
+        });
+    // A page that failed is read again when drawn, where the reason gets logged.
+    for (LoadedPage& l : loaded)
+        if (!l.rgba.empty()) prefetched_.emplace(l.page, std::move(l));
+}
+
+void AtlasTextures::StartReadAhead(std::vector<size_t> todo, int downscale,
+                                   AtlasPageReader::PixelReader read) {
+    readAheadDownscale_ = downscale;
+    // The worker reads from a copy of the page list: the atlas may grow meanwhile.
+    readAhead_ = std::thread([this, pages = atlas_->pages(), todo = std::move(todo),
+                              halvings = AtlasPageReader::Halvings(downscale),
+                              read = std::move(read)]() mutable {
+        readAheadPages_ = AtlasPageReader::ReadMany(pages, std::move(todo), halvings, read);
+    });
+}
+
+void AtlasTextures::TakeReadAhead() {
+    if (!readAhead_.joinable()) return;
+    readAhead_.join();
+    if (readAheadDownscale_ == downscale_)
+        for (LoadedPage& l : readAheadPages_)
+            if (!l.rgba.empty() && (l.page >= pageDone_.size() || !pageDone_[l.page]))
+                prefetched_.emplace(l.page, std::move(l));
+    readAheadPages_.clear();
+}
+
+void AtlasTextures::UploadLeftovers() {
+    while (!prefetched_.empty()) {
+        const size_t page = prefetched_.begin()->first;
+        if (page < pageDone_.size() && !pageDone_[page])
+            EnsurePage(page);
+        else
+            prefetched_.erase(prefetched_.begin());
+    }
+}
+
+const AtlasTextures::PagePlace* AtlasTextures::PageTexture(int page) {
+    if (page < 0 || !atlas_ || page >= static_cast<int>(atlas_->pages().size())) return nullptr;
+    EnsurePage(static_cast<size_t>(page));
+    const PagePlace& p = places_[static_cast<size_t>(page)];
+    return p.texture ? &p : nullptr;
+}
+
+bool AtlasTextures::SpriteTexture(const SpriteInfo* info, int& texture, UvRect& uv) {
+    if (!info) return false;
+    const PagePlace* page = PageTexture(info->page);
+    if (!page) return false;
+    texture = page->texture;
+    const float pw = static_cast<float>(page->sheetW), ph = static_cast<float>(page->sheetH);
+    const float k = page->scale;
+    const float x = static_cast<float>(page->x) + static_cast<float>(info->x) * k,
+                y = static_cast<float>(page->y) + static_cast<float>(info->y) * k;
+    uv = {x / pw, y / ph, (x + static_cast<float>(info->w) * k) / pw,
+          (y + static_cast<float>(info->h) * k) / ph};
+    return true;
+}
+
+}  // namespace devour

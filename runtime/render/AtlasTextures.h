@@ -1,0 +1,109 @@
+#pragma once
+// The atlas pages as textures: which texture holds each page and where, loaded when first drawn.
+//
+// Small pages (every monster has its own) are packed together into sheets sized to what they
+// hold, so sprites of different pages still share draw calls; pages whose sprites cover more than
+// an eighth of a sheet (the UI, the backgrounds) stay alone and load when first drawn. Pages are
+// kept at `downscale` atlas pixels per texel. Pages can be read ahead, on worker threads, before
+// they are drawn: the pixels wait here until their page is first needed.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/render/AtlasPageReader.h"
+#include "runtime/render/QuadBatch.h"
+#include "runtime/render/RenderBackend.h"
+
+namespace devour {
+
+class Engine;
+class SpriteAtlas;
+struct SpriteInfo;
+
+class AtlasTextures {
+  public:
+    AtlasTextures() = default;
+    ~AtlasTextures();
+    AtlasTextures(const AtlasTextures&) = delete;
+    AtlasTextures& operator=(const AtlasTextures&) = delete;
+
+    // Where an atlas page lies: a texture (usually a sheet shared with other pages) and its
+    // offset in it.
+    struct PagePlace {
+        int texture = 0;
+        int sheetW = 0, sheetH = 0;
+        int x = 0, y = 0;
+        float scale = 1;  // texture pixels per atlas pixel (pages kept at reduced size)
+    };
+
+    // What the calls until the next Begin load through and log to. `atlas` may be null.
+    void Begin(Engine& engine, RenderBackend& backend, const SpriteAtlas* atlas);
+    // Keeps pages at `downscale` atlas pixels per texel from now on; a change frees the pages.
+    void SetDownscale(int downscale);
+    int downscale() const { return downscale_; }
+    // Frees every texture it made (the device still exists).
+    void Release(RenderBackend& backend);
+    // Forgets every texture (the device dropped them already), so they load again on demand.
+    void Forget();
+
+    // Texture and UVs of a sprite; false when it must be drawn as the missing checker.
+    bool SpriteTexture(const SpriteInfo* info, int& texture, UvRect& uv);
+    // The magenta and black stand-in for missing sprites.
+    int CheckerTexture();
+    // Logs a missing sprite, once per name.
+    void LogMissing(std::string_view name);
+
+    // Marks the page of `info` as drawn by the frame being collected.
+    void Want(const SpriteInfo* info);
+    // The pages marked since the last call (and, when one of them is packed, every packed page)
+    // that are neither loaded nor read ahead already. Clears the marks.
+    std::vector<size_t> TakeWanted();
+    // Whether the next frame should read its pages in parallel before drawing.
+    bool prefetchDue() const { return prefetch_; }
+    // Reads the marked pages in parallel now, through the backend.
+    void Prefetch();
+    // Starts reading `todo` on a worker thread at `downscale`, through `read`.
+    void StartReadAhead(std::vector<size_t> todo, int downscale, AtlasPageReader::PixelReader read);
+    bool readingAhead() const { return readAhead_.joinable(); }
+    // Waits for the worker, keeping what it read when it read at the current downscale.
+    void TakeReadAhead();
+    // Turns pages read ahead but not drawn this frame into textures.
+    void UploadLeftovers();
+
+  private:
+    void Grow();
+    void EnsurePage(size_t page);
+    void LoadSinglePage(size_t page);
+    bool LoadPagePixels(size_t page, LoadedPage& out, std::string& error);
+    const PagePlace* PageTexture(int page);
+    int SheetSize() const;
+
+    Engine* engine_ = nullptr;
+    RenderBackend* backend_ = nullptr;
+    const SpriteAtlas* atlas_ = nullptr;
+
+    std::vector<PagePlace> places_;  // by atlas page
+    std::vector<uint8_t> pageDone_;  // by atlas page: read (or tried) already
+    std::vector<uint8_t> wanted_;    // by atlas page: drawn by the frame being collected
+    int downscale_ = 1;              // atlas pixels per texture pixel
+    bool prefetch_ = true;           // read the pages the next frame needs, in parallel, first
+    std::unordered_map<size_t, LoadedPage> prefetched_;  // read ahead, not uploaded yet
+    // The read-ahead worker and what it read, for the first frame drawn at that downscale.
+    std::thread readAhead_;
+    std::vector<LoadedPage> readAheadPages_;
+    int readAheadDownscale_ = 0;
+    std::vector<int> ownedTextures_;  // the sheets and lone pages
+    TextureInfo checker_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> missingLogged_;
+};
+
+}  // namespace devour

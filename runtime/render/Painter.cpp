@@ -1,0 +1,25 @@
+#include "runtime/render/Painter.h"
+
+#include "runtime/render/AtlasTextures.h"
+#include "runtime/render/TextTextures.h"
+
+namespace devour {
+
+bool Painter::SpriteTexture(const SpriteInfo* info, int& texture, UvRect& uv) {
+    return textures_.SpriteTexture(info, texture, uv);
+}
+
+int Painter::Missing(std::string_view name) {
+    textures_.LogMissing(name);
+    return textures_.CheckerTexture();
+}
+
+const TextureInfo* Painter::TextTexture(const std::string& text, const TextStyle& style) {
+    return texts_.Get(backend_, text, style, frame_);
+}
+
+void Painter::Want(const SpriteInfo* info) {
+    textures_.Want(info);
+}
+
+}  // namespace devour

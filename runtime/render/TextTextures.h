@@ -1,0 +1,35 @@
+#pragma once
+// Label texts rendered once and kept as textures while they stay in use.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/render/RenderBackend.h"
+
+namespace devour {
+
+class TextTextures {
+  public:
+    TextTextures() { key_.reserve(256); }
+
+    // The texture of `text` in `style`, rendered on first use; null when it renders empty.
+    const TextureInfo* Get(RenderBackend& backend, const std::string& text, const TextStyle& style,
+                           uint64_t frame);
+    // Every 30th frame, frees the texts unused for more than `keepFrames` frames.
+    void Sweep(RenderBackend& backend, uint64_t frame, int keepFrames);
+    // Frees every text texture (the device still exists).
+    void Release(RenderBackend& backend);
+    // Forgets every text texture (the device dropped them already).
+    void Forget() { texts_.clear(); }
+    int size() const { return static_cast<int>(texts_.size()); }
+
+  private:
+    struct Entry {
+        TextureInfo texture;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<std::string, Entry> texts_;
+    std::string key_;  // reused, so a lookup allocates nothing
+};
+
+}  // namespace devour

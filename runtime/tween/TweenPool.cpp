@@ -1,0 +1,73 @@
+#include "runtime/tween/TweenPool.h"
+
+#include <utility>
+
+#include "runtime/tween/TweenRecord.h"
+
+namespace devour {
+
+TweenPool::TweenPool() = default;
+TweenPool::~TweenPool() = default;
+
+void TweenPool::Reserve(size_t want, size_t sequences) {
+    if (want <= records_.size()) return;
+    const size_t first = records_.size();
+    records_.reserve(want);
+    for (size_t i = first; i < want; ++i) records_.push_back(std::make_unique<TweenRecord>());
+    // Sequences get room for a few steps each so building one allocates nothing.
+    for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(8);
+    free_.reserve(want);
+    dead_.reserve(want);
+    for (size_t i = want; i-- > first;) {  // lowest index handed out first
+        records_[i]->pooled = true;
+        free_.push_back(static_cast<uint32_t>(i));
+    }
+}
+
+uint32_t TweenPool::Take(bool sequence) {
+    if (free_.empty()) {
+        const auto index = static_cast<uint32_t>(records_.size());
+        records_.push_back(std::make_unique<TweenRecord>());
+        free_.reserve(records_.size());
+        dead_.reserve(records_.size());
+        return index;
+    }
+    // Prefer a record that already holds room for what this kind needs.
+    if (sequence)
+        for (size_t k = free_.size(); k-- > 0;)
+            if (At(free_[k]).items.capacity() > 0) {
+                std::swap(free_[k], free_.back());
+                break;
+            }
+    const uint32_t index = free_.back();
+    free_.pop_back();
+    return index;
+}
+
+void TweenPool::Recycle() {
+    for (uint32_t i : dead_) {
+        TweenRecord& r = At(i);
+        if (r.alive || r.pooled) continue;
+        r.id.clear();
+        r.target = {};
+        r.firstStepTarget = {};
+        r.object = {};
+        r.component = {};
+        r.getFloat = nullptr;
+        r.setFloat = nullptr;
+        r.getInt = nullptr;
+        r.setInt = nullptr;
+        r.getVector = nullptr;
+        r.setVector = nullptr;
+        r.getColor = nullptr;
+        r.setColor = nullptr;
+        r.onStart = r.onUpdate = r.onStepComplete = r.onComplete = r.onKill = r.action = nullptr;
+        r.path.Clear();
+        r.items.clear();
+        r.pooled = true;
+        free_.push_back(i);
+    }
+    dead_.clear();
+}
+
+}  // namespace devour

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets of the fuzz preset, several at a time, each for SECONDS, and
+# prints one line per target: runs, exec/s, coverage, new inputs, findings.
+#   scripts/fuzz.sh SECONDS [JOBS] [target...]      (default: every target, 2 at a time)
+# Seeds are fuzz/corpus/<target>; what a run learns goes to build/fuzz/corpus/<target>, and
+# every crash, leak or time-out input to fuzz/crashes/<target>/ (commit those).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:?seconds per target}"
+jobs="${2:-2}"
+shift $(( $# >= 2 ? 2 : $# ))
+bin=build/fuzz/fuzz
+[ -d "$bin" ] || { echo "fuzz: build the fuzz preset first" >&2; exit 2; }
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for t in "$bin"/fuzz_*; do targets+=("$(basename "$t" | sed 's/^fuzz_//')"); done
+fi
+logs=build/fuzz/logs
+mkdir -p "$logs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+run_one() {
+    local t="$1"
+    mkdir -p "build/fuzz/corpus/$t" "fuzz/crashes/$t"
+    # -timeout: an input that takes this long counts as a hang (a finding).
+    "$bin/fuzz_$t" "build/fuzz/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" \
+        -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+        -artifact_prefix="fuzz/crashes/$t/" >"$logs/$t.log" 2>&1 || true
+}
+
+running=0
+for t in "${targets[@]}"; do
+    run_one "$t" &
+    running=$(( running + 1 ))
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n
+        running=$(( running - 1 ))
+    fi
+done
+wait
+
+status=0
+printf "%-14s %10s %8s %6s %6s %s\n" target runs exec/s cov ft findings
+for t in "${targets[@]}"; do
+    log="$logs/$t.log"
+    runs=$(grep -oE 'stat::number_of_executed_units: +[0-9]+' "$log" | awk '{print $2}' | tail -1)
+    speed=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$log" | awk '{print $2}' | tail -1)
+    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | awk '{print $2}')
+    ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | awk '{print $2}')
+    found=$(grep -cE '^==[0-9]+==ERROR|runtime error:|ALARM: working on the last Unit|out-of-memory' "$log" || true)
+    printf "%-14s %10s %8s %6s %6s %s\n" "$t" "${runs:-?}" "${speed:-?}" "${cov:-?}" "${ft:-?}" "$found"
+    [ "$found" -eq 0 ] && [ -n "$runs" ] || status=1
+done
+exit "$status"

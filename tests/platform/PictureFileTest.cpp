@@ -1,0 +1,82 @@
+// Picture files as the renderer reads atlas pages and cached pictures: damaged or hostile
+// bytes are refused quickly with a reason, before any decoder could hang or blow up.
+#include "platform/sdl/PictureFile.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace devour;
+
+namespace {
+
+std::string PngOf(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::string bytes(size_t{1} << 16, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return bytes;
+}
+
+TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
+    const std::string header(
+        "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00\x00"
+        "\x00\x1f\x15\xc4\x89",
+        33);
+    const std::string good = PngOf(8, 4);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;  // null: loads
+    } cases[] = {
+        {"a text chunk past the end (41 bytes)", header + std::string("\x00\x10\x00\x00tEXt", 8),
+         "chunks run past its end"},
+        {"cut before its end chunk", good.substr(0, good.size() - 12), "chunks run past its end"},
+        {"a huge frame in a small GIF",
+         std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x80\x3e\x80\x3e\x00"
+                     "\x02\x02\x4c\x01\x00\x3b",
+                     29),
+         "larger than"},
+        {"SVG behind a JPEG start",
+         std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x22\x00\x02\x11\x01"
+                     "\x03\x11\x01",
+                     21) +
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\"/>",
+         "cannot decode"},
+        {"plain SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>",
+         "not a PNG, JPEG, GIF or WebP picture"},
+        {"a page of 20000 px",
+         header.substr(0, 16) + std::string("\x00\x00\x4e\x20\x00\x00\x00\x01", 8) +
+             header.substr(24),
+         "larger than"},
+        {"a good page", good, nullptr},
+    };
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("devour-picture-file-" + std::to_string(::getpid()) + ".png");
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string error;
+        SDL_Surface* s = PictureFile::Load(path.string(), PictureFile::kPageMaxSide, error);
+        if (!c.reason) {
+            ASSERT_NE(s, nullptr) << c.what << ": " << error;
+            EXPECT_EQ(s->w, 8);
+            EXPECT_EQ(s->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+            SDL_FreeSurface(s);
+            continue;
+        }
+        EXPECT_EQ(s, nullptr) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    std::filesystem::remove(path);
+    std::string error;
+    EXPECT_EQ(PictureFile::Load("/proc/self", 64, error), nullptr) << "not a file";
+}
+
+}  // namespace
