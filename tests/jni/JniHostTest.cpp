@@ -109,8 +109,8 @@ TEST_F(JniHostTest, TheGameStartsThroughTheHostAndARewardedVideoIsAnsweredFromAn
     EXPECT_NE(startUp.find("getGGtype"), std::string::npos) << startUp;
 
     bool rewarded = false;
-    ASSERT_NE(ADManager::_instance, nullptr);
-    ADManager::_instance->showVideo([&rewarded] { rewarded = true; }, [] {});
+    ASSERT_NE(ADManager::_instance(), nullptr);
+    ADManager::_instance()->showVideo([&rewarded] { rewarded = true; }, [] {});
     EXPECT_NE(TakeCalls().find("showVideo"), std::string::npos);
     // The stand-in's video ends on a Java thread of its own after 20 ms.
     for (int i = 0; i < 300 && !rewarded; ++i) {

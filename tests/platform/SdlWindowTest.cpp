@@ -190,6 +190,7 @@ TEST_F(SdlWindowFixture, BackKeyAndTerminationQuitOnceAndLowMemoryFreesCaches) {
     EXPECT_TRUE(window.PumpEvents());
     EXPECT_NE(skeletons.Get("kept"), inUse) << "the cache was emptied";
     EXPECT_TRUE(inUse) << "what is in use stays";
+}
 
 // F11 moves and sizes the window over the whole display and back, and the game lays out from
 // the size the window then has: the display's 9:16 area, then the window's own again.

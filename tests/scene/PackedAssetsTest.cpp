@@ -21,7 +21,6 @@
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
-#include "services/EventListener.h"
 
 using namespace devour;
 namespace fs = std::filesystem;
@@ -58,11 +57,6 @@ struct ArenaRun {
 };
 
 ArenaRun PlayArena(std::unique_ptr<AssetSource> source, const std::string& root) {
-    // The game's event listener outlives an engine: each match starts and ends with it empty.
-    EventListener::Clear();
-    struct ClearAfter {
-        ~ClearAfter() { EventListener::Clear(); }
-    } clearAfter;
     ArenaRun run;
     Engine engine;
     engine.log().SetCapture(true);
