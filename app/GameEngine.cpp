@@ -18,6 +18,7 @@
 namespace devour {
 
 GameEngine::GameEngine(const GameEngineDesc& desc) {
+    if (desc.prepare) desc.prepare(engine_);
     Log& log = engine_.log();
     log.SetEcho(desc.echoLog);
     if (!desc.logFile.empty() && !log.OpenFile(desc.logFile)) {

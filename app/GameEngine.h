@@ -3,6 +3,7 @@
 // the host of ads and toasts, the seed and the wall clock. Used by main() and by each match of
 // the simulator.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ struct GameEngineDesc {
     bool simulatedHost = false;  // else no host (no ads)
     std::optional<uint64_t> seed;
     double clockOffsetSeconds = 0;
+    // Runs first, before anything is read (the phone sets its packed asset source here).
+    std::function<void(Engine&)> prepare = {};
 };
 
 class GameEngine {

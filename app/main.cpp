@@ -1,5 +1,6 @@
 // The devour app: reads the command line, picks the backend and runs the frame loop.
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,13 +22,27 @@
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "runtime/Engine.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/host/HostBridge.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/render/PictureDownloads.h"
 #include "scene/GameScene.h"
 #include "scene/ParadeScene.h"
 #if DEVOUR_HAVE_SDL
+#include <SDL.h>
+#include <SDL_main.h>
+
 #include "platform/sdl/HttpPictureBackend.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAssetSource.h"
+#endif
+#if DEVOUR_HAVE_JNI
+#include "platform/jni/JniHost.h"
+#endif
+// The shared-library build is what SDL's Android activity loads: it calls SDL_main, which
+// SDL_main.h declares with C linkage (and on Android names main itself).
+#if DEVOUR_APP_LIBRARY && !defined(main)
+#define main SDL_main
 #endif
 
 using namespace devour;
@@ -164,6 +179,43 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
 }
 #endif
 
+// The folder of the executable: SDL's answer where SDL is present, as on a phone.
+std::string ProgramDir(const char* argv0) {
+#if DEVOUR_HAVE_SDL
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir(base);
+        SDL_free(base);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+#endif
+    return ExecutableDir(argv0);
+}
+
+// The data folder: the phone's app storage from SDL; the desktop keeps the XDG folder its saves
+// have always lived in.
+std::string DataDir() {
+#if DEVOUR_HAVE_SDL && defined(__ANDROID__)
+    if (char* pref = SDL_GetPrefPath("devour", "devour")) {
+        std::string dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
+#endif
+    return DefaultDataDir();
+}
+
+// What the platform sets up before the engine reads anything: on the phone, the APK's assets.
+std::function<void(Engine&)> PreparePlatform([[maybe_unused]] const std::string& assetDir) {
+#if DEVOUR_HAVE_SDL && defined(__ANDROID__)
+    return [assetDir](Engine& engine) {
+        engine.Use<Assets>().SetSource(std::make_unique<SdlAssetSource>(assetDir));
+    };
+#else
+    return {};
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,12 +232,17 @@ int main(int argc, char** argv) {
         return check.whole ? 0 : 1;
     }
 
+#if DEVOUR_HAVE_SDL && defined(__ANDROID__)
+    // On the phone the assets are packed in the APK under devour/, where only SDL reads them.
+    const std::string assetDir = o.assetDir.empty() ? "devour" : o.assetDir;
+#else
     const std::string assetDir =
-        o.assetDir.empty() ? DefaultAssetDir(ExecutableDir(argv[0])) : o.assetDir;
+        o.assetDir.empty() ? DefaultAssetDir(ProgramDir(argv[0])) : o.assetDir;
     if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
         return Fail(problem);
+#endif
     if (o.sim) return RunSimulation(o, assetDir);
-    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    const std::string dataDir = o.dataDir.empty() ? DataDir() : o.dataDir;
     if (o.resetProgress) return ResetProgress(dataDir);
     if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
 #if DEVOUR_HAVE_SDL
@@ -203,9 +260,19 @@ int main(int argc, char** argv) {
                                    .logFile = o.logFile,
                                    .simulatedHost = simulated,
                                    .seed = o.seed,
-                                   .clockOffsetSeconds = o.clockOffsetSeconds});
+                                   .clockOffsetSeconds = o.clockOffsetSeconds,
+                                   .prepare = PreparePlatform(assetDir)});
     if (!game.ok()) return 2;
     Engine& engine = game.engine();
+#if DEVOUR_HAVE_JNI && defined(__ANDROID__)
+    // On the phone the host is the Java side of the app, reached over JNI from SDL's thread.
+    JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    JavaVM* vm = nullptr;
+    if (env && env->GetJavaVM(&vm) == JNI_OK && JniHost::Register(env))
+        engine.Use<HostBridge>().SetBackend(std::make_unique<JniHost>(vm));
+    else
+        engine.log().Error("the Java host is not reachable: no ads, toasts or haptics");
+#endif
     if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
 
     if (!o.headless) {

@@ -25,7 +25,6 @@ struct SdlWindowDesc {
     const char* title = "devour";
     bool vsync = true;
     std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
-
 };
 
 class SdlWindow {
@@ -58,6 +57,8 @@ class SdlWindow {
 
   private:
     void UpdateGeometry();
+    // Runs the quit steps once and ends the loop.
+    void Quit();
     void EnterBackground();
     void EnterForeground();
 
