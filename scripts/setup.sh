@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth libgl1-mesa-dri
   clang-14 libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
-  g++-aarch64-linux-gnu qemu-user-static
+  g++-aarch64-linux-gnu qemu-user-static default-jdk-headless
   dpkg-dev help2man lintian appstream desktop-file-utils
 )
 

@@ -110,6 +110,14 @@ bool VibrateHelper::HoldEffectClass(HostResult& failure) {
     return false;
 }
 
+HostResult VibrateHelper::VibrateWith(HostObject effect) {
+    State& s = state();
+    HostResult r = s.bridge_->CallObject(s._vibrator, "vibrate", {effect});
+    // One effect per haptic: held on, they would fill the host's table of references.
+    s.bridge_->Release(effect);
+    return r;
+}
+
 void VibrateHelper::AndroidVibrate(int64_t milliseconds) {
     State& s = state();
     if (!s.bridge_ || !s._vibrator) return;
@@ -126,7 +134,7 @@ void VibrateHelper::AndroidVibrate(int64_t milliseconds, int32_t amplitude) {
     } else if (HoldEffectClass(r)) {
         r = s.bridge_->CallStatic(kVibrationEffectClass, "createOneShot",
                                   {milliseconds, amplitude});
-        if (r.ok) r = s.bridge_->CallObject(s._vibrator, "vibrate", {r.object});
+        if (r.ok) r = VibrateWith(r.object);
     }
     if (!r.ok) s.bridge_->log().Error("带振幅震动失败：" + r.error);
 }
@@ -141,7 +149,7 @@ void VibrateHelper::AndroidVibrate(std::span<const int64_t> pattern,
     } else if (HoldEffectClass(r)) {
         r = s.bridge_->CallStatic(kVibrationEffectClass, "createWaveform",
                                   {pattern, amplitudes, repeat});
-        if (r.ok) r = s.bridge_->CallObject(s._vibrator, "vibrate", {r.object});
+        if (r.ok) r = VibrateWith(r.object);
     }
     if (!r.ok) s.bridge_->log().Error("模式震动失败：" + r.error);
 }

@@ -53,6 +53,8 @@ class VibrateHelper {
 
   private:
     static bool HoldEffectClass(HostResult& failure);
+    // Vibrates with a VibrationEffect just made, then lets go of it.
+    static HostResult VibrateWith(HostObject effect);
 
     // What the helper holds, one per engine: the bound bridge and what it fetched through it.
     struct State {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
+
+#include "runtime/assets/AssetSource.h"
 
 namespace devour {
 
@@ -18,23 +19,22 @@ uint16_t Le16(const unsigned char* p) {
 }
 }  // namespace
 
-double HeadlessAudioBackend::WavSeconds(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1;
-    unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
+double HeadlessAudioBackend::WavSeconds(std::span<const unsigned char> wav) {
+    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 ||
+        std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
         return -1;
     uint32_t byteRate = 0;
     bool haveFormat = false;
+    size_t at = 12;
     for (;;) {
-        unsigned char head[8];
-        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return -1;
+        if (wav.size() - at < 8) return -1;
+        const unsigned char* head = wav.data() + at;
         const uint32_t size = Le32(head + 4);
+        at += 8;
+        const size_t available = wav.size() - at;
         if (std::memcmp(head, "fmt ", 4) == 0) {
-            if (size < 16) return -1;
-            unsigned char fmt[16];
-            if (!in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) return -1;
+            if (size < 16 || available < 16) return -1;
+            const unsigned char* fmt = wav.data() + at;
             const uint16_t format = Le16(fmt);
             const uint16_t channels = Le16(fmt + 2);
             const uint32_t rate = Le32(fmt + 4);
@@ -44,25 +44,26 @@ double HeadlessAudioBackend::WavSeconds(const std::string& path) {
                 return -1;
             byteRate = rate * channels * ((bits + 7u) / 8u);
             haveFormat = true;
-            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (!haveFormat) return -1;
             // A file cut short holds less sound than its header claims.
-            const auto here = in.tellg();
-            in.seekg(0, std::ios::end);
-            const auto available = static_cast<uint64_t>(in.tellg() - here);
             const uint64_t bytes = std::min<uint64_t>(size, available);
             return static_cast<double>(bytes) / byteRate;
-        } else {
-            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
         }
+        const uint64_t skip = uint64_t{size} + (size & 1);
+        if (skip > available) return -1;
+        at += static_cast<size_t>(skip);
     }
 }
 
-AudioClipData HeadlessAudioBackend::LoadClip(const std::string& path) {
-    const double seconds = WavSeconds(path);
+AudioClipData HeadlessAudioBackend::LoadClip(const std::string& path, const AssetSource& source) {
+    const std::optional<AssetBytes> wav = source.Map(path);
+    const double seconds = wav ? WavSeconds(wav->bytes()) : -1;
     if (seconds < 0) return {};
-    clipNames_.push_back(std::filesystem::path(path).stem().string());
+    const size_t slash = path.rfind('/') + 1;  // npos + 1 == 0
+    const size_t dot = path.rfind('.');
+    clipNames_.push_back(path.substr(
+        slash, dot == std::string::npos || dot < slash ? std::string::npos : dot - slash));
     return {static_cast<int>(clipNames_.size()) - 1, static_cast<float>(seconds)};
 }
 

@@ -8,6 +8,7 @@
 //   engine.Use<AudioSystem>().SetBackend(std::move(backend));
 //   ... heard->events(), heard->CountPlays("button_click"), heard->groupVolume(0)
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ struct AudioEvent {
 
 class HeadlessAudioBackend : public AudioBackend {
   public:
-    AudioClipData LoadClip(const std::string& path) override;
+    AudioClipData LoadClip(const std::string& path, const AssetSource& source) override;
     void PlayOnce(int group, int clip, float volumeScale) override;
     void PlayLooped(int group, int clip, float volumeScale) override;
     void Stop(int group) override;
@@ -45,7 +46,7 @@ class HeadlessAudioBackend : public AudioBackend {
     int loopingClip(int group) const;
 
     // Length in seconds of a 16-bit PCM WAV file's sound data; negative when it is no WAV.
-    static double WavSeconds(const std::string& path);
+    static double WavSeconds(std::span<const unsigned char> wav);
 
   private:
     void Record(AudioEvent::Kind kind, int group, int clip, float volume);

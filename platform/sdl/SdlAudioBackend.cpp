@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "platform/sdl/SharedLibrary.h"
+#include "runtime/assets/AssetSource.h"
 
 namespace devour {
 
@@ -25,28 +27,35 @@ uint32_t Le(const unsigned char* p, int bytes) {
     return v;
 }
 
+bool ReadBytes(SDL_RWops* in, void* to, size_t n) {
+    return SDL_RWread(in, to, 1, n) == n;
+}
+
 // The length of a PCM WAV from its header alone. Other encodings are decoded by SDL to learn
-// theirs. False when the file is not a readable WAV.
-bool WavSeconds(const std::string& path, float& seconds) {
-    std::ifstream in(path, std::ios::binary);
+// theirs. False when the bytes are not a readable WAV.
+
+bool WavSeconds(std::span<const unsigned char> bytes, float& seconds) {
+    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+    SDL_RWops* in = file.get();
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+    if (!in || !ReadBytes(in, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
     uint32_t format = 0, channels = 0, rate = 0, bits = 0;
     bool haveFormat = false;
     unsigned char head[8];
-    while (in.read(reinterpret_cast<char*>(head), sizeof head)) {
+    while (ReadBytes(in, head, sizeof head)) {
         const uint32_t size = Le(head + 4, 4);
         if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
             unsigned char fmt[16];
-            if (!in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) return false;
+            if (!ReadBytes(in, fmt, sizeof fmt)) return false;
             format = Le(fmt, 2);
             channels = Le(fmt + 2, 2);
             rate = Le(fmt + 4, 4);
             bits = Le(fmt + 14, 2);
             haveFormat = true;
-            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+            SDL_RWseek(in, static_cast<Sint64>(size - 16 + (size & 1)), RW_SEEK_CUR);
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (!haveFormat) return false;
             const uint32_t frameBytes = channels * (bits / 8);
@@ -55,14 +64,15 @@ bool WavSeconds(const std::string& path, float& seconds) {
             seconds = static_cast<float>(static_cast<double>(size) / frameBytes / rate);
             return true;
         } else {
-            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+            SDL_RWseek(in, static_cast<Sint64>(size + (size & 1)), RW_SEEK_CUR);
         }
     }
     // Not plain PCM (or an odd header): let SDL decode it once.
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return false;
+    SDL_RWseek(in, 0, RW_SEEK_SET);
+    if (!SDL_LoadWAV_RW(in, 0, &wav, &buffer, &length)) return false;
     const int frameBytes = wav.channels * static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8);
     seconds = frameBytes > 0 && wav.freq > 0
                   ? static_cast<float>(length) / static_cast<float>(frameBytes * wav.freq)
@@ -152,10 +162,11 @@ bool SdlAudioBackend::Open(std::string& error) {
     return true;
 }
 
-AudioClipData SdlAudioBackend::LoadClip(const std::string& path) {
+AudioClipData SdlAudioBackend::LoadClip(const std::string& path, const AssetSource& source) {
+    const std::optional<AssetBytes> wav = source.Map(path);
     float seconds = 0;
-    if (!WavSeconds(path, seconds)) return {};
-    clips_.push_back({path, nullptr, false});
+    if (!wav || !WavSeconds(wav->bytes(), seconds)) return {};
+    clips_.push_back({path, &source, nullptr, false});
     return {static_cast<int>(clips_.size()) - 1, seconds};
 }
 
@@ -168,7 +179,11 @@ int SdlAudioBackend::loadedClipCount() const {
 Mix_Chunk* SdlAudioBackend::Chunk(int clip) {
     Clip& c = clips_[static_cast<size_t>(clip)];
     if (!c.chunk && !c.failed) {
-        c.chunk = mix_->LoadWAV_RW(SDL_RWFromFile(c.path.c_str(), "rb"), 1);
+        // The mixer decodes into a buffer of its own: the file's bytes are needed only here.
+        const std::optional<AssetBytes> wav = c.source->Map(c.path);
+        if (wav)
+            c.chunk = mix_->LoadWAV_RW(
+                SDL_RWFromConstMem(wav->bytes().data(), static_cast<int>(wav->size())), 1);
         c.failed = c.chunk == nullptr;
     }
     return c.chunk;

@@ -32,7 +32,7 @@ class SdlAudioBackend : public AudioBackend {
     // Whether Open() was called, whatever it answered.
     bool openTried() const { return tried_; }
 
-    AudioClipData LoadClip(const std::string& path) override;
+    AudioClipData LoadClip(const std::string& path, const AssetSource& source) override;
     void PlayOnce(int group, int clip, float volumeScale) override;
     void PlayLooped(int group, int clip, float volumeScale) override;
     void Stop(int group) override;
@@ -54,6 +54,7 @@ class SdlAudioBackend : public AudioBackend {
     };
     struct Clip {
         std::string path;
+        const AssetSource* source = nullptr;  // outlives the backend (AudioBackend::LoadClip)
         Mix_Chunk* chunk = nullptr;
         bool failed = false;  // unreadable when first played: not tried again
     };

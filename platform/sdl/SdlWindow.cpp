@@ -10,6 +10,7 @@
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
+#include "runtime/skeleton/SkeletonLibrary.h"
 
 namespace devour {
 
@@ -134,16 +135,25 @@ void SdlWindow::EnterForeground() {
     if (auto* audio = engine_.FindSystem<AudioSystem>()) audio->SetPaused(false);
 }
 
+void SdlWindow::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    engine_.NotifyAppQuit();
+}
+
 bool SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (input_.Handle(e, engine_.input())) continue;
         switch (e.type) {
             case SDL_QUIT:
-                if (!quit_) {
-                    quit_ = true;
-                    engine_.NotifyAppQuit();
-                }
+            case SDL_APP_TERMINATING:  // the system ends the app: the quit steps save now
+                Quit();
+                break;
+            case SDL_APP_LOWMEMORY:
+                // Parsed skeletons are the cache that regrows on demand; those in use stay.
+                engine_.log().Warning("low memory: freeing the skeleton cache");
+                if (auto* skeletons = engine_.FindSystem<SkeletonLibrary>()) skeletons->Clear();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 EnterBackground();
@@ -153,6 +163,8 @@ bool SdlWindow::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+                // The phone's Back key leaves the game as closing the window does: saved first.
+                if (e.key.keysym.sym == SDLK_AC_BACK && !e.key.repeat) Quit();
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -199,7 +211,8 @@ bool SdlWindow::PumpEvents() {
     return !quit_;
 }
 
-long SdlWindow::Run(double seconds, const std::function<void()>& afterFirstFrame) {
+long SdlWindow::Run(double seconds, const bool* stop,
+                    const std::function<void()>& afterFirstFrame) {
     if (!ok()) return 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -218,6 +231,7 @@ long SdlWindow::Run(double seconds, const std::function<void()>& afterFirstFrame
         if (++frames == 1 && afterFirstFrame) afterFirstFrame();
         loopTime += dt;
         if (seconds > 0 && loopTime >= seconds) break;
+        if (stop && *stop) break;
         // Without a vsync that blocks (virtual displays), hold the pace at about 60 frames/s.
         const float spent = std::chrono::duration<float>(Clock::now() - now).count();
         if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));

@@ -10,6 +10,8 @@
 
 namespace devour {
 
+class AssetSource;
+
 // A loaded clip as the backend knows it. id < 0: loading failed.
 struct AudioClipData {
     int id = -1;
@@ -20,9 +22,9 @@ class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
 
-    // Loads one clip file (16-bit PCM WAV). A file that cannot be read gives id -1; the backend
-    // logs nothing, the caller does.
-    virtual AudioClipData LoadClip(const std::string& path) = 0;
+    // Loads one clip file (16-bit PCM WAV) from `source`, which outlives the backend. A file
+    // that cannot be read gives id -1; the backend logs nothing, the caller does.
+    virtual AudioClipData LoadClip(const std::string& path, const AssetSource& source) = 0;
 
     // Plays `clip` once on `group`, overlapping whatever the group plays already.
     virtual void PlayOnce(int group, int clip, float volumeScale) = 0;

@@ -21,6 +21,7 @@
 
 namespace devour {
 
+class Assets;
 class Engine;
 class Log;
 
@@ -33,7 +34,8 @@ class AudioSystem : public EngineSystem {
     void SetAssetFolder(std::string folder) { assetFolder_ = std::move(folder); }
     const std::string& assetFolder() const { return assetFolder_; }
 
-    // Every .wav of the asset folder's subfolder, in file-name order. A file loads once; later
+    // Every .wav of the asset folder's subfolder, read through the engine's asset source, in
+    // file-name order. A file loads once; later
     // calls give the same clips. Unreadable files are skipped with a warning.
     std::vector<const AudioClip*> LoadFolder(std::string_view folder);
 
@@ -45,6 +47,7 @@ class AudioSystem : public EngineSystem {
 
   private:
     Log* log_;
+    const Assets* assets_;  // the engine's; systems live as long as their engine
     std::unique_ptr<AudioBackend> backend_;
     std::string assetFolder_;
     std::deque<AudioClip> clips_;  // stable addresses: sources keep pointers to clips

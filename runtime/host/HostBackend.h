@@ -28,6 +28,8 @@ class HostBackend {
                                   std::span<const HostValue> args) = 0;
     virtual HostResult CallObject(HostObject target, std::string_view method,
                                   std::span<const HostValue> args) = 0;
+    // The caller is done with an object the backend answered: the backend lets go of it.
+    virtual void Release(HostObject /*object*/) {}
 
     // The bridge that owns this backend from now on (null when it lets go).
     virtual void Attach(HostBridge* /*bridge*/, Engine* /*engine*/) {}

@@ -70,6 +70,10 @@ HostResult HostBridge::AndroidSdkLevel() {
     return backend_ ? backend_->StaticIntField(kBuildVersionClass, "SDK_INT") : NoHost();
 }
 
+void HostBridge::Release(HostObject object) {
+    if (backend_ && object) backend_->Release(object);
+}
+
 void HostBridge::PostMessage(std::string objectName, std::string method, std::string argument) {
     mailbox_->Post({std::move(objectName), std::move(method), std::move(argument)});
 }

@@ -56,6 +56,8 @@ class HostBridge : public EngineSystem {
     HostResult QueryActivityInt(std::string_view method) { return CallActivity(method); }
     // Build.VERSION.SDK_INT.
     HostResult AndroidSdkLevel();
+    // Hands back an object a call answered, once the game no longer needs it.
+    void Release(HostObject object);
 
     // Thread-safe: queues a message for the next frame's delivery.
     void PostMessage(std::string objectName, std::string method, std::string argument);

@@ -20,11 +20,13 @@ struct HostObject {
 using HostValue = std::variant<int32_t, int64_t, std::string_view, std::span<const int64_t>,
                                std::span<const int32_t>, HostObject>;
 
-// The outcome of one call: ok with an int or an object (or nothing), or a failure with the
-// host's message and stack trace.
+// The outcome of one call: ok with an int, a text or an object (or nothing), or a failure with
+// the host's message and stack trace. An object answered is held by the backend until the
+// caller hands it back with HostBridge::Release.
 struct HostResult {
     bool ok = false;
     int64_t intValue = 0;
+    std::string text;
     HostObject object;
     std::string error;
     std::string stackTrace;
@@ -37,6 +39,11 @@ struct HostResult {
     static HostResult Int(int64_t value) {
         HostResult r = Done();
         r.intValue = value;
+        return r;
+    }
+    static HostResult Text(std::string value) {
+        HostResult r = Done();
+        r.text = std::move(value);
         return r;
     }
     static HostResult Object(HostObject o) {

@@ -2,29 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "runtime/Engine.h"
 #include "runtime/Log.h"
+#include "runtime/assets/Assets.h"
 
 namespace devour {
 
+SpriteAtlas::SpriteAtlas(Engine& engine) : assets_(&engine.Use<Assets>()) {}
+
+SpriteAtlas::SpriteAtlas() : ownAssets_(std::make_unique<Assets>()), assets_(ownAssets_.get()) {}
+
+SpriteAtlas::~SpriteAtlas() = default;
+
 int SpriteAtlas::LoadFolder(const std::string& assetDir, Log& log) {
     assetDir_ = assetDir;
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(assetDir) / "atlas";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        log.Warning("no atlas folder: " + folder.string());
+    const std::string folder = assetDir.empty() ? "atlas" : assetDir + "/atlas";
+    std::vector<std::string> files;
+    for (const std::string& name : assets_->source().List(folder))
+        if (name.size() > 5 && name.ends_with(".json")) files.push_back(folder + "/" + name);
+    if (files.empty()) {
+        log.Warning("no atlas folder: " + folder);
         return 0;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     const int before = spriteCount();
-    for (const auto& f : files) LoadIndex(f.string(), log);
+    for (const auto& f : files) LoadIndex(f, log);
     return spriteCount() - before;
 }
 
@@ -71,16 +74,16 @@ bool ReadFloat(const json& j, const char* key, double lo, double hi, float& out)
 }  // namespace
 
 bool SpriteAtlas::LoadIndex(const std::string& jsonPath, Log& log) {
-    std::ifstream in(jsonPath, std::ios::binary);
-    if (!in) {
+    const std::optional<AssetBytes> text = assets_->source().Read(jsonPath);
+    if (!text) {
         log.Error("cannot read atlas index " + jsonPath);
         return false;
     }
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    return LoadIndexText(text, jsonPath, log);
+    return LoadIndexText(text->text(), jsonPath, log);
 }
 
 bool SpriteAtlas::LoadIndexText(std::string_view text, const std::string& jsonPath, Log& log) {
+    const AssetSource& source = assets_->source();
     const json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("image") || !j["image"].is_string() ||
         !j.contains("sprites") || !j["sprites"].is_object()) {
@@ -92,15 +95,15 @@ bool SpriteAtlas::LoadIndexText(std::string_view text, const std::string& jsonPa
         log.Error("bad atlas index " + jsonPath + ": pixelsPerUnit is not a number in range");
         return false;
     }
-    const std::filesystem::path dir = std::filesystem::path(jsonPath).parent_path();
+    const size_t slash = jsonPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : jsonPath.substr(0, slash + 1);
     AtlasPage atlasPage;
-    atlasPage.imagePath = (dir / j["image"].get<std::string>()).string();
+    atlasPage.imagePath = dir + j["image"].get<std::string>();
     atlasPage.jsonPath = jsonPath;
     if (j.contains("halfImage") && j["halfImage"].is_string()) {
-        std::error_code ec;
-        const std::filesystem::path half = dir / j["halfImage"].get<std::string>();
-        if (std::filesystem::is_regular_file(half, ec))
-            atlasPage.halfImagePath = half.string();
+        const std::string half = dir + j["halfImage"].get<std::string>();
+        if (source.Contains(half))
+            atlasPage.halfImagePath = half;
         else
             log.Warning("atlas index " + jsonPath + " names a missing half-size page");
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Every sprite of the asset folder's atlases, by resource name ("Monster/1", "UI/hud/bar").
 //
-// Reads `<assets>/atlas/*.json` (see docs/asset-formats.md). Only the index is read here, so
+// Reads `<assets>/atlas/*.json` (see docs/asset-formats.md) through the engine's asset source
+// (runtime/assets/Assets.h). Only the index is read here, so
 // headless games know sprite sizes; the renderer loads the PNG pages when it draws.
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,9 @@
 
 namespace devour {
 
+class Engine;
 class Log;
+class Assets;
 
 // Largest page side and sprite offset an index may name: keeps x + w and the like in range.
 inline constexpr int kMaxAtlasPixels = 1 << 16;
@@ -45,6 +48,11 @@ struct AtlasPage {
 
 class SpriteAtlas : public EngineSystem {
   public:
+    explicit SpriteAtlas(Engine& engine);
+    // Outside an engine (tools, tests of index texts): reads through a folder source of its own.
+    SpriteAtlas();
+    ~SpriteAtlas() override;
+
     // Loads every atlas/*.json of `assetDir`, adding to what is loaded. Bad files are logged and
     // skipped. Returns the number of sprites added.
     int LoadFolder(const std::string& assetDir, Log& log);
@@ -75,6 +83,8 @@ class SpriteAtlas : public EngineSystem {
     std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>> sprites_;
     uint32_t version_ = 1;
     std::string assetDir_;
+    std::unique_ptr<Assets> ownAssets_;  // only outside an engine
+    const Assets* assets_;               // the engine's; systems live as long as their engine
 };
 
 }  // namespace devour

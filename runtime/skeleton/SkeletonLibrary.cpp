@@ -1,9 +1,7 @@
 #include "runtime/skeleton/SkeletonLibrary.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "runtime/Engine.h"
+#include "runtime/assets/Assets.h"
 #include "runtime/render/SpriteAtlas.h"
 
 namespace devour {
@@ -19,14 +17,12 @@ std::shared_ptr<const SkeletonData> SkeletonLibrary::Get(std::string_view name) 
     if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
     const std::string path = assetFolder() + "/skeleton/" + std::string(name) + ".json";
     SkeletonData data;
-    std::ifstream file(path, std::ios::binary);
+    const std::optional<AssetBytes> file = engine_->Use<Assets>().source().Read(path);
     if (!file) {
         engine_->log().Warning("skeleton file not found: " + path);
         data.name = std::string(name);
     } else {
-        std::ostringstream text;
-        text << file.rdbuf();
-        data = SkeletonData::Parse(text.str(), name, &engine_->log());
+        data = SkeletonData::Parse(file->text(), name, &engine_->log());
     }
     auto shared = std::make_shared<const SkeletonData>(std::move(data));
     cache_.emplace(std::string(name), shared);

@@ -1,5 +1,6 @@
 #pragma once
-// Skeleton files by name, each parsed once: `<assets>/skeleton/<name>.json`.
+// Skeleton files by name, each parsed once: `<assets>/skeleton/<name>.json`, read through the
+// engine's asset source.
 //
 //   auto data = engine.Use<SkeletonLibrary>().Get("monster_1");  // never null
 //

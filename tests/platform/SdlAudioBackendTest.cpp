@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlAudioBackend.h"
+#include "runtime/assets/FolderAssetSource.h"
 
 using namespace devour;
 
@@ -41,15 +42,16 @@ std::filesystem::path WriteWav() {
 }
 
 TEST(SdlAudioBackend, OneShotsOverlapAndGroupsControlTheirSounds) {
+    const FolderAssetSource files;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto wav = WriteWav();
     SdlAudioBackend audio;
     std::string error;
     ASSERT_TRUE(audio.Open(error)) << error;
-    const AudioClipData clip = audio.LoadClip(wav.string());
+    const AudioClipData clip = audio.LoadClip(wav.string(), files);
     ASSERT_GE(clip.id, 0);
     EXPECT_NEAR(clip.durationSeconds, 4.0f, 0.01f);
-    EXPECT_LT(audio.LoadClip("/nonexistent.wav").id, 0);
+    EXPECT_LT(audio.LoadClip("/nonexistent.wav", files).id, 0);
 
     const int effects = 1, music = 0;
     audio.SetGroupVolume(effects, 0.5f);
@@ -71,16 +73,17 @@ TEST(SdlAudioBackend, OneShotsOverlapAndGroupsControlTheirSounds) {
 }
 
 TEST(SdlAudioBackend, ClipsAreReadWhenFirstPlayedAndEarlyLoopsStartWhenTheDeviceOpens) {
+    const FolderAssetSource files;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto wav = WriteWav();
     const auto notWav = TestFile(".txt");
     std::ofstream(notWav) << "not a sound";
     SdlAudioBackend audio;
-    const AudioClipData loop = audio.LoadClip(wav.string());
-    const AudioClipData once = audio.LoadClip(wav.string());
+    const AudioClipData loop = audio.LoadClip(wav.string(), files);
+    const AudioClipData once = audio.LoadClip(wav.string(), files);
     ASSERT_GE(loop.id, 0);
     EXPECT_NEAR(loop.durationSeconds, 4.0f, 0.01f);  // known before the device is open
-    EXPECT_LT(audio.LoadClip(notWav.string()).id, 0);
+    EXPECT_LT(audio.LoadClip(notWav.string(), files).id, 0);
     EXPECT_EQ(audio.loadedClipCount(), 0);
 
     audio.PlayLooped(0, loop.id, 1.0f);  // the music, asked for before the device opened

@@ -16,6 +16,7 @@
 #include "runtime/Engine.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Screen.h"
+#include "runtime/skeleton/SkeletonLibrary.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
@@ -153,6 +154,42 @@ TEST_F(SdlWindowFixture, LifecycleStepsFollowTheWindow) {
     EXPECT_FALSE(window.PumpEvents());
     EXPECT_TRUE(window.closed());
     EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
+}
+
+// The phone's ways out: the Back key and the system ending the app run the quit steps (which
+// save) once, as closing the window does; low memory frees the skeleton cache and goes on.
+TEST_F(SdlWindowFixture, BackKeyAndTerminationQuitOnceAndLowMemoryFreesCaches) {
+    const auto back = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        return e;
+    };
+    const auto plain = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    for (const SDL_Event& ending : {back(), plain(SDL_APP_TERMINATING)}) {
+        SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
+        ASSERT_TRUE(window.ok());
+        window.PumpEvents();
+        log.clear();
+        SDL_Event first = ending, second = ending;
+        SDL_PushEvent(&first);
+        SDL_PushEvent(&second);
+        EXPECT_FALSE(window.PumpEvents()) << ending.type;
+        EXPECT_EQ(log, (std::vector<std::string>{"quit"})) << ending.type;
+    }
+    SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
+    auto& skeletons = engine.Use<SkeletonLibrary>();
+    skeletons.Add("kept", SkeletonData{});
+    const std::shared_ptr<const SkeletonData> inUse = skeletons.Get("kept");
+    SDL_Event low = plain(SDL_APP_LOWMEMORY);
+    SDL_PushEvent(&low);
+    EXPECT_TRUE(window.PumpEvents());
+    EXPECT_NE(skeletons.Get("kept"), inUse) << "the cache was emptied";
+    EXPECT_TRUE(inUse) << "what is in use stays";
 }
 
 // F11 moves and sizes the window over the whole display and back, and the game lays out from

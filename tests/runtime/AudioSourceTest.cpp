@@ -12,6 +12,7 @@
 
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "runtime/Engine.h"
+#include "runtime/assets/FolderAssetSource.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/audio/AudioSystem.h"
 
@@ -74,11 +75,14 @@ TEST_F(AudioSourceTest, WavLengthsFromHeaders) {
     for (const Case& c : cases) {
         const fs::path p = dir / "case.wav";
         WriteWav(p, c.channels, c.rate, c.dataBytes, c.written, c.extra);
-        EXPECT_NEAR(HeadlessAudioBackend::WavSeconds(p.string()), c.seconds, 1e-9) << c.what;
+        const std::optional<AssetBytes> wav = FolderAssetSource().Read(p.string());
+        ASSERT_TRUE(wav) << c.what;
+        EXPECT_NEAR(HeadlessAudioBackend::WavSeconds(wav->bytes()), c.seconds, 1e-9) << c.what;
     }
     std::ofstream(dir / "bad.wav") << "RIFF....WAVE";
-    EXPECT_LT(HeadlessAudioBackend::WavSeconds((dir / "bad.wav").string()), 0);
-    EXPECT_LT(HeadlessAudioBackend::WavSeconds((dir / "missing.wav").string()), 0);
+    HeadlessAudioBackend backend;
+    EXPECT_LT(backend.LoadClip((dir / "bad.wav").string(), FolderAssetSource()).id, 0);
+    EXPECT_LT(backend.LoadClip((dir / "missing.wav").string(), FolderAssetSource()).id, 0);
 }
 
 TEST_F(AudioSourceTest, FolderLoadsOnceInNameOrder) {
