@@ -124,7 +124,12 @@ TEST_F(HostBridgeTest, PostsRacingADetachAreQueuedOrDropped) {
     poster.join();
     engine.Frame(0.001f);
     EXPECT_LE(r.got.size(), static_cast<size_t>(kPosts));
-    EXPECT_FALSE(r.got.empty());
+    // How many racing posts land is up to the scheduler (a poster woken by each detach sees
+    // none); the host attached at the end delivers.
+    host->Post("ADManager", "after");
+    engine.Frame(0.001f);
+    ASSERT_FALSE(r.got.empty());
+    EXPECT_EQ(r.got.back(), "after:");
 }
 
 TEST_F(HostBridgeTest, AMessagePostedWhileDeliveringWaitsForTheNextFrame) {
