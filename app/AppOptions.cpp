@@ -61,6 +61,33 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_flag("--check-store", o.checkStore,
                  "Read the data folder's saved store with the game's loader, print it and exit: "
                  "0 when it is whole or absent, 1 when it is damaged or unreadable");
+    app.add_flag("--bot", o.bot, "Let the automatic player play from the home screen");
+    app.add_option("--matches", o.matches, "Matches the bot plays (default 1)")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--bot-skill", o.botSkill,
+                   "The bot's skill from 0 (slow, wandering) to 1 (quick, steady); default 0.7")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--bot-revives", o.botRevives,
+                   "Revives the bot watches a video for in one match (default 1)")
+        ->check(CLI::Range(0, 100));
+    app.add_option("--summary", o.summary, "Write the bot's match records here, JSON, one a line");
+
+    CLI::App* sim = app.add_subcommand(
+        "sim", "Play many seeded bot matches on every core and write a balance report");
+    sim->add_option("--matches", o.matches, "Matches to play (default 1)")
+        ->check(CLI::Range(1, 10000000));
+    sim->add_option("--seed", seedText, "Seed of the first match; match i plays seed + i");
+    sim->add_option("--report", o.report, "Folder for report.html and the CSV files");
+    sim->add_option("--compare", o.compare,
+                    "JSON of tunable numbers: played as a second configuration beside the first");
+    sim->add_option("--bot-skill", o.botSkill, "The bot's skill, 0..1")
+        ->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--bot-revives", o.botRevives, "Revives per match")->check(CLI::Range(0, 100));
+    sim->add_option("--jobs", o.jobs, "Matches played at once (default: one per core)")
+        ->check(CLI::Range(0, 1024));
+    sim->add_flag("--processes", o.processes,
+                  "Play each match in a process of its own instead of on threads");
+    sim->add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_flag("--reset-progress", o.resetProgress,
                  "Remove the saved settings and progress from the data folder, then exit");
     bool version = false;
@@ -91,7 +118,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         return r;
     }
     if (*secondsOpt) o.seconds = seconds;
-    if (*seedOpt) {
+    if (*seedOpt || sim->count("--seed") > 0) {
         // Digits only: "-1" must not wrap to 2^64 - 1.
         uint64_t seed = 0;
         const char* end = seedText.data() + seedText.size();
@@ -106,6 +133,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         }
         o.seed = seed;
     }
+    o.sim = sim->parsed();
+    if (o.sim) o.headless = true;
     if (*windowOpt) {
         int w = 0, h = 0;
         char x = 0, extra = 0;

@@ -23,6 +23,20 @@ struct AppOptions {
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
     bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
+
+    // The automatic player (bot/Bot.h).
+    bool bot = false;
+    int matches = 1;
+    float botSkill = 0.7f;
+    int botRevives = 1;
+    std::string summary;  // a JSON record per match, one a line
+
+    // `devour sim`: many bot matches, one engine each, on every core.
+    bool sim = false;
+    std::string report;          // folder of the HTML page and the CSV files
+    std::string compare;         // JSON of tunable numbers played as a second configuration
+    int jobs = 0;                // matches played at once; 0: one per core
+    bool processes = false;      // a process per match instead of threads
     bool resetProgress = false;  // remove the saved progress and exit
     bool checkStore = false;  // read the data folder's store, report and exit
     double randomTaps = 0;    // taps a second at random points (soak and kill runs)

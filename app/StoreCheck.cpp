@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/Engine.h"
 #include "runtime/Log.h"
 #include "runtime/PreferenceStore.h"
 #include "services/DataSaveKeys.h"
@@ -29,9 +30,10 @@ StoreCheckResult CheckStore(const std::string& dataDir) {
         return r;
     }
     const std::string text(std::istreambuf_iterator<char>(in), {});
-    Log quiet;
-    quiet.SetEcho(false);
-    PreferenceStore store(quiet);
+    // An engine of its own, without a folder: the enciphered values are read through it.
+    Engine engine;
+    engine.log().SetEcho(false);
+    PreferenceStore& store = engine.Use<PreferenceStore>();
     std::string reason;
     if (!store.LoadText(text, &reason)) {
         r.report = "damaged (" + std::to_string(text.size()) + " bytes): " + reason;
@@ -47,7 +49,6 @@ StoreCheckResult CheckStore(const std::string& dataDir) {
         " sound=" + std::to_string(DataSaveKeys::IsSoundEnabled()) +
         " vibration=" + std::to_string(DataSaveKeys::IsVibrationEnabled()) +
         " energy=" + std::to_string(store.GetInt("CurrentEnergy", -1));
-    DataSaveManager::Bind(nullptr);
     return r;
 }
 

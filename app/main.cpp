@@ -1,5 +1,6 @@
 // The devour app: reads the command line, picks the backend and runs the frame loop.
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,28 +9,25 @@
 
 #include "app/AllocationCount.h"
 #include "app/AppOptions.h"
+#include "app/BotRun.h"
+#include "app/GameEngine.h"
 #include "app/GameFolders.h"
-#include "app/ScriptedDrags.h"
 #include "app/RandomTaps.h"
+#include "app/ScriptedDrags.h"
+#include "app/Simulation.h"
 #include "app/StoreCheck.h"
 #include "app/Version.h"
+#include "bot/Bot.h"
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
-#include "platform/hosts/NoHost.h"
-#include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
-#include "runtime/PreferenceStore.h"
 #include "runtime/assets/Assets.h"
-#include "runtime/audio/AudioSystem.h"
 #include "runtime/host/HostBridge.h"
+#include "runtime/audio/AudioSystem.h"
 #include "runtime/render/PictureDownloads.h"
-#include "runtime/render/SpriteAtlas.h"
-#include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
 #include "scene/ParadeScene.h"
-#include "services/DataSaveManager.h"
-#include "services/VibrateHelper.h"
 #if DEVOUR_HAVE_SDL
 #include <SDL.h>
 #include <SDL_main.h>
@@ -50,14 +48,6 @@
 using namespace devour;
 
 namespace {
-
-// Points every asset user (sprites, skeletons, sounds) at the asset folder.
-void UseAssets(Engine& engine, const std::string& assetDir) {
-    const int sprites = engine.Use<SpriteAtlas>().LoadFolder(assetDir, engine.log());
-    engine.Use<SkeletonLibrary>().SetAssetFolder(assetDir);
-    engine.Use<AudioSystem>().SetAssetFolder(assetDir);
-    engine.log().Info("assets: " + assetDir + " (" + std::to_string(sprites) + " sprites)");
-}
 
 // Says a start-up failure in one line and gives the status to exit with.
 int Fail(const std::string& what) {
@@ -80,7 +70,39 @@ bool BuildScene(Engine& engine, const AppOptions& o) {
     return BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()});
 }
 
+BotOptions BotOptionsFrom(const AppOptions& o) {
+    return BotOptions{.seed = o.seed.value_or(1),
+                      .skill = o.botSkill,
+                      .matches = o.matches,
+                      .maxRevives = o.botRevives};
+}
+
+int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o) {
+    if (o.screenshot.empty()) return 0;
+#if DEVOUR_HAVE_SDL
+    // No window: the last frame is drawn once into a software surface.
+    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight) ? 0 : 1;
+#else
+    engine.log().Error("--screenshot needs the SDL backend; this build has none");
+    return 1;
+#endif
+}
+
+int RunHeadlessBot(Engine& engine, const AppOptions& o) {
+    // Without --seconds the bot plays until its matches are over.
+    const BotRunResult run = RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9));
+    int status = SaveScreenshotIfAsked(engine, o);
+    engine.NotifyAppQuit();
+    if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
+        std::fprintf(stderr, "devour: cannot write %s\n", o.summary.c_str());
+        status = 1;
+    }
+    std::printf("%s\n", BotSummaryLine(run).c_str());
+    return status;
+}
+
 int RunHeadless(Engine& engine, const AppOptions& o) {
+    if (o.bot) return RunHeadlessBot(engine, o);
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
     ScriptedDrags drags(engine);
     // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
@@ -114,17 +136,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
                                         ", kills " + std::to_string(player->killNum)
                                   : std::string()));
     }
-    int status = 0;
-    if (!o.screenshot.empty()) {
-#if DEVOUR_HAVE_SDL
-        // No window: the last frame is drawn once into a software surface.
-        if (!SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight))
-            status = 1;
-#else
-        engine.log().Error("--screenshot needs the SDL backend; this build has none");
-        status = 1;
-#endif
-    }
+    const int status = SaveScreenshotIfAsked(engine, o);
     engine.NotifyAppQuit();
     return status;
 }
@@ -136,13 +148,34 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
     // The host's native ads carry pictures on web addresses.
     engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
-    // Runs the quit steps when the window closes or the time is up.
-    return RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
-                                           .windowHeight = o.windowHeight,
-                                           .seconds = o.seconds.value_or(0),
-                                           .screenshot = o.screenshot,
-                                           .iconPath = assetDir + "/icons/devour_256.png",
-                                           .mainStart = mainStart});
+    const bool* stop = nullptr;
+    Bot* bot = nullptr;
+    if (o.bot) {
+        bot = &engine.AddSystem<Bot>(engine, BotOptionsFrom(o));
+        stop = bot->doneFlag();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    // Runs the quit steps when the window closes, the time is up or the bot is done.
+    const int status =
+        RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
+                                        .windowHeight = o.windowHeight,
+                                        .seconds = o.seconds.value_or(0),
+                                        .screenshot = o.screenshot,
+                                        .iconPath = assetDir + "/icons/devour_256.png",
+                                        .mainStart = mainStart,
+                                        .stop = stop});
+    if (bot) {
+        const BotRunResult run{
+            .records = bot->records(),
+            .unfinished = bot->unfinished(),
+            .digest = bot->digest().Hex(),
+            .gameSeconds = engine.time().unscaledTime,
+            .wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+        if (!o.summary.empty()) WriteBotRecords(run.records, o.summary);
+        std::printf("%s\n", BotSummaryLine(run).c_str());
+    }
+    return status;
 }
 #endif
 
@@ -172,6 +205,17 @@ std::string DataDir() {
     return DefaultDataDir();
 }
 
+// What the platform sets up before the engine reads anything: on the phone, the APK's assets.
+std::function<void(Engine&)> PreparePlatform([[maybe_unused]] const std::string& assetDir) {
+#if DEVOUR_HAVE_SDL && defined(__ANDROID__)
+    return [assetDir](Engine& engine) {
+        engine.Use<Assets>().SetSource(std::make_unique<SdlAssetSource>(assetDir));
+    };
+#else
+    return {};
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,54 +232,47 @@ int main(int argc, char** argv) {
         return check.whole ? 0 : 1;
     }
 
-    Engine engine;
-    if (!o.logFile.empty() && !engine.log().OpenFile(o.logFile)) return 2;
-    if (o.seed) engine.random().Seed(*o.seed);
-    engine.clock().SetOffsetSeconds(o.clockOffsetSeconds);
-
-    const std::string dataDir = o.dataDir.empty() ? DataDir() : o.dataDir;
-    if (o.resetProgress) return ResetProgress(dataDir);
-    if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
 #if DEVOUR_HAVE_SDL && defined(__ANDROID__)
     // On the phone the assets are packed in the APK under devour/, where only SDL reads them.
     const std::string assetDir = o.assetDir.empty() ? "devour" : o.assetDir;
-    engine.Use<Assets>().SetSource(std::make_unique<SdlAssetSource>(assetDir));
 #else
     const std::string assetDir =
         o.assetDir.empty() ? DefaultAssetDir(ProgramDir(argv[0])) : o.assetDir;
     if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
         return Fail(problem);
 #endif
+    if (o.sim) return RunSimulation(o, assetDir);
+    const std::string dataDir = o.dataDir.empty() ? DataDir() : o.dataDir;
+    if (o.resetProgress) return ResetProgress(dataDir);
+    if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
 #if DEVOUR_HAVE_SDL
     // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
     if (!o.headless || !o.screenshot.empty())
         if (std::string problem = CheckSdlFonts(); !problem.empty()) return Fail(problem);
 #endif
 
-    // Saves live in the data folder; the enciphered keys go through the same store.
-    engine.Use<PreferenceStore>().SetFolder(dataDir);
-    DataSaveManager::Bind(&engine.Use<PreferenceStore>());
-
-    UseAssets(engine, assetDir);
-
-    // The host of ads and toasts: the desktop stand-in in the window, none headless, unless
-    // --host says otherwise. The vibration helper reaches the host through the same bridge.
-    HostBridge& host = engine.Use<HostBridge>();
+    // Saves in the data folder, the assets, and the host of ads and toasts: the desktop
+    // stand-in in the window and for the bot (which watches its videos), none headless, unless
+    // --host says otherwise.
+    const bool simulated = o.host.empty() ? (!o.headless || o.bot) : o.host == "simulated";
+    GameEngine game(GameEngineDesc{.dataDir = dataDir,
+                                   .assetDir = assetDir,
+                                   .logFile = o.logFile,
+                                   .simulatedHost = simulated,
+                                   .seed = o.seed,
+                                   .clockOffsetSeconds = o.clockOffsetSeconds,
+                                   .prepare = PreparePlatform(assetDir)});
+    if (!game.ok()) return 2;
+    Engine& engine = game.engine();
 #if DEVOUR_HAVE_JNI && defined(__ANDROID__)
     // On the phone the host is the Java side of the app, reached over JNI from SDL's thread.
     JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
     JavaVM* vm = nullptr;
     if (env && env->GetJavaVM(&vm) == JNI_OK && JniHost::Register(env))
-        host.SetBackend(std::make_unique<JniHost>(vm));
+        engine.Use<HostBridge>().SetBackend(std::make_unique<JniHost>(vm));
     else
         engine.log().Error("the Java host is not reachable: no ads, toasts or haptics");
-#else
-    if (o.host.empty() ? !o.headless : o.host == "simulated")
-        host.SetBackend(std::make_unique<SimulatedHost>());
-    else
-        host.SetBackend(std::make_unique<NoHost>());
 #endif
-    VibrateHelper::Bind(&host);  // the binding lives in the engine and dies with it
     if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
 
     if (!o.headless) {

@@ -9,6 +9,7 @@
 #include "core/MatchHud.h"
 #include "core/MatchPanels.h"
 #include "core/MatchServices.h"
+#include "core/MatchTuning.h"
 #include "core/MusicNames.h"
 #include "core/PlayerControl.h"
 #include "effects/TransformZSorting.h"
@@ -224,7 +225,7 @@ void DevouringController::InitSpawn() {
 }
 
 float DevouringController::GetSpawnInterval() const {
-    return SpawnTimeList[static_cast<size_t>(PlayerLevel() - 1)] - 0.5f;
+    return engine().Use<MatchTuning>().SpawnInterval(PlayerLevel()) - 0.5f;
 }
 
 bool DevouringController::SpawnPoint(float canvasY, bool spawnFromLeft, Vector3& position) const {
@@ -262,11 +263,7 @@ void DevouringController::SpawnItem(ItemType targetType, bool isPumpking) {
 }
 
 int DevouringController::SwitchUpType(int value) const {
-    const auto& t = Gailv[static_cast<size_t>(PlayerLevel() - 1)];
-    // The last kind needs no threshold: a roll past every other one picks it.
-    for (size_t i = 0; i + 1 < t.size(); ++i)
-        if (value < t[i]) return static_cast<int>(i);
-    return static_cast<int>(t.size()) - 1;
+    return engine().Use<MatchTuning>().EnemyType(PlayerLevel(), value);
 }
 
 void DevouringController::SpawnEnemyAt(Vector3 position, int enemyType, bool spawnFromLeft,
@@ -398,7 +395,7 @@ Routine DevouringController::TroublemakerSequence(float delay) {
 }
 
 void DevouringController::ShowAskPanel() {
-    const char* demand = DemandText(PlayerLevel());
+    const std::string demand = Format("{0}", engine().Use<MatchTuning>().Demand(PlayerLevel()));
     Label* label = gamePanel ? gamePanel->AskLabel() : nullptr;
     if (label) {
         label->text = demand;

@@ -3,6 +3,7 @@
 //   op % 13: 0-8 one of the bridge's callbacks with the argument, 9 a method named by the
 //   argument, 10 a tap at the point the argument gives, 11 up to 255 frames, 12 a picture
 //   answer (success or failure) for every download asked for.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameForFuzzing& game = GameForFuzzing::Get();
     Engine& engine = game.engine;
     HostBridge& bridge = engine.Use<HostBridge>();
-    for (size_t i = 0; i + 2 <= size;) {
+    // Frames are what costs: a budget per input keeps each run well inside the time-out.
+    int framesLeft = 600;
+    for (size_t i = 0; i + 2 <= size && framesLeft > 0;) {
         const int op = data[i] % 13;
         const size_t length = std::min<size_t>(data[i + 1], size - i - 2);
         const std::string argument(reinterpret_cast<const char*>(data + i + 2), length);
@@ -41,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             engine.Frame(1.0f / 60);
             engine.input().Release(9, at);
         } else if (op == 11) {
-            const int frames = length > 0 ? static_cast<uint8_t>(argument[0]) : 1;
+            const int frames =
+                std::min(length > 0 ? static_cast<uint8_t>(argument[0]) : 1, framesLeft);
             for (int f = 0; f < frames; ++f) engine.Frame(1.0f / 60);
+            framesLeft -= frames;
         } else {
             for (const std::string& url : game.pictures->requests) {
                 if (length % 2)
@@ -54,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             game.pictures->requests.clear();
         }
         engine.Frame(1.0f / 60);
+        --framesLeft;
     }
     return 0;
 }

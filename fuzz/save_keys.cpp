@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/DateTimeBinary.h"
+#include "runtime/Engine.h"
 #include "runtime/Log.h"
 #include "runtime/NumberText.h"
 #include "runtime/PreferenceStore.h"
@@ -15,14 +16,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace devour;
-    static Log& log = []() -> Log& {
-        static Log quiet;
-        quiet.SetEcho(false);
-        return quiet;
+    // The typed readers find the store through the engine current on this thread.
+    static Engine* engine = [] {
+        auto* e = new Engine;
+        e->log().SetEcho(false);
+        DataSaveManager::Bind(&e->Use<PreferenceStore>());
+        return e;
     }();
+    PreferenceStore& store = engine->Use<PreferenceStore>();
+    store.DeleteAll();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    PreferenceStore store(log);
-    DataSaveManager::Bind(&store);
     (void)DataSaveManager::Decrypt(text);
     for (const bool enciphered : {false, true}) {
         const std::string stored = enciphered ? DataSaveManager::Encrypt(text) : std::string(text);
@@ -52,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)NumberText::ParseFloat(text);
     (void)NumberText::ParseInt32(text);
     (void)NumberText::ParseInt64(text);
-    DataSaveManager::Bind(nullptr);
     return 0;
 }

@@ -36,6 +36,7 @@ ComponentRef::ComponentRef(Component* component) {
 Scene::Scene(Engine& engine) : engine_(&engine) {
     objects_.reserve(1024);
     components_.reserve(2048);
+    spareObjects_.reserve(1024);
     for (auto& list : stepLists_) list.reserve(2048);
 }
 
@@ -62,7 +63,13 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
         slot = static_cast<uint32_t>(objects_.size());
         objects_.emplace_back();
     }
-    objects_[slot].object = std::make_unique<SceneObject>(*this, std::move(name));
+    if (!spareObjects_.empty()) {
+        objects_[slot].object = std::move(spareObjects_.back());
+        spareObjects_.pop_back();
+        objects_[slot].object->Reuse(std::move(name));
+    } else {
+        objects_[slot].object = std::make_unique<SceneObject>(*this, std::move(name));
+    }
     SceneObject& o = *objects_[slot].object;
     o.slot_ = slot;
     ++liveObjects_;
@@ -197,7 +204,8 @@ void Scene::FreeTree(SceneObject& object) {
     ++objects_[slot].generation;
     freeObjects_.push_back(slot);
     --liveObjects_;
-    objects_[slot].object.reset();  // `object` is gone after this line
+    // `object` is no longer in the scene after this line; its memory waits for CreateObject.
+    spareObjects_.push_back(std::move(objects_[slot].object));
 }
 
 void Scene::Clear() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/ComponentKinds.h"
+#include "runtime/ComponentMemory.h"
 #include "runtime/SceneObject.h"
 
 namespace devour {
@@ -87,6 +88,7 @@ public:
         listDirty_ = true;
     }
     ComponentKinds& componentKinds() { return kinds_; }
+    ComponentMemory& componentMemory() { return memory_; }
 
     SceneObject* ObjectAt(uint32_t index, uint32_t generation) const;
     Component* ComponentAt(uint32_t index, uint32_t generation) const;
@@ -109,12 +111,17 @@ private:
     void FreeTree(SceneObject& object);
 
     Engine* engine_;
+    // Before the objects: components give their blocks back here while the objects go.
+    ComponentMemory memory_;
     std::vector<ObjectSlot> objects_;
     std::vector<uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<uint32_t> freeComponents_;
     std::array<std::vector<ListedComponent>, kStepListCount> stepLists_;
     ComponentKinds kinds_;
+    // Freed objects, kept for CreateObject with their buffers (names, child and component
+    // lists), so spawning in steady play takes nothing from the heap.
+    std::vector<std::unique_ptr<SceneObject>> spareObjects_;
     std::vector<SceneObject*> roots_;
     std::vector<ObjectRef> destroyQueue_;
     std::vector<ComponentRef> componentDestroyQueue_;

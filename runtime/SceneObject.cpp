@@ -7,7 +7,22 @@
 namespace devour {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), kinds_(&scene.componentKinds()), name_(std::move(name)) {}
+    : scene_(&scene),
+      kinds_(&scene.componentKinds()),
+      memory_(&scene.componentMemory()),
+      name_(std::move(name)) {}
+
+void SceneObject::Reuse(std::string name) {
+    name_ = std::move(name);
+    tag_ = "Untagged";
+    activeSelf_ = true;
+    activeInHierarchy_ = true;
+    destroyPending_ = false;
+    parent_ = nullptr;
+    children_.clear();  // kept capacity: the point of reusing
+    components_.clear();
+    transform_ = Transform(*this);
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -41,7 +56,7 @@ void SceneObject::PropagateActivity(bool active) {
     }
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(OwnedComponent component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));

@@ -9,12 +9,14 @@
 // ancestors are. Every change of effective activity runs the enabled / disabled steps of the
 // components below it, parents before children.
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/Component.h"
 #include "runtime/ComponentKinds.h"
+#include "runtime/ComponentMemory.h"
 #include "runtime/Ref.h"
 #include "runtime/Transform.h"
 
@@ -62,11 +64,20 @@ public:
     // Components.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
-        static_cast<Component&>(ref).typeId_ = ComponentTypeOf<T>();
-        Attach(std::move(owned));
-        return ref;
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        void* block = memory_->Take(sizeof(T));
+        T* made;
+        try {
+            made = new (block) T(std::forward<Args>(args)...);
+        } catch (...) {
+            memory_->Give(block, sizeof(T));
+            throw;
+        }
+        Component& c = *made;
+        c.typeId_ = ComponentTypeOf<T>();
+        c.blockSize_ = sizeof(T);
+        Attach(OwnedComponent(made, ComponentRelease{memory_}));
+        return *made;
     }
     template <class T>
     T* GetComponent() const {
@@ -101,12 +112,15 @@ public:
 private:
     friend class Scene;
     friend class ObjectRef;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(OwnedComponent component);
+    // Makes a freed object new again for Scene::CreateObject (its memory is recycled).
+    void Reuse(std::string name);
     void PropagateActivity(bool active);
     void RemoveChild(SceneObject* child);
 
     Scene* scene_;
-    ComponentKinds* kinds_;  // the scene's
+    ComponentKinds* kinds_;    // the scene's
+    ComponentMemory* memory_;  // likewise
     uint32_t slot_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -115,7 +129,7 @@ private:
     bool destroyPending_ = false;
     SceneObject* parent_ = nullptr;      // owned by the scene, outlives this link
     std::vector<SceneObject*> children_;  // likewise; detached before a child is freed
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<OwnedComponent> components_;
     Transform transform_{*this};
 };
 

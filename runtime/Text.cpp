@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runtime/NumberText.h"
 
 namespace devour {
 
@@ -45,14 +44,12 @@ void AppendFixed(std::string& out, double value, int decimals) {
         out.append(buf.data(), res.ptr);
         return;
     }
-    // Half away from zero on the decimal value, as money-style "F2" does. Values like 1.005
-    // are 1.00499999..: round the shortest decimal form instead of the binary.
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value * scale);
-    const std::optional<double> reparsed = NumberText::ParseDouble(
-        std::string_view(buf.data(), static_cast<size_t>(res.ptr - buf.data())));
-    double scaled = std::round(reparsed ? *reparsed : value * scale);
+    // Half away from zero on the scaled value, as money-style "F2" does. (Its shortest decimal
+    // form reads back as the same double, so rounding that form gives the same digits; not
+    // reading it back keeps HUD texts free of heap allocations.)
+    double scaled = std::round(value * scale);
     if (scaled == 0) scaled = 0;  // no "-0.00"
-    res = std::to_chars(buf.data(), buf.data() + buf.size(), scaled / scale,
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), scaled / scale,
                         std::chars_format::fixed, decimals);
     out.append(buf.data(), res.ptr);
 }

@@ -143,9 +143,12 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
                            "\": use home, match or arena");
         return false;
     }
-    // Every monster kind's skeleton is read now, so no spawn in the match parses a file.
+    // Every skeleton a match can show is read now, so no spawn or event parses a file.
     auto& skeletons = engine.Use<SkeletonLibrary>();
     for (std::string_view name : assets::kMonsterSkeletons) skeletons.Get(name);
+    for (std::string_view name :
+         {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton})
+        skeletons.Get(name);
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");

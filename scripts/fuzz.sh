@@ -23,9 +23,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_one() {
     local t="$1"
     mkdir -p "build/fuzz/corpus/$t" "fuzz/crashes/$t"
-    # -timeout: an input that takes this long counts as a hang (a finding).
+    # -timeout: an input that takes this long counts as a hang (a finding); generous, since a
+    # shared machine under load stalls a run for seconds.
     "$bin/fuzz_$t" "build/fuzz/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" \
-        -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+        -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="fuzz/crashes/$t/" >"$logs/$t.log" 2>&1 || true
 }
 

@@ -30,10 +30,11 @@ declare -A allowed=(
   [host]="content runtime services"
   [ui]="content runtime services effects core host"
   [scene]="content runtime services effects core host ui"
-  [app]="content runtime platform services effects core host ui scene"
+  [bot]="content runtime"
+  [app]="content runtime platform services effects core host ui scene bot"
 )
 # Drawing rows, bottom first; folders on one row do not include each other.
-rows=("content runtime" "platform services tools" "effects host" "core" "ui" "scene" "app")
+rows=("content runtime" "platform services tools" "effects host" "core" "ui" "scene bot" "app")
 
 # "from to count" for every include of one folder's header from another folder's source.
 edges="$(

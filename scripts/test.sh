@@ -13,6 +13,7 @@ for preset in default asan; do
   echo "== ${preset}: tests"
   ctest --preset "$preset" -j"$jobs"
 done
+scripts/ci-bot.sh
 echo "== package: build, check, install, run, remove"
 scripts/ci-package.sh
 scripts/ci-clang.sh

@@ -21,7 +21,10 @@ inline void to_json(Json& j, const ExpiryData& d) {
 
 inline void from_json(const Json& j, ExpiryData& d) {
     d.Value = j.at("Value").get<std::string>();
-    const auto time = DateTimeBinary::Unpack(j.at("ExpiryTime").get<int64_t>());
+    // A whole number only: a float beyond int64's range must not be converted.
+    const Json& packed = j.at("ExpiryTime");
+    if (!packed.is_number_integer()) throw std::invalid_argument("ExpiryTime is not an integer");
+    const auto time = DateTimeBinary::Unpack(packed.get<int64_t>());
     if (!time) throw std::out_of_range("ExpiryTime is not a valid date-time");
     d.ExpiryTime = *time;
 }

@@ -62,6 +62,8 @@ void RunDecode(const std::shared_ptr<DecodeJob>& job) {
     std::string error;
     SDL_Surface* s = PictureFile::Decode(reinterpret_cast<const unsigned char*>(job->body.data()),
                                          job->body.size(), job->maxSide, error);
+    // SDL keeps its error text per thread; a thread it did not start must free that itself.
+    SDL_TLSCleanup();
     std::lock_guard lock(job->mutex);
     if (job->abandoned) {
         SDL_FreeSurface(s);
@@ -156,7 +158,10 @@ void HttpPictureBackend::Work() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (stop_) return;
+            if (stop_) {
+                SDL_TLSCleanup();  // SDL's per-thread error text of this thread
+                return;
+            }
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }

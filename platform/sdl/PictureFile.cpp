@@ -77,8 +77,9 @@ bool WebpSize(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     return false;
 }
 
-// The largest frame of a GIF, walking its blocks as far as the bytes go: the decoder makes its
-// buffer from a frame's own size, which may be larger than the screen the header names.
+// The largest frame of a GIF, walking its blocks as far as the bytes go, as the decoder walks
+// them: it makes its buffer from a frame's own size, which may be larger than the screen the
+// header names.
 void GifFrames(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     size_t i = 13;
     if (d[10] & 0x80) i += size_t{3} << ((d[10] & 7) + 1);  // global colour table
@@ -102,9 +103,44 @@ void GifFrames(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
             ++i;                                                    // LZW code size
             skipSubBlocks();
         } else {
-            return;
+            ++i;  // the decoder skips a stray byte, so the walk does too
         }
     }
+}
+
+// Whether a GIF's blocks follow each other from the screen descriptor to the trailer, every
+// frame with a size, nothing stray between them. Only then does the decoder walk the blocks
+// the size check walked: on stray bytes it resyncs wherever a frame marker happens to be.
+bool GifBlocksHoldTogether(const unsigned char* d, size_t n) {
+    if (n < 14) return false;
+    size_t i = 13;
+    if (d[10] & 0x80) i += size_t{3} << ((d[10] & 7) + 1);
+    auto subBlocks = [&] {
+        while (i < n && d[i] != 0) i += 1 + size_t{d[i]};
+        if (i >= n) return false;
+        ++i;
+        return true;
+    };
+    while (i < n) {
+        const unsigned char kind = d[i];
+        if (kind == 0x3B) return true;
+        if (kind == 0x21) {
+            i += 2;
+            if (!subBlocks()) return false;
+        } else if (kind == 0x2C) {
+            if (i + 11 > n || Little16(d + i + 5) == 0 || Little16(d + i + 7) == 0) return false;
+            const unsigned char flags = d[i + 9];
+            i += 10;
+            if (flags & 0x80) i += size_t{3} << ((flags & 7) + 1);
+            // The LZW code size: 2 to 8 bits; the decoder misreads anything else and resyncs.
+            if (i >= n || d[i] < 2 || d[i] > 8) return false;
+            ++i;
+            if (!subBlocks()) return false;
+        } else {
+            return false;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -161,6 +197,10 @@ SDL_Surface* PictureFile::Decode(const unsigned char* d, size_t n, int maxSide,
     }
     if (header.format == PictureFormat::Png && !PngChunksFit(d, n)) {
         error = "a PNG whose chunks run past its end";
+        return nullptr;
+    }
+    if (header.format == PictureFormat::Gif && !GifBlocksHoldTogether(d, n)) {
+        error = "a GIF whose blocks do not hold together";
         return nullptr;
     }
     if (n > static_cast<size_t>(INT32_MAX)) {

@@ -101,7 +101,7 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
                                                 .height = desc.windowHeight,
                                                 .iconPath = desc.iconPath});
     if (!window.ok()) return 2;
-    const long frames = window.Run(desc.seconds, [&] {
+    const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +
                           std::to_string(std::lround(MillisecondsSinceStart(desc.mainStart))) +
                           " ms");

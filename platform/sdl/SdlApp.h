@@ -17,6 +17,7 @@ struct SdlAppDesc {
     // When main() began; used for the start-up time where the system cannot tell when the
     // process started.
     std::chrono::steady_clock::time_point mainStart = std::chrono::steady_clock::now();
+    const bool* stop = nullptr;  // the window closes once this turns true (the bot is done)
 };
 
 // Milliseconds since the process started (the system's start time where it has one, else

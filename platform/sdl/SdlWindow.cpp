@@ -211,7 +211,8 @@ bool SdlWindow::PumpEvents() {
     return !quit_;
 }
 
-long SdlWindow::Run(double seconds, const std::function<void()>& afterFirstFrame) {
+long SdlWindow::Run(double seconds, const bool* stop,
+                    const std::function<void()>& afterFirstFrame) {
     if (!ok()) return 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -230,6 +231,7 @@ long SdlWindow::Run(double seconds, const std::function<void()>& afterFirstFrame
         if (++frames == 1 && afterFirstFrame) afterFirstFrame();
         loopTime += dt;
         if (seconds > 0 && loopTime >= seconds) break;
+        if (stop && *stop) break;
         // Without a vsync that blocks (virtual displays), hold the pace at about 60 frames/s.
         const float spent = std::chrono::duration<float>(Clock::now() - now).count();
         if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));

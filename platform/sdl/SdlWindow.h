@@ -37,10 +37,12 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool ok() const { return backend_ != nullptr; }
-    // Runs frames until the window closes or `seconds` of loop time passed (<= 0: no limit).
+    // Runs frames until the window closes, `seconds` of loop time passed (<= 0: no limit) or
+    // `*stop` turns true.
     // Returns the number of frames run.
     // `afterFirstFrame` runs once, right after the first frame is presented.
-    long Run(double seconds, const std::function<void()>& afterFirstFrame = {});
+    long Run(double seconds, const bool* stop = nullptr,
+             const std::function<void()>& afterFirstFrame = {});
     // Handles the pending events; false once the window was closed.
     bool PumpEvents();
     // Draws the current scene once more into a captured frame and writes it as a PNG.

@@ -27,6 +27,8 @@ class SkeletonLibrary : public EngineSystem {
     std::string assetFolder() const;
 
     std::shared_ptr<const SkeletonData> Get(std::string_view name);
+    // Whether `name` is in the cache already (read, added, or found missing).
+    bool Has(std::string_view name) const { return cache_.find(name) != cache_.end(); }
     // Puts a skeleton in the cache under `name` (tests, generated data).
     void Add(std::string_view name, SkeletonData data);
     void Clear() { cache_.clear(); }

@@ -1,6 +1,8 @@
 #include "scene/panels/LuckyDrawTemplate.h"
 
+#include "core/MatchTuning.h"
 #include "host/ADGGType.h"
+#include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -24,6 +26,9 @@ Template LuckyDrawTemplate() {
     return [](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& root = panels::Root(scene, parent, "LuckyDrawPanel");
         LuckyDrawPanel& wheel = root.AddComponent<LuckyDrawPanel>();
+        const MatchTuning& tuning = scene.engine().Use<MatchTuning>();
+        if (tuning.wheelBase > 0) wheel.baseProbability = tuning.wheelBase;
+        if (tuning.wheelDecay > 0) wheel.probabilityDecay = tuning.wheelDecay;
         panels::Dim(scene, root, 0.7f);
 
         SceneObject& plate = panels::Node(scene, root, "Panel", {0, 20}, {1000, 1320});

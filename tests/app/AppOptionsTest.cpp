@@ -83,3 +83,32 @@ TEST(AppOptionsTest, HelpExitsZeroWithUsage) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.message.find("--headless"), std::string::npos);
 }
+
+TEST(AppOptionsTest, ReadsTheBotAndTheSimulator) {
+    ParseResult r = Parse({"--headless", "--bot", "--seed", "1", "--matches", "20", "--bot-skill",
+                           "1", "--bot-revives", "3", "--summary", "s.json"});
+    ASSERT_EQ(r.exitCode, -1) << r.message;
+    EXPECT_TRUE(r.options.bot);
+    EXPECT_FALSE(r.options.sim);
+    EXPECT_EQ(r.options.matches, 20);
+    EXPECT_FLOAT_EQ(r.options.botSkill, 1);
+    EXPECT_EQ(r.options.botRevives, 3);
+    EXPECT_EQ(r.options.summary, "s.json");
+
+    r = Parse({"sim", "--matches", "10000", "--seed", "5", "--report", "out", "--compare",
+               "c.json", "--jobs", "4"});
+    ASSERT_EQ(r.exitCode, -1) << r.message;
+    EXPECT_TRUE(r.options.sim);
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.matches, 10000);
+    EXPECT_EQ(*r.options.seed, 5u);
+    EXPECT_EQ(r.options.report, "out");
+    EXPECT_EQ(r.options.compare, "c.json");
+    EXPECT_EQ(r.options.jobs, 4);
+
+    for (const auto& bad : std::vector<std::vector<const char*>>{
+             {"--bot-skill", "1.5"}, {"--matches", "0"}, {"sim", "--matches", "-3"}}) {
+        SCOPED_TRACE(bad.front());
+        EXPECT_EQ(Parse(bad).exitCode, 2);
+    }
+}

@@ -44,6 +44,34 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
                      "\x02\x02\x4c\x01\x00\x3b",
                      29),
          "larger than"},
+        {"a huge frame after stray bytes the decoder skips",
+         std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00\x00\x00\x80\xff\xff\xff\x2c\x00\x00"
+                     "\x01\x00\x80\xff\xff\xff\x2c\x00\x00\x01\x3b",
+                     33),
+         "larger than"},
+        // An empty frame, then a huge one inside what reads as its data: the decoder found it.
+        {"a huge frame hidden in an empty frame's data",
+         std::string("\x47\x49\x46\x38\x39\x61\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                     "\x00\x00\x00\x2c\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x5f\x40\x00\x00"
+                     "\xa2\x10\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x2c\x00\x00\x00\x80\x21"
+                     "\xff\xff\xff\x06\x00\x80\x21\x8c\x8c\x8c\x8c\x47\x49\x46\x34\x34\x8c\x8c"
+                     "\x27\x3e",
+                     74),
+         "do not hold together"},
+        {"a frame with a 249-bit LZW code size",
+         std::string("\x47\x49\x46\x38\x39\x61\x01\x00\x01\x00\x80\x02\x00\x00\x40\x00\xff\xff"
+                     "\xff\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x01\xf9\x47\x49\x46\x38\x00\x00"
+                     "\x00\x00\x01\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x2c\x00"
+                     "\x00\xff\xfc\xfe\xff\x76\xc1\x80\x47\x49\x46\x38\x39\x61\x01\x00\x01\xf9"
+                     "\x80\x00\x00\x40\x00\x00\x00\x00\x00\x00\x2c\x00\x00\x01\x03\x00\x00\x89"
+                     "\x3e\x80\x47\x3d\x3d\x0a\x3d\x00\x02\x02\x44\x01\x00\x3b",
+                     104),
+         "do not hold together"},
+        {"a good GIF",
+         std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00"
+                     "\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                     35),
+         nullptr},
         {"SVG behind a JPEG start",
          std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x22\x00\x02\x11\x01"
                      "\x03\x11\x01",
@@ -66,7 +94,7 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
         SDL_Surface* s = PictureFile::Load(path.string(), PictureFile::kPageMaxSide, error);
         if (!c.reason) {
             ASSERT_NE(s, nullptr) << c.what << ": " << error;
-            EXPECT_EQ(s->w, 8);
+            EXPECT_EQ(s->w, c.bytes.starts_with("GIF") ? 1 : 8);
             EXPECT_EQ(s->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
             SDL_FreeSurface(s);
             continue;

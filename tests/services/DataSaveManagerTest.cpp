@@ -217,6 +217,20 @@ TEST_F(DataSaveManagerTest, ExpiryValues) {
     EXPECT_EQ(DataSaveManager::GetWithExpiry("never", "dflt"), "dflt");
 }
 
+// A damaged or edited record: the expiry time must be a whole number; a huge float once went
+// through a float-to-int conversion of undefined result.
+TEST_F(DataSaveManagerTest, AnExpiryRecordWithABadTimeReadsAsAbsent) {
+    for (const char* record : {R"({"Value":"box","ExpiryTime":2.62475e+19})",
+                               R"({"Value":"box","ExpiryTime":"soon"})",
+                               R"({"Value":"box","ExpiryTime":1.5})"}) {
+        DataSaveManager::SetString("gift_expiry", record);
+        engine.log().ClearCaptured();
+        EXPECT_EQ(DataSaveManager::GetWithExpiry("gift", "none"), "none") << record;
+        ASSERT_FALSE(engine.log().captured().empty()) << record;
+        EXPECT_EQ(engine.log().captured().back().text.rfind("Failed to load object: ", 0), 0u);
+    }
+}
+
 TEST_F(DataSaveManagerTest, ObjectValuesAndTheirFailureLogs) {
     DataSaveManager::SetObject("r", Record{"鲨鱼", 12});
     const auto back = DataSaveManager::GetObject<Record>("r");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -86,10 +87,12 @@ TEST(HostBridgeShutdown, PostsRacingShutdownAreDroppedSafely) {
         ASSERT_NE(mailbox, nullptr);
         std::atomic<bool> started{false};
         int accepted = 0;
+        // Paced, so the queue stays near what a frame delivers: an unpaced poster outruns a slow
+        // (sanitizer) build's delivery and the queue grows without end.
         std::thread poster([&] {
             while (mailbox->Post({"ADManager", "onEvent", "x"})) {
-                ++accepted;
                 started = true;
+                if (++accepted % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         });
         while (!started) std::this_thread::yield();

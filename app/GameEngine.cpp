@@ -1,0 +1,61 @@
+#include "app/GameEngine.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/hosts/NoHost.h"
+#include "platform/hosts/SimulatedHost.h"
+#include "runtime/PreferenceStore.h"
+#include "runtime/audio/AudioSystem.h"
+#include "runtime/host/HostBridge.h"
+#include "runtime/render/SpriteAtlas.h"
+#include "runtime/skeleton/SkeletonLibrary.h"
+#include "services/DataSaveManager.h"
+#include "services/VibrateHelper.h"
+
+namespace devour {
+
+GameEngine::GameEngine(const GameEngineDesc& desc) {
+    if (desc.prepare) desc.prepare(engine_);
+    Log& log = engine_.log();
+    log.SetEcho(desc.echoLog);
+    if (!desc.logFile.empty() && !log.OpenFile(desc.logFile)) {
+        ok_ = false;
+        return;
+    }
+    if (desc.seed) engine_.random().Seed(*desc.seed);
+    engine_.clock().SetOffsetSeconds(desc.clockOffsetSeconds);
+
+    if (!desc.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(desc.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "devour: cannot create the data folder %s: %s\n",
+                         desc.dataDir.c_str(), ec.message().c_str());
+            ok_ = false;
+            return;
+        }
+        // Saves live in the data folder; the enciphered keys go through the same store.
+        engine_.Use<PreferenceStore>().SetFolder(desc.dataDir);
+    }
+    DataSaveManager::Bind(&engine_.Use<PreferenceStore>());
+
+    // Points every asset user (sprites, skeletons, sounds) at the asset folder.
+    const int sprites = engine_.Use<SpriteAtlas>().LoadFolder(desc.assetDir, log);
+    engine_.Use<SkeletonLibrary>().SetAssetFolder(desc.assetDir);
+    engine_.Use<AudioSystem>().SetAssetFolder(desc.assetDir);
+    log.Info("assets: " + desc.assetDir + " (" + std::to_string(sprites) + " sprites)");
+
+    // The vibration helper reaches the host through the same bridge; both bindings live in
+    // the engine and die with it.
+    HostBridge& host = engine_.Use<HostBridge>();
+    if (desc.simulatedHost)
+        host.SetBackend(std::make_unique<SimulatedHost>());
+    else
+        host.SetBackend(std::make_unique<NoHost>());
+    VibrateHelper::Bind(&host);
+}
+
+}  // namespace devour

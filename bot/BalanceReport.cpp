@@ -1,0 +1,475 @@
+#include "bot/BalanceReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+namespace devour {
+
+namespace {
+
+constexpr const char* kColours[] = {"#3b7dd8", "#e0672c", "#3aa35b", "#9b59b6"};
+constexpr int kWidth = 560, kHeight = 280, kLeft = 56, kRight = 16, kTop = 48, kBottom = 50;
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(double v) {
+    char text[32];
+    if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e9)
+        std::snprintf(text, sizeof text, "%.0f", v);
+    else
+        std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const auto lo = static_cast<size_t>(std::floor(at));
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+// A nice upper end for an axis: 1, 2 or 5 times a power of ten at or above `v`.
+double NiceTop(double v) {
+    if (v <= 0) return 1;
+    const double p = std::pow(10.0, std::floor(std::log10(v)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * p >= v) return m * p;
+    return 10 * p;
+}
+
+struct Series {
+    std::string name;
+    std::vector<double> values;  // one per category
+};
+
+class Svg {
+  public:
+    Svg(const std::string& title, const std::string& yLabel) {
+        out_ << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+             << kHeight << "' viewBox='0 0 " << kWidth << ' ' << kHeight << "'>"
+             << "<text x='" << kLeft << "' y='20' class='t'>" << Escaped(title) << "</text>"
+             << "<text transform='translate(14," << (kTop + PlotH() / 2) << ") rotate(-90)' "
+             << "class='a' text-anchor='middle'>" << Escaped(yLabel) << "</text>";
+    }
+    static double PlotW() { return kWidth - kLeft - kRight; }
+    static double PlotH() { return kHeight - kTop - kBottom; }
+    double Y(double v) const { return kTop + PlotH() * (1 - v / top_); }
+    void Axis(double top) {
+        top_ = NiceTop(top);
+        for (int i = 0; i <= 4; ++i) {
+            const double v = top_ * i / 4;
+            out_ << "<line x1='" << kLeft << "' x2='" << (kWidth - kRight) << "' y1='" << Y(v)
+                 << "' y2='" << Y(v) << "' class='g'/><text x='" << (kLeft - 6) << "' y='"
+                 << (Y(v) + 4) << "' class='a' text-anchor='end'>" << Number(v) << "</text>";
+        }
+    }
+    // A category's name, and under it a second line (how many matches it stands on).
+    void XLabel(double x, const std::string& text, const std::string& second = "") {
+        out_ << "<text x='" << x << "' y='" << (kHeight - kBottom + 16)
+             << "' class='a' text-anchor='middle'>" << Escaped(text) << "</text>";
+        if (!second.empty())
+            out_ << "<text x='" << x << "' y='" << (kHeight - kBottom + 28)
+                 << "' class='n' text-anchor='middle'>" << Escaped(second) << "</text>";
+    }
+    void XTitle(const std::string& text) {
+        out_ << "<text x='" << (kLeft + PlotW() / 2) << "' y='" << (kHeight - 6)
+             << "' class='a' text-anchor='middle'>" << Escaped(text) << "</text>";
+    }
+    // Under the title, so long names never run into it.
+    void Legend(const std::vector<std::string>& names) {
+        double x = kLeft;
+        for (size_t i = 0; i < names.size(); ++i) {
+            out_ << "<rect x='" << x << "' y='27' width='10' height='10' fill='" << kColours[i % 4]
+                 << "'/><text x='" << (x + 14) << "' y='36' class='a'>" << Escaped(names[i])
+                 << "</text>";
+            x += 14 + 6.5 * static_cast<double>(names[i].size()) + 18;
+        }
+    }
+    std::ostringstream& raw() { return out_; }
+    std::string Done() {
+        out_ << "</svg>";
+        return out_.str();
+    }
+
+  private:
+    std::ostringstream out_;
+    double top_ = 1;
+};
+
+// Grouped bars: one group per category, one bar per series.
+std::string Bars(const std::string& title, const std::string& xTitle, const std::string& yLabel,
+                 const std::vector<std::string>& categories, const std::vector<Series>& series,
+                 const std::vector<std::string>& counts = {}) {
+    Svg svg(title, yLabel);
+    double top = 0;
+    for (const Series& s : series)
+        for (const double v : s.values) top = std::max(top, v);
+    svg.Axis(top);
+    const double group = Svg::PlotW() / static_cast<double>(std::max<size_t>(categories.size(), 1));
+    const double bar = group * 0.8 / static_cast<double>(std::max<size_t>(series.size(), 1));
+    // Labels thin out when the categories crowd.
+    const size_t every = std::max<size_t>(1, categories.size() / 16);
+    for (size_t c = 0; c < categories.size(); ++c) {
+        const double x0 = kLeft + group * static_cast<double>(c) + group * 0.1;
+        for (size_t s = 0; s < series.size(); ++s) {
+            const double v = c < series[s].values.size() ? series[s].values[c] : 0;
+            const double y = svg.Y(v);
+            svg.raw() << "<rect x='" << (x0 + bar * static_cast<double>(s)) << "' y='" << y
+                      << "' width='" << std::max(bar - 1, 1.0) << "' height='"
+                      << (kTop + Svg::PlotH() - y) << "' fill='" << kColours[s % 4] << "'><title>"
+                      << Escaped(series[s].name + " " + categories[c] + ": " + Number(v))
+                      << "</title></rect>";
+        }
+        if (c % every == 0)
+            svg.XLabel(x0 + group * 0.4, categories[c], c < counts.size() ? counts[c] : "");
+    }
+    svg.XTitle(xTitle);
+    if (series.size() > 1) {
+        std::vector<std::string> names;
+        for (const Series& s : series) names.push_back(s.name);
+        svg.Legend(names);
+    }
+    return svg.Done();
+}
+
+// Counts of integer values from `lo` to `hi`, as shares of `total` in percent.
+std::vector<double> Shares(const std::vector<int>& values, int lo, int hi, size_t total) {
+    std::vector<double> out(static_cast<size_t>(hi - lo + 1), 0);
+    for (const int v : values)
+        if (v >= lo && v <= hi) out[static_cast<size_t>(v - lo)] += 1;
+    for (double& v : out) v = total ? 100 * v / static_cast<double>(total) : 0;
+    return out;
+}
+
+std::vector<std::string> Range(int lo, int hi, const char* prefix = "") {
+    std::vector<std::string> out;
+    for (int i = lo; i <= hi; ++i) out.push_back(prefix + std::to_string(i));
+    return out;
+}
+
+}  // namespace
+
+void BalanceReport::AddConfiguration(std::string name, std::vector<MatchRecord> records) {
+    configurations_.push_back({std::move(name), std::move(records)});
+}
+
+std::string BalanceReport::Html() const {
+    constexpr int kLevels = MatchRecord::kLevels;
+    std::ostringstream page;
+    page << "<!DOCTYPE html><html><head><meta charset='utf-8'><title>devour balance "
+            "report</title><style>"
+            "body{font-family:sans-serif;margin:24px;background:#fafafa;color:#222}"
+            "h1{font-size:22px;margin:0 0 4px}p.s{margin:0 0 18px;color:#555}"
+            ".grid{display:flex;flex-wrap:wrap;gap:16px}"
+            ".card{background:#fff;border:1px solid #ddd;border-radius:6px;padding:6px}"
+            "svg .t{font-size:14px;font-weight:bold;fill:#222}svg .a{font-size:11px;fill:#555}"
+            "svg .g{stroke:#e4e4e4}svg "
+            ".n{font-size:9px;fill:#999}table{border-collapse:collapse;margin:0 0 18px}"
+            "td,th{border:1px solid #ddd;padding:4px 10px;text-align:right;font-size:13px}"
+            "</style></head><body><h1>devour: balance report</h1>";
+
+    // The figures in a table first, one column per configuration.
+    page << "<p class='s'>Bot matches played headless from seeded runs; every plot shows "
+            "each configuration side by side.</p><table><tr><th></th>";
+    for (const Configuration& c : configurations_) page << "<th>" << Escaped(c.name) << "</th>";
+    page << "</tr>";
+    auto row = [&](const char* label, auto figure) {
+        page << "<tr><th>" << label << "</th>";
+        for (const Configuration& c : configurations_)
+            page << "<td>" << figure(c.records) << "</td>";
+        page << "</tr>";
+    };
+    row("matches", [](const auto& r) { return std::to_string(r.size()); });
+    row("won", [](const auto& r) {
+        const auto n =
+            std::count_if(r.begin(), r.end(), [](auto& m) { return m.outcome == "win"; });
+        return std::to_string(n) + " (" + Number(r.empty() ? 0 : 100.0 * n / r.size()) + "%)";
+    });
+    row("median level", [](const auto& r) {
+        std::vector<double> v;
+        for (const auto& m : r) v.push_back(m.level);
+        return Number(Quantile(v, 0.5));
+    });
+    row("median score", [](const auto& r) {
+        std::vector<double> v;
+        for (const auto& m : r) v.push_back(m.score);
+        return Number(Quantile(v, 0.5));
+    });
+    row("median match seconds", [](const auto& r) {
+        std::vector<double> v;
+        for (const auto& m : r) v.push_back(m.seconds);
+        return Number(Quantile(v, 0.5));
+    });
+    page << "</table><div class='grid'>";
+    auto card = [&page](const std::string& svg) {
+        page << "<div class='card'>" << svg << "</div>";
+    };
+
+    // Time to reach each level: median with the middle half and the 10-90 spread.
+    {
+        Svg svg("Time to reach each level (median, middle half, 10-90%)", "game seconds");
+        std::vector<std::vector<std::array<double, 5>>> bands;
+        double top = 1;
+        for (const Configuration& c : configurations_) {
+            std::vector<std::array<double, 5>> perLevel;
+            for (int l = 2; l <= kLevels; ++l) {
+                std::vector<double> t;
+                for (const MatchRecord& m : c.records)
+                    if (static_cast<int>(m.levelTimes.size()) >= l - 1)
+                        t.push_back(m.levelTimes[static_cast<size_t>(l - 2)]);
+                perLevel.push_back({Quantile(t, 0.1), Quantile(t, 0.25), Quantile(t, 0.5),
+                                    Quantile(t, 0.75), Quantile(t, 0.9)});
+                if (t.empty()) perLevel.back()[2] = -1;
+                top = std::max(top, perLevel.back()[4]);
+            }
+            bands.push_back(perLevel);
+        }
+        svg.Axis(top);
+        const double step = Svg::PlotW() / (kLevels - 1);
+        for (int l = 2; l <= kLevels; ++l) {
+            std::string n;
+            for (const Configuration& c : configurations_) {
+                int reached = 0;
+                for (const MatchRecord& m : c.records)
+                    reached += static_cast<int>(m.levelTimes.size()) >= l - 1 ? 1 : 0;
+                n += (n.empty() ? "n=" : "/") + std::to_string(reached);
+            }
+            svg.XLabel(kLeft + step * (l - 1.5), std::to_string(l), n);
+        }
+        for (size_t ci = 0; ci < bands.size(); ++ci) {
+            const double w = step * 0.8 / static_cast<double>(bands.size());
+            std::string line;
+            for (size_t li = 0; li < bands[ci].size(); ++li) {
+                const auto& q = bands[ci][li];
+                if (q[2] < 0) continue;
+                const double x = kLeft + step * static_cast<double>(li) + step * 0.1 +
+                                 w * static_cast<double>(ci);
+                const char* colour = kColours[ci % 4];
+                svg.raw() << "<line x1='" << (x + w / 2) << "' x2='" << (x + w / 2) << "' y1='"
+                          << svg.Y(q[0]) << "' y2='" << svg.Y(q[4]) << "' stroke='" << colour
+                          << "'/><rect x='" << x << "' y='" << svg.Y(q[3]) << "' width='" << w
+                          << "' height='" << std::max(svg.Y(q[1]) - svg.Y(q[3]), 1.0) << "' fill='"
+                          << colour << "' fill-opacity='0.45'/><line x1='" << x << "' x2='"
+                          << (x + w) << "' y1='" << svg.Y(q[2]) << "' y2='" << svg.Y(q[2])
+                          << "' stroke='" << colour << "' stroke-width='2'><title>"
+                          << "level " << (li + 2) << ": median " << Number(q[2]) << " s</title>"
+                          << "</line>";
+            }
+        }
+        svg.XTitle("level reached");
+        if (configurations_.size() > 1) {
+            std::vector<std::string> names;
+            for (const Configuration& c : configurations_) names.push_back(c.name);
+            svg.Legend(names);
+        }
+        card(svg.Done());
+    }
+
+    auto perConfig = [this](auto fill) {
+        std::vector<Series> out;
+        for (const Configuration& c : configurations_) out.push_back({c.name, fill(c.records)});
+        return out;
+    };
+    const auto losses = [](const std::vector<MatchRecord>& r) {
+        std::vector<const MatchRecord*> out;
+        for (const MatchRecord& m : r)
+            if (m.outcome == "loss") out.push_back(&m);
+        return out;
+    };
+
+    card(Bars("Level at the end of lost matches", "player level", "% of losses", Range(1, kLevels),
+              perConfig([&](const std::vector<MatchRecord>& r) {
+                  std::vector<int> v;
+                  for (const MatchRecord* m : losses(r)) v.push_back(m->level);
+                  return Shares(v, 1, kLevels, v.size());
+              })));
+    card(Bars("What ended lost matches", "killer's level minus the player's", "% of losses",
+              Range(1, 6, "+"), perConfig([&](const std::vector<MatchRecord>& r) {
+                  std::vector<int> v;
+                  for (const MatchRecord* m : losses(r)) v.push_back(std::min(m->killedBy, 6));
+                  return Shares(v, 1, 6, v.size());
+              })));
+
+    // Scores in equal bins up to the 95th percentile of all matches, the rest in the last bin:
+    // a few wins score ten times a loss and would squeeze every loss into the first bar.
+    {
+        std::vector<double> all;
+        for (const Configuration& c : configurations_)
+            for (const MatchRecord& m : c.records) all.push_back(m.score);
+        const double bin = NiceTop(std::max(Quantile(all, 0.95), 10.0) / 12.0);
+        const int bins = static_cast<int>(std::ceil(Quantile(all, 0.95) / bin)) + 1;
+        std::vector<std::string> labels;
+        for (int b = 0; b < bins; ++b)
+            labels.push_back(Number(b * bin) + (b + 1 == bins ? "+" : ""));
+        card(Bars("Score distribution", "score (bin start)", "% of matches", labels,
+                  perConfig([&](const std::vector<MatchRecord>& r) {
+                      std::vector<int> v;
+                      for (const MatchRecord& m : r)
+                          v.push_back(std::min(static_cast<int>(m.score / bin), bins - 1));
+                      return Shares(v, 0, bins - 1, r.size());
+                  })));
+    }
+    {
+        constexpr int kTopBin = 40;
+        std::vector<std::string> labels;
+        for (int b = 0; b < kTopBin / 5; ++b)
+            labels.push_back(b + 1 < kTopBin / 5
+                                 ? std::to_string(b * 5 + 1) + "-" + std::to_string(b * 5 + 5)
+                                 : std::to_string(b * 5 + 1) + "+");
+        card(Bars("Combo lengths", "combo length", "% of combos", labels,
+                  perConfig([&](const std::vector<MatchRecord>& r) {
+                      std::vector<int> v;
+                      for (const MatchRecord& m : r)
+                          for (const int c : m.combos)
+                              v.push_back(std::min((c - 1) / 5, kTopBin / 5 - 1));
+                      return Shares(v, 0, kTopBin / 5 - 1, v.size());
+                  })));
+    }
+    {
+        std::vector<std::string> counts(kLevels);
+        for (int l = 1; l <= kLevels; ++l)
+            for (const Configuration& c : configurations_) {
+                int asked = 0;
+                for (const MatchRecord& m : c.records)
+                    for (const DemandRecord& d : m.demands) asked += d.level == l ? 1 : 0;
+                std::string& n = counts[static_cast<size_t>(l - 1)];
+                n += (n.empty() ? "n=" : "/") + std::to_string(asked);
+            }
+        card(Bars("Troublemaker's demands paid, by player level", "player level when asked",
+                  "% paid", Range(1, kLevels), perConfig([](const std::vector<MatchRecord>& r) {
+                      std::vector<double> v;
+                      for (int l = 1; l <= kLevels; ++l) {
+                          double asked = 0, paid = 0;
+                          for (const MatchRecord& m : r)
+                              for (const DemandRecord& d : m.demands)
+                                  if (d.level == l) asked += 1, paid += d.paid ? 1 : 0;
+                          v.push_back(asked ? 100 * paid / asked : 0);
+                      }
+                      return v;
+                  }),
+                  counts));
+    }
+    card(Bars("Surges", "", "% of matches", {"had a surge", "ended in a surge"},
+              perConfig([](const std::vector<MatchRecord>& r) {
+                  double had = 0, ended = 0;
+                  for (const MatchRecord& m : r) {
+                      had += m.surges > 0 ? 1 : 0;
+                      ended += m.outcome == "loss" && m.diedInSurge ? 1 : 0;
+                  }
+                  const double n = std::max<double>(static_cast<double>(r.size()), 1);
+                  return std::vector<double>{100 * had / n, 100 * ended / n};
+              })));
+    {
+        int most = 0;
+        for (const Configuration& c : configurations_)
+            for (const MatchRecord& m : c.records) most = std::max(most, m.revives);
+        std::vector<std::string> counts;
+        for (int k = 0; k <= most; ++k) {
+            std::string n;
+            for (const Configuration& c : configurations_) {
+                const auto used =
+                    std::count_if(c.records.begin(), c.records.end(),
+                                  [k](const MatchRecord& m) { return m.revives == k; });
+                n += (n.empty() ? "n=" : "/") + std::to_string(used);
+            }
+            counts.push_back(n);
+        }
+        card(Bars("Wins per revive count", "revives used", "% won", Range(0, most),
+                  perConfig([&](const std::vector<MatchRecord>& r) {
+                      std::vector<double> v;
+                      for (int k = 0; k <= most; ++k) {
+                          double n = 0, w = 0;
+                          for (const MatchRecord& m : r)
+                              if (m.revives == k) n += 1, w += m.outcome == "win" ? 1 : 0;
+                          v.push_back(n ? 100 * w / n : 0);
+                      }
+                      return v;
+                  }),
+                  counts));
+    }
+    {
+        int most = 0;
+        for (const Configuration& c : configurations_)
+            for (const MatchRecord& m : c.records) most = std::max(most, m.wheelSegment);
+        std::vector<std::string> labels{"closed"};
+        for (int s = 1; s <= most; ++s) labels.push_back(std::to_string(s));
+        std::vector<std::string> counts;
+        for (int s = 0; s <= most; ++s) {
+            std::string n;
+            for (const Configuration& c : configurations_) {
+                const auto drawn = std::count_if(c.records.begin(), c.records.end(),
+                                                 [s](auto& m) { return m.wheelSegment == s; });
+                n += (n.empty() ? "n=" : "/") + std::to_string(drawn);
+            }
+            counts.push_back(n);
+        }
+        card(Bars("The wheel's segment against the level reached", "segment", "mean level", labels,
+                  perConfig([&](const std::vector<MatchRecord>& r) {
+                      std::vector<double> v;
+                      for (int s = 0; s <= most; ++s) {
+                          double n = 0, sum = 0;
+                          for (const MatchRecord& m : r)
+                              if (m.wheelSegment == s) n += 1, sum += m.level;
+                          v.push_back(n ? sum / n : 0);
+                      }
+                      return v;
+                  }),
+                  counts));
+    }
+    page << "</div></body></html>\n";
+    return page.str();
+}
+
+bool BalanceReport::Write(const std::string& folder, std::string* error) const {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        if (error) *error = "cannot create " + folder + ": " + ec.message();
+        return false;
+    }
+    auto put = [&](const std::string& name, const std::string& text) {
+        const std::string path = folder + "/" + name;
+        std::ofstream out(path, std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out && error) *error = "cannot write " + path;
+        return static_cast<bool>(out);
+    };
+    for (const Configuration& c : configurations_) {
+        std::string csv = MatchRecord::CsvHeader() + "\n";
+        for (const MatchRecord& m : c.records) csv += m.ToCsv() + "\n";
+        if (!put("matches-" + c.name + ".csv", csv)) return false;
+    }
+    return put("report.html", Html());
+}
+
+}  // namespace devour

@@ -1,0 +1,48 @@
+#pragma once
+// Finds the screens' widgets by their names, as a tester reads a screen: a path of object names
+// from a named object anywhere in the scene ("ResultPanel/Lose/Giveup"), what a widget shows,
+// and where a finger would touch it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "runtime/Ref.h"
+#include "runtime/Vector3.h"
+
+namespace devour {
+
+class Engine;
+class SceneObject;
+
+class WidgetLookup {
+  public:
+    explicit WidgetLookup(Engine& engine) : engine_(engine) {}
+
+    // The object at `path` (its first name searched through the whole scene, the rest below
+    // it), or null. Lookups are remembered while the object lives.
+    SceneObject* Find(const std::string& path);
+    // Whether the object at `path` is active with all its parents.
+    bool Shows(const std::string& path);
+    // The text of its label (a UI label or a world text), or empty.
+    std::string Text(const std::string& path);
+    // The first whole number in its text, or `fallback`.
+    int Number(const std::string& path, int fallback = -1);
+    // The screen point at the middle of the widget when a touch there would reach it (it shows,
+    // nothing covers it, its button takes presses); else nothing.
+    std::optional<Vector2> TapPoint(const std::string& path);
+
+    // The first whole number in `text` ("LV 7", "X3", "12/20"), or `fallback`.
+    static int FirstNumber(std::string_view text, int fallback);
+
+  private:
+    Engine& engine_;
+    std::unordered_map<std::string, ObjectRef> found_;
+    // Paths not found, with the frame before which they are not looked for again: screens are
+    // made when first shown, and a search of the whole scene every frame would cost more than
+    // the game.
+    std::unordered_map<std::string, uint64_t> missing_;
+};
+
+}  // namespace devour

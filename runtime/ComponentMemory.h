@@ -1,0 +1,42 @@
+#pragma once
+// Memory for components, kept by size and handed out again: a component freed during a match
+// leaves its block to the next component of about the same size, so spawning in steady play
+// takes nothing from the heap. One per scene; SceneObject::AddComponent takes from it and
+// ComponentRelease (the owner's deleter) gives back.
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace devour {
+
+class Component;
+
+class ComponentMemory {
+  public:
+    ComponentMemory() = default;
+    ~ComponentMemory();
+    ComponentMemory(const ComponentMemory&) = delete;
+    ComponentMemory& operator=(const ComponentMemory&) = delete;
+
+    // A block of at least `size` bytes, aligned as operator new aligns.
+    void* Take(std::size_t size);
+    // Returns a block taken with the same `size`.
+    void Give(void* block, std::size_t size);
+
+  private:
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kClasses = 64;  // blocks up to 1 KiB are kept, larger ones freed
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+
+    std::array<std::vector<void*>, kClasses> spare_;
+};
+
+// Ends a component made in a ComponentMemory block and gives the block back.
+struct ComponentRelease {
+    ComponentMemory* memory = nullptr;
+    void operator()(Component* component) const noexcept;
+};
+using OwnedComponent = std::unique_ptr<Component, ComponentRelease>;
+
+}  // namespace devour
