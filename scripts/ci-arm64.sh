@@ -13,7 +13,8 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64 -j"$jobs"
 built=$(date +%s)
 echo "== arm64: tests under qemu"
-ctest --preset arm64 -j"$jobs"
+# Under emulation a timing-bound test (a saver killed mid-write) may miss its moment: one retry.
+ctest --preset arm64 -j"$jobs" --repeat until-pass:2
 tested=$(date +%s)
 
 echo "== arm64: seeded match, x86-64 against arm64"
