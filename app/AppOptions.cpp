@@ -3,8 +3,8 @@
 #include "app/Version.h"
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 

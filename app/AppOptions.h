@@ -38,8 +38,8 @@ struct AppOptions {
     int jobs = 0;                // matches played at once; 0: one per core
     bool processes = false;      // a process per match instead of threads
     bool resetProgress = false;  // remove the saved progress and exit
-    bool checkStore = false;  // read the data folder's store, report and exit
-    double randomTaps = 0;    // taps a second at random points (soak and kill runs)
+    bool checkStore = false;     // read the data folder's store, report and exit
+    double randomTaps = 0;       // taps a second at random points (soak and kill runs)
 };
 
 struct ParseResult {

@@ -1,8 +1,8 @@
 // The devour app: reads the command line, picks the backend and runs the frame loop.
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +23,8 @@
 #include "platform/headless/HeadlessLoop.h"
 #include "runtime/Engine.h"
 #include "runtime/assets/Assets.h"
-#include "runtime/host/HostBridge.h"
 #include "runtime/audio/AudioSystem.h"
+#include "runtime/host/HostBridge.h"
 #include "runtime/render/PictureDownloads.h"
 #include "scene/GameScene.h"
 #include "scene/ParadeScene.h"

@@ -8,7 +8,7 @@
 namespace devour {
 
 class MonsterData {
-public:
+  public:
     struct Monster {
         std::string Name;
         int Exp = 0;        // gained by eating an enemy of this kind
@@ -25,7 +25,7 @@ public:
     static float GetTotalExp();
     static int Count() { return static_cast<int>(Monsters.size()); }
 
-private:
+  private:
     static bool InRange(int index) { return index >= 0 && index < Count(); }
 };
 

@@ -12,9 +12,13 @@ ComponentTypeId detail::NewComponentTypeId() {
     return ++last;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 // Lifecycle steps run in their own engine, also when called from outside its frame.
 void Component::Activate() {
@@ -48,7 +52,9 @@ void Component::SetEnabled(bool enabled) {
         Deactivate();
 }
 
-void Component::Destroy() { object_->scene().RequestDestroy(*this); }
+void Component::Destroy() {
+    object_->scene().RequestDestroy(*this);
+}
 
 void Component::Invoke(std::string_view name, float delaySeconds, std::function<void()> call) {
     Engine& e = engine();
@@ -63,15 +69,21 @@ void Component::InvokeRepeating(std::string_view name, float delaySeconds, float
                               intervalSeconds, std::move(call));
 }
 
-void Component::CancelInvoke(std::string_view name) { engine().delayedCalls().Cancel(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    engine().delayedCalls().Cancel(this, name);
+}
 
-void Component::CancelInvoke() { engine().delayedCalls().CancelAll(this); }
+void Component::CancelInvoke() {
+    engine().delayedCalls().CancelAll(this);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     return engine().delayedCalls().IsPending(this, name);
 }
 
-bool Component::IsInvoking() const { return engine().delayedCalls().IsPending(this); }
+bool Component::IsInvoking() const {
+    return engine().delayedCalls().IsPending(this);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!enabledEffective_) {  // an inactive component cannot run routines
@@ -82,8 +94,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine().routines().Start(ComponentRef(this), std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    engine().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    engine().routines().StopAll(this);
+}
 
 }  // namespace devour

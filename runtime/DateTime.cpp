@@ -30,7 +30,8 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
                              DateTimeKind kind) {
-    const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    const int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     const int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
     return {kUnixEpochTicks + secs * kTicksPerSecond, kind};
 }

@@ -13,7 +13,8 @@ struct DateTime {
     static constexpr int64_t kTicksPerDay = 86'400LL * kTicksPerSecond;
     // Ticks from 0001-01-01 to 1970-01-01.
     static constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000LL;
-    static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999LL;  // 9999-12-31 23:59:59.9999999
+    static constexpr int64_t kMaxTicks =
+        3'155'378'975'999'999'999LL;  // 9999-12-31 23:59:59.9999999
 
     int64_t ticks = 0;
     DateTimeKind kind = DateTimeKind::Unspecified;

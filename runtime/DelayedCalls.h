@@ -16,7 +16,7 @@ namespace devour {
 class Log;
 
 class DelayedCalls {
-public:
+  public:
     explicit DelayedCalls(Log& log) : log_(&log) { calls_.reserve(128); }
 
     void Schedule(ComponentRef owner, std::string_view name, double dueTime, float interval,
@@ -29,7 +29,7 @@ public:
     // Runs every call due at or before `now`.
     void Run(double now, uint64_t frame);
 
-private:
+  private:
     struct Name {
         std::array<char, 48> text{};
         uint8_t size = 0;

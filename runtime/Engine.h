@@ -41,7 +41,7 @@
 namespace devour {
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -134,7 +134,7 @@ public:
     // Called by the scene just before a component is freed.
     void ForgetComponent(Component& component);
 
-private:
+  private:
     void RunSystems(FramePhase phase);
     template <class Fn>
     void ForEachRunning(StepList which, Fn fn);

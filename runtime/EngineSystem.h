@@ -13,7 +13,7 @@ enum class FramePhase {
 };
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void Step(FramePhase /*phase*/, Engine& /*engine*/) {}
     // A component is about to be freed: drop anything keyed by it.

@@ -18,7 +18,8 @@ Input::Raw* Input::Slot(int fingerId, bool create) {
 
 const Touch* Input::FindTouch(int fingerId) const {
     for (int i = 0; i < count_; ++i)
-        if (touches_[static_cast<size_t>(i)].fingerId == fingerId) return &touches_[static_cast<size_t>(i)];
+        if (touches_[static_cast<size_t>(i)].fingerId == fingerId)
+            return &touches_[static_cast<size_t>(i)];
     return nullptr;
 }
 

@@ -23,7 +23,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     static constexpr int kMaxTouches = 10;
 
     int touchCount() const { return count_; }
@@ -37,7 +37,7 @@ public:
     void Cancel(int fingerId);
     void BeginFrame();
 
-private:
+  private:
     struct Raw {
         bool used = false;
         bool down = false;

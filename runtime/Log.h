@@ -18,7 +18,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     Log() = default;
     ~Log();
     Log(const Log&) = delete;
@@ -39,7 +39,7 @@ public:
     bool Contains(std::string_view text) const;
     int CountOf(std::string_view text) const;
 
-private:
+  private:
     bool echo_ = true;
     bool capture_ = false;
     std::FILE* file_ = nullptr;

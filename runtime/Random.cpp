@@ -9,7 +9,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -36,7 +38,9 @@ float Random::Value() {
     return static_cast<float>(bits) / 16777215.0f;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 int64_t Random::Span(uint64_t span) {
     // Multiply-shift maps 64 random bits onto [0, span) without a modulo's bias.
@@ -52,8 +56,8 @@ int Random::RangeInt(int a, int b) {
 
 int Random::RangeIntInclusive(int a, int b) {
     if (b < a) return a;
-    return static_cast<int>(static_cast<int64_t>(a) + Span(static_cast<uint64_t>(
-                                                          static_cast<int64_t>(b) - a + 1)));
+    return static_cast<int>(static_cast<int64_t>(a) +
+                            Span(static_cast<uint64_t>(static_cast<int64_t>(b) - a + 1)));
 }
 
 Vector2 Random::InsideUnitCircle() {

@@ -14,7 +14,7 @@
 namespace devour {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t seed() const { return seed_; }
@@ -26,7 +26,7 @@ public:
     int RangeIntInclusive(int a, int b);
     Vector2 InsideUnitCircle();
 
-private:
+  private:
     int64_t Span(uint64_t span);
     uint64_t seed_ = 1;
     uint64_t s_[4] = {};

@@ -20,7 +20,7 @@ class SceneObject;
 class Component;
 
 class MissingObjectError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
@@ -31,7 +31,7 @@ Component* ResolveComponent(const Scene* scene, uint32_t index, uint32_t generat
 }  // namespace detail
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(SceneObject* object);  // NOLINT: a live object converts to its handle
     ObjectRef(SceneObject& object) : ObjectRef(&object) {}  // NOLINT
@@ -45,7 +45,7 @@ public:
     }
     void Reset() { *this = ObjectRef(); }
 
-private:
+  private:
     SceneObject* Checked() const {
         SceneObject* o = get();
         if (!o) detail::ThrowMissing("scene object");
@@ -58,7 +58,7 @@ private:
 
 // Untyped component handle; Ref<T> adds the type.
 class ComponentRef {
-public:
+  public:
     ComponentRef() = default;
     ComponentRef(Component* component);  // NOLINT
     Component* get() const { return detail::ResolveComponent(scene_, index_, generation_); }
@@ -67,7 +67,7 @@ public:
         return scene_ == o.scene_ && index_ == o.index_ && generation_ == o.generation_;
     }
 
-private:
+  private:
     const Scene* scene_ = nullptr;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
@@ -75,13 +75,13 @@ private:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(T* component) : ref_(component) {}  // NOLINT
+    Ref(T* component) : ref_(component) {}   // NOLINT
     Ref(T& component) : ref_(&component) {}  // NOLINT
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : ref_(other.get()) {}  // NOLINT: upcast
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+        : ref_(other.get()) {}  // NOLINT: upcast
 
     // The component was created as a T (the constructor takes a T*), so the cast is exact.
     T* get() const { return static_cast<T*>(ref_.get()); }
@@ -91,7 +91,7 @@ public:
     bool operator==(const Ref& o) const { return ref_ == o.ref_; }
     void Reset() { ref_ = ComponentRef(); }
 
-private:
+  private:
     T* Checked() const {
         T* c = get();
         if (!c) detail::ThrowMissing("component");

@@ -43,7 +43,7 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     enum class WaitKind : uint8_t { None, Frame, GameTime, RealTime, Child };
 
     struct promise_type {
@@ -138,7 +138,7 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
 };

@@ -88,17 +88,21 @@ int RoutineRunner::CountFor(const Component* owner) const {
 }
 
 int RoutineRunner::count() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [](const Entry& e) { return !e.stopped; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 bool RoutineRunner::Ready(const Routine::promise_type& p) const {
     if (clock_.frame <= p.waitFrame) return false;
     switch (p.wait) {
-        case Routine::WaitKind::Frame: return true;
-        case Routine::WaitKind::GameTime: return clock_.gameTime >= p.until;
-        case Routine::WaitKind::RealTime: return clock_.realTime >= p.until;
-        default: return false;
+        case Routine::WaitKind::Frame:
+            return true;
+        case Routine::WaitKind::GameTime:
+            return clock_.gameTime >= p.until;
+        case Routine::WaitKind::RealTime:
+            return clock_.realTime >= p.until;
+        default:
+            return false;
     }
 }
 

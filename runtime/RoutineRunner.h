@@ -10,7 +10,7 @@ namespace devour {
 class Log;
 
 class RoutineRunner {
-public:
+  public:
     explicit RoutineRunner(Log& log) : log_(&log) { entries_.reserve(64); }
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
@@ -26,7 +26,7 @@ public:
     // Resumes every routine whose wait has ended; called once per frame.
     void Step();
 
-private:
+  private:
     using Handle = std::coroutine_handle<Routine::promise_type>;
     struct Entry {
         uint32_t id = 0;

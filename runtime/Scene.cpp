@@ -40,7 +40,9 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     for (auto& list : stepLists_) list.reserve(2048);
 }
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 SceneObject* Scene::ObjectAt(uint32_t index, uint32_t generation) const {
     if (index >= objects_.size()) return nullptr;

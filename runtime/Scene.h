@@ -38,7 +38,7 @@ struct ListedComponent {
 using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
 
 class Scene {
-public:
+  public:
     explicit Scene(Engine& engine);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -93,7 +93,7 @@ public:
     SceneObject* ObjectAt(uint32_t index, uint32_t generation) const;
     Component* ComponentAt(uint32_t index, uint32_t generation) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class ObjectRef;
     friend class ComponentRef;

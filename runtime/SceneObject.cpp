@@ -26,7 +26,9 @@ void SceneObject::Reuse(std::string name) {
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::engine() const { return scene_->engine(); }
+Engine& SceneObject::engine() const {
+    return scene_->engine();
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -52,7 +54,8 @@ void SceneObject::PropagateActivity(bool active) {
     for (size_t i = 0; i < children_.size(); ++i) {
         if (activeInHierarchy_ != active) return;
         SceneObject* child = children_[i];
-        if (child->activeSelf_ && child->activeInHierarchy_ != active) child->PropagateActivity(active);
+        if (child->activeSelf_ && child->activeInHierarchy_ != active)
+            child->PropagateActivity(active);
     }
 }
 
@@ -83,13 +86,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
         transform_.SetRotation(worldRot);
         const Vector3 ps = parent_ ? parent_->transform_.lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        transform_.SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+        transform_.SetLocalScale(
+            {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     const bool effective = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
     if (effective != activeInHierarchy_) PropagateActivity(effective);
 }
 
-void SceneObject::RemoveChild(SceneObject* child) { std::erase(children_, child); }
+void SceneObject::RemoveChild(SceneObject* child) {
+    std::erase(children_, child);
+}
 
 SceneObject* SceneObject::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -133,6 +139,8 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::Destroy() { scene_->RequestDestroy(*this); }
+void SceneObject::Destroy() {
+    scene_->RequestDestroy(*this);
+}
 
 }  // namespace devour

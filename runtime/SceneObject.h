@@ -26,7 +26,7 @@ class Scene;
 class Engine;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -109,7 +109,7 @@ public:
     // Ends this object and its descendants at the end of the frame.
     void Destroy();
 
-private:
+  private:
     friend class Scene;
     friend class ObjectRef;
     void Attach(OwnedComponent component);
@@ -127,7 +127,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    SceneObject* parent_ = nullptr;      // owned by the scene, outlives this link
+    SceneObject* parent_ = nullptr;       // owned by the scene, outlives this link
     std::vector<SceneObject*> children_;  // likewise; detached before a child is freed
     std::vector<OwnedComponent> components_;
     Transform transform_{*this};

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-
 namespace devour {
 
 namespace {
@@ -50,7 +49,7 @@ void AppendFixed(std::string& out, double value, int decimals) {
     double scaled = std::round(value * scale);
     if (scaled == 0) scaled = 0;  // no "-0.00"
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), scaled / scale,
-                        std::chars_format::fixed, decimals);
+                                   std::chars_format::fixed, decimals);
     out.append(buf.data(), res.ptr);
 }
 

@@ -23,7 +23,8 @@ Affine Affine::operator*(const Affine& o) const {
 Affine Affine::Inverse() const {
     Affine r;
     const float det = a * d - b * c;
-    if (det == 0 || zScale == 0) return r;  // a collapsed scale has no inverse; identity is harmless
+    if (det == 0 || zScale == 0)
+        return r;  // a collapsed scale has no inverse; identity is harmless
     const float inv = 1.0f / det;
     r.a = d * inv;
     r.b = -b * inv;
@@ -60,7 +61,9 @@ Affine Transform::LocalToWorld() const {
     return ParentToWorld() * Affine::Trs(localPosition_, localRotation_, localScale_);
 }
 
-Vector3 Transform::position() const { return ParentToWorld().Apply(localPosition_); }
+Vector3 Transform::position() const {
+    return ParentToWorld().Apply(localPosition_);
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = ParentToWorld().Inverse().Apply(world);
@@ -68,7 +71,8 @@ void Transform::SetPosition(Vector3 world) {
 
 float Transform::rotation() const {
     float r = localRotation_;
-    for (const SceneObject* p = owner_->parent(); p; p = p->parent()) r += p->transform().localRotation_;
+    for (const SceneObject* p = owner_->parent(); p; p = p->parent())
+        r += p->transform().localRotation_;
     return r;
 }
 

@@ -17,14 +17,16 @@ struct Affine {
     Vector3 Apply(Vector3 p) const {
         return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz};
     }
-    Vector3 ApplyVector(Vector3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z}; }
+    Vector3 ApplyVector(Vector3 v) const {
+        return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z};
+    }
     Affine operator*(const Affine& o) const;
     Affine Inverse() const;
     static Affine Trs(Vector3 position, float rotationDeg, Vector3 scale);
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     Vector3 localPosition() const { return localPosition_; }
@@ -49,7 +51,7 @@ public:
 
     SceneObject& object() const { return *owner_; }
 
-private:
+  private:
     Affine ParentToWorld() const;
 
     SceneObject* owner_;  // the object this transform belongs to; lives exactly as long

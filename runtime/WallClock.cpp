@@ -21,8 +21,8 @@ DateTime WallClock::UtcNow() const {
 }
 
 int64_t WallClock::LocalOffsetSeconds(const DateTime& utc) {
-    const std::time_t secs =
-        static_cast<std::time_t>((utc.ticks - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond);
+    const std::time_t secs = static_cast<std::time_t>((utc.ticks - DateTime::kUnixEpochTicks) /
+                                                      DateTime::kTicksPerSecond);
     std::tm local{};
     if (!localtime_r(&secs, &local)) return 0;
     return local.tm_gmtoff;

@@ -8,7 +8,7 @@
 namespace devour {
 
 class WallClock {
-public:
+  public:
     // Local time now, kind Local.
     DateTime Now() const;
     // UTC now, kind Utc.
@@ -22,7 +22,7 @@ public:
     // Pins UTC now to this instant (offset still applies); nullopt returns to the system clock.
     void Pin(std::optional<DateTime> utc) { pinned_ = utc; }
 
-private:
+  private:
     double offsetSeconds_ = 0;
     std::optional<DateTime> pinned_;
 };

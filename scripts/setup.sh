@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   clang-14 libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   g++-aarch64-linux-gnu qemu-user-static default-jdk-headless
+  clang-format
   dpkg-dev help2man lintian appstream desktop-file-utils
 )
 

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/ci-format.sh
 scripts/ci-layers.sh
 scripts/ci-statics.sh
 jobs="$(nproc)"

@@ -13,14 +13,16 @@ struct HeadlessDesc {
 };
 
 class HeadlessLoop {
-public:
+  public:
     HeadlessLoop(Engine& engine, HeadlessDesc desc) : engine_(&engine), desc_(desc) {}
     // Called before every frame with the loop time reached so far (for scripted input).
-    void SetBeforeFrame(std::function<void(double loopSeconds)> hook) { beforeFrame_ = std::move(hook); }
+    void SetBeforeFrame(std::function<void(double loopSeconds)> hook) {
+        beforeFrame_ = std::move(hook);
+    }
     // Runs until the loop time reaches desc.seconds or `stop` turns true; returns frames run.
     long Run(const bool* stop = nullptr);
 
-private:
+  private:
     Engine* engine_;
     HeadlessDesc desc_;
     std::function<void(double)> beforeFrame_;

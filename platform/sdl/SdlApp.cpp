@@ -98,8 +98,8 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     IMG_Init(IMG_INIT_PNG);
     engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth,
-                                                .height = desc.windowHeight,
-                                                .iconPath = desc.iconPath});
+                                           .height = desc.windowHeight,
+                                           .iconPath = desc.iconPath});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +

@@ -11,8 +11,8 @@ class Engine;
 struct SdlAppDesc {
     int windowWidth = 540;
     int windowHeight = 960;
-    double seconds = 0;      // > 0: close after this much loop time
-    std::string screenshot;  // write the last frame here at exit
+    double seconds = 0;         // > 0: close after this much loop time
+    std::string screenshot;     // write the last frame here at exit
     std::string iconPath = {};  // the window's icon (a PNG)
     // When main() began; used for the start-up time where the system cannot tell when the
     // process started.

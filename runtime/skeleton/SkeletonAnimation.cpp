@@ -149,8 +149,8 @@ void SkeletonAnimation::Advance(float seconds) {
                 Raise("complete");
                 return;
             }
-            completedPlays_ = static_cast<int>(std::min<double>(
-                completedPlays_ + loops, std::numeric_limits<int>::max()));
+            completedPlays_ = static_cast<int>(
+                std::min<double>(completedPlays_ + loops, std::numeric_limits<int>::max()));
             playTime_ = std::fmod(playTime_, d);
             Raise("loopComplete");
             if (serial != playSerial_) return;

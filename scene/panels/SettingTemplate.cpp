@@ -43,8 +43,9 @@ void BuildResetConfirm(Scene& scene, SceneObject& root, SettingsPanel& settings)
     panels::Dim(scene, confirm, 0.6f);
     SceneObject& box = panels::Node(scene, confirm, "Panel", {0, 40}, {760, 520});
     panels::AddImage(box, "UI/common/panel", true);
-    Label& question = panels::AddLabel(scene, box, "Text", "重置所有进度？\n最高分、体力和设置将被清除。",
-                                       {0, 80}, {660, 220}, 44, Color(0.32f, 0.2f, 0.38f, 1));
+    Label& question =
+        panels::AddLabel(scene, box, "Text", "重置所有进度？\n最高分、体力和设置将被清除。",
+                         {0, 80}, {660, 220}, 44, Color(0.32f, 0.2f, 0.38f, 1));
     question.raycastTarget = false;
     SceneObject& yes = panels::Node(scene, box, "Yes", {-160, -150}, {280, 110});
     settings.resetYesBtn = panels::AddButton(yes, "UI/common/button_orange", true);

@@ -95,8 +95,8 @@ TEST(AppOptionsTest, ReadsTheBotAndTheSimulator) {
     EXPECT_EQ(r.options.botRevives, 3);
     EXPECT_EQ(r.options.summary, "s.json");
 
-    r = Parse({"sim", "--matches", "10000", "--seed", "5", "--report", "out", "--compare",
-               "c.json", "--jobs", "4"});
+    r = Parse({"sim", "--matches", "10000", "--seed", "5", "--report", "out", "--compare", "c.json",
+               "--jobs", "4"});
     ASSERT_EQ(r.exitCode, -1) << r.message;
     EXPECT_TRUE(r.options.sim);
     EXPECT_TRUE(r.options.headless);

@@ -16,7 +16,7 @@ struct Counter : Component {
 };
 
 class FrameLoopTest : public ::testing::Test {
-protected:
+  protected:
     void Run(int frames, float dt = 0.1f) {
         for (int i = 0; i < frames; ++i) engine.Frame(dt);
     }
@@ -37,7 +37,7 @@ TEST_F(FrameLoopTest, GameTimeScalesAndRealTimeDoesNot) {
 }
 
 TEST_F(FrameLoopTest, PhysicsStepsFollowAccumulatedGameTime) {
-    Run(1);          // first-frame step only: physics and frames begin once started
+    Run(1);  // first-frame step only: physics and frames begin once started
     counter.physics = 0;
     Run(10, 0.05f);  // 0.5 s of game time at 0.02 s per step
     EXPECT_EQ(counter.physics, 25);

@@ -11,11 +11,12 @@ namespace {
 
 // Records every lifecycle step it sees, prefixed by its label.
 class Recorder : public Component {
-public:
-    Recorder(std::vector<std::string>& log, std::string label) : log_(&log), label_(std::move(label)) {}
+  public:
+    Recorder(std::vector<std::string>& log, std::string label)
+        : log_(&log), label_(std::move(label)) {}
     std::function<void()> onEnabled;
 
-protected:
+  protected:
     void OnCreated() override { log_->push_back(label_ + ":created"); }
     void OnEnabled() override {
         log_->push_back(label_ + ":enabled");
@@ -27,13 +28,13 @@ protected:
     void OnAfterFrame() override { log_->push_back(label_ + ":after"); }
     void OnDestroyed() override { log_->push_back(label_ + ":destroyed"); }
 
-private:
+  private:
     std::vector<std::string>* log_;
     std::string label_;
 };
 
 class SceneObjectTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;  // declared first: the engine's teardown still writes to it
     Engine engine;
     Scene& scene = engine.scene();
@@ -46,7 +47,8 @@ TEST_F(SceneObjectTest, AddingToActiveObjectRunsCreatedAndEnabledBeforeReturning
     log.clear();
     engine.Frame(0.016f);
     engine.Frame(0.016f);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:first", "a:frame", "a:after", "a:frame", "a:after"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:first", "a:frame", "a:after", "a:frame", "a:after"}));
 }
 
 TEST_F(SceneObjectTest, InactiveObjectDefersCreationUntilFirstActivation) {

@@ -220,9 +220,9 @@ TEST_F(DataSaveManagerTest, ExpiryValues) {
 // A damaged or edited record: the expiry time must be a whole number; a huge float once went
 // through a float-to-int conversion of undefined result.
 TEST_F(DataSaveManagerTest, AnExpiryRecordWithABadTimeReadsAsAbsent) {
-    for (const char* record : {R"({"Value":"box","ExpiryTime":2.62475e+19})",
-                               R"({"Value":"box","ExpiryTime":"soon"})",
-                               R"({"Value":"box","ExpiryTime":1.5})"}) {
+    for (const char* record :
+         {R"({"Value":"box","ExpiryTime":2.62475e+19})", R"({"Value":"box","ExpiryTime":"soon"})",
+          R"({"Value":"box","ExpiryTime":1.5})"}) {
         DataSaveManager::SetString("gift_expiry", record);
         engine.log().ClearCaptured();
         EXPECT_EQ(DataSaveManager::GetWithExpiry("gift", "none"), "none") << record;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/MusicNames.h"
-#include "runtime/ui/Button.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/ui/Button.h"
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "tests/ui/ScreensFixture.h"

@@ -14,8 +14,8 @@
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
 #include "services/EventHandler.h"
-#include "ui/ScorePanel.h"
 #include "tests/ui/ScreensFixture.h"
+#include "ui/ScorePanel.h"
 
 namespace devour {
 namespace {
