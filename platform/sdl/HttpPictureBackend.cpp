@@ -244,12 +244,21 @@ bool HttpPictureBackend::Decode(std::string body, uint32_t ticket, PictureArriva
         std::unique_lock lock(job->mutex);
         while (!job->finished && !stop_ && std::chrono::steady_clock::now() < deadline)
             job->done.wait_for(lock, std::chrono::milliseconds(20));
-        if (!job->finished) {
-            job->abandoned = true;
-            out.error = stop_ ? std::string("stopped while decoding")
-                              : "decoding took longer than " +
-                                    NumberText::General7(static_cast<float>(desc_.decodeSeconds)) +
-                                    " s; abandoned";
+        // Past the limit counts even when the decode ended in the last moment, so a limit
+        // means the same however the threads were scheduled.
+        const bool late = std::chrono::steady_clock::now() >= deadline;
+        if (!job->finished || late) {
+            if (job->finished) {
+                SDL_FreeSurface(job->result);  // ended late: its result is ours to free
+                job->result = nullptr;
+            } else {
+                job->abandoned = true;
+            }
+            out.error = stop_ && !job->finished
+                            ? std::string("stopped while decoding")
+                            : "decoding took longer than " +
+                                  NumberText::General7(static_cast<float>(desc_.decodeSeconds)) +
+                                  " s; abandoned";
             return false;
         }
         rgba = job->result;
