@@ -93,7 +93,9 @@ std::string Ok(const std::string& body, const char* type = "application/octet-st
 std::string PngBytes(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-    const auto path = std::filesystem::temp_directory_path() / "devour_http_picture_test.png";
+    // A file of this process's own: the tests run side by side.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("devour_http_picture_test-" + std::to_string(::getpid()) + ".png");
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     std::ifstream in(path, std::ios::binary);
