@@ -303,10 +303,18 @@ TEST_F(PreferenceStoreTest, TwoSaversOnOneFolderAlwaysLeaveAWholeFile) {
 // left, so the counter may only grow.
 TEST_F(PreferenceStoreTest, KilledSaverAlwaysLeavesTheOldOrTheNewFile) {
     std::mt19937 rng(1234);
-    std::uniform_int_distribution<int> delayMicros(0, 10000);  // a synced save takes a few ms
+    // A synced save takes a few ms here; a slow machine (or an emulated one) needs longer, so the
+    // window widens while rounds go by without a save done.
+    int maxDelayMicros = 10000;
+    int sinceAdvance = 0;
     int last = 0;
     int advanced = 0;
     for (int round = 0; round < 200; ++round) {
+        if (++sinceAdvance > 10 && maxDelayMicros < 1000000) {
+            maxDelayMicros *= 2;
+            sinceAdvance = 0;
+        }
+        std::uniform_int_distribution<int> delayMicros(0, maxDelayMicros);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -339,7 +347,10 @@ TEST_F(PreferenceStoreTest, KilledSaverAlwaysLeavesTheOldOrTheNewFile) {
                       std::string(20000, static_cast<char>('a' + counter % 26)));
             ASSERT_EQ(store.GetFloat("half"), static_cast<float>(counter) / 2);
         }
-        if (counter > last) ++advanced;
+        if (counter > last) {
+            ++advanced;
+            sinceAdvance = 0;
+        }
         last = counter;
     }
     EXPECT_TRUE(log.captured().empty()) << log.captured().front().text;
