@@ -54,6 +54,12 @@ inline constexpr std::string_view kEffectDieAnimation = "die";
 inline constexpr std::string_view kBossWarningAnimation = "warning";
 inline constexpr std::string_view kMeteorAnimation = "meteor";
 
+// The plates behind a monster's "LV n" label: the player's own, an enemy it can eat, an enemy
+// that hurts it (different in colour and in shape).
+inline constexpr std::string_view kOwnTagSprite = "Model/level_tag";
+inline constexpr std::string_view kEdibleTagSprite = "Model/tag_edible";
+inline constexpr std::string_view kDangerTagSprite = "Model/tag_danger";
+
 // Skeletons other than the monsters.
 inline constexpr std::string_view kEffectSkeleton = "effect";
 inline constexpr std::string_view kBossWarningSkeleton = "boss_warning";
@@ -63,12 +69,14 @@ inline constexpr std::string_view kNativeAdButton = "native_ad_button";
 
 // Every sprite other than the monster parts ("m<level>/<slot>", listed by their skeletons) and
 // the monster icons above.
-inline constexpr std::array<std::string_view, 109> kSprites = {
+inline constexpr std::array<std::string_view, 111> kSprites = {
     "Model/glow_ring",
     "Model/hp_bar_bg",
     "Model/hp_pip",
     "Model/level_tag",
     "Model/shadow",
+    "Model/tag_danger",
+    "Model/tag_edible",
     "Item/apple",
     "Item/apple_glow",
     "Item/apple_shadow",
@@ -190,11 +198,12 @@ inline constexpr std::string_view kSoundExp = "exp";
 inline constexpr std::string_view kSoundBossCome = "boss_come";
 inline constexpr std::string_view kSoundTroublemaker = "troublemaker";
 inline constexpr std::string_view kSoundMonstersMusic = "BGM_MONSTERS";
+inline constexpr std::string_view kSoundNewBest = "new_best";
 
 inline constexpr auto kNamedSounds = std::to_array<std::string_view>(
     {kSoundHomeMusic, kSoundMatchMusic, kSoundButton, kSoundHurt, kSoundMeteor, kSoundGulp,
      kSoundLevelUp, kSoundWin, kSoundLoss, kSoundExp, kSoundBossCome, kSoundTroublemaker,
-     kSoundMonstersMusic});
+     kSoundMonstersMusic, kSoundNewBest});
 
 inline constexpr std::array<std::string_view, kNamedSounds.size() + 2 * content::kPlayerLevels>
     kSoundNames = [] {

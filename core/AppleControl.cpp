@@ -84,7 +84,7 @@ void AppleControl::UpdateAppleScale(float factor) {
 }
 
 void AppleControl::OnFrame() {
-    Move(engine().time().deltaTime);
+    if (!frozen_) Move(engine().time().deltaTime);
     CheckAppleScale();
 }
 

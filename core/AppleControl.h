@@ -26,6 +26,8 @@ class AppleControl : public Component {
     void StopIdleAnimLoop();
     void StartMoving() { isMoving = true; }
     void Move(float deltaTime);
+    // Stops (or lets go on) the drift: the arena stands still behind the result screen.
+    void Freeze(bool frozen) { frozen_ = frozen; }
 
     Vector3 originalScale() const { return originalScale_; }
     Vector3 newScale() const { return newScale_; }
@@ -36,6 +38,7 @@ class AppleControl : public Component {
     void OnDestroyed() override;
 
   private:
+    bool frozen_ = false;
     void CheckAppleScale();
 
     bool isEating_ = false;

@@ -130,11 +130,23 @@ void DevouringController::ShowResult(bool isWin) {
                                player ? player->experience : 0));
     // An open demand's box must not sit over the result screen.
     if (isCountdownRunning() && gamePanel) gamePanel->HideAskPanel();
+    FreezeArena(true);
     engine().Use<MatchPanels>().ShowResultPanel(isWin);
+}
+
+void DevouringController::FreezeArena(bool frozen) {
+    for (int i = 0; i < object().childCount(); ++i) {
+        SceneObject* child = object().GetChild(i);
+        if (auto* enemy = child->GetComponent<EnemyControl>())
+            enemy->Freeze(frozen);
+        else if (auto* apple = child->GetComponent<AppleControl>())
+            apple->Freeze(frozen);
+    }
 }
 
 void DevouringController::Reborn() {
     if (GameManager* gm = GameManager::Instance()) gm->State = GameState::Playing;
+    FreezeArena(false);
     if (player) player->Reborn();
     // The result screen silenced the music; the match plays on with its loop.
     MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
@@ -478,9 +490,16 @@ void DevouringController::TroublemakerCome() {
     StartTroublemaker();
 }
 
+DevouringController::Punishment DevouringController::PunishmentFor(int playerLevel) {
+    if (playerLevel <= 5) return Punishment::Tomatoes;
+    if (playerLevel <= 10) return Punishment::Pumpkins;
+    return Punishment::Both;
+}
+
 void DevouringController::Punish(int playerLevel) {
     Log& log = engine().log();
-    if (playerLevel <= 5) {
+    const Punishment punishment = PunishmentFor(playerLevel);
+    if (punishment == Punishment::Tomatoes) {
         log.Info("惩罚1");
         Ref<MatchHud> hud = gamePanel;
         engine().Use<TweenManager>().DelayedCall(
@@ -489,7 +508,7 @@ void DevouringController::Punish(int playerLevel) {
                 if (hud) hud->ThrowTomatoes();
             },
             true);
-    } else if (playerLevel <= 10) {
+    } else if (punishment == Punishment::Pumpkins) {
         log.Info("惩罚2");
         PumpkinModeOn();
     } else {

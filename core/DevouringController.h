@@ -28,6 +28,10 @@ class Label;
 
 class DevouringController : public Component {
   public:
+    // What an unpaid demand costs a player of this level.
+    enum class Punishment { Tomatoes, Pumpkins, Both };
+    static Punishment PunishmentFor(int playerLevel);
+
     enum class ItemType { Enemy = 0, Apple = 1 };
 
     // Seconds between spawn batches by player level (index = level - 1), from the ladder.
@@ -147,6 +151,8 @@ class DevouringController : public Component {
     void HandleCountdownComplete();
     void DestroyEnemiesAndApples();
     void Punish(int playerLevel);
+    // The enemies and apples stop where they are (behind the result screen) or walk on.
+    void FreezeArena(bool frozen);
     void PumpkinModeOn();
     bool IsFinished() const;
     int PlayerLevel() const;

@@ -1,5 +1,6 @@
 #include "core/EnemyControl.h"
 
+#include "core/LevelTag.h"
 #include "core/MatchServices.h"
 #include "core/MonsterData.h"
 #include "core/PlayerControl.h"
@@ -7,6 +8,7 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextMesh.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
 
@@ -25,6 +27,8 @@ void EnemyControl::OnCreated() {
     glowRingEffect_ = ring;
     heightRef_ = o.Find("HeightRef");
     pumpking = o.Find("icon-Pumpkin-1");
+    if (pumpking) pumpkinLook_ = pumpking->GetComponent<SpriteRenderer>();
+    if (SceneObject* t = o.Find("LevelText")) tag_ = t->GetComponent<LevelTag>();
 }
 
 void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {
@@ -45,14 +49,33 @@ void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {
     }
     targetPosX = -transform().position().x;
     if (levelLabel_) levelLabel_->text = Format("LV {0}", level);
+    if (const PlayerControl* player = PlayerControl::Instance())
+        ShowThreat(player->level, player->scaleSize);
     experience = MonsterData::GetMonsterExp(level - 1);
     Random& rnd = engine().random();
     moveSpeed *= rnd.Range(0.5f, 1.5f);
     Invoke("StartMoving", rnd.Range(0.0f, 1.5f), [this] { StartMoving(); });
 }
 
+void EnemyControl::ShowThreat(int playerLevel, float scaleSize) {
+    const LevelTag::Look look = LevelTag::LookFor(level, playerLevel);
+    if (tag_) {
+        tag_->Show(look);
+        tag_->SetZoom(LevelTag::ZoomFor(scaleSize));
+    }
+    // A pumpkin absorbs a bite, not a bigger monster's blow: one that hurts glows red.
+    if (pumpkinLook_)
+        pumpkinLook_->color =
+            look == LevelTag::Look::Danger ? Color(1, 0.45f, 0.45f, 1) : Color::White();
+}
+
+void EnemyControl::Freeze(bool frozen) {
+    frozen_ = frozen;
+    if (animator_) animator_->timeScale = frozen ? 0.0f : 1.0f;
+}
+
 void EnemyControl::OnFrame() {
-    Move(engine().time().deltaTime);
+    if (!frozen_) Move(engine().time().deltaTime);
 }
 
 void EnemyControl::Move(float deltaTime) {

@@ -7,7 +7,9 @@
 
 namespace devour {
 
+class LevelTag;
 class SkeletonAnimation;
+class SpriteRenderer;
 class TextMesh;
 
 class EnemyControl : public Component {
@@ -26,6 +28,12 @@ class EnemyControl : public Component {
     void Hurt(bool real);
     void StartMoving() { isMoving = true; }
     void Move(float deltaTime);
+    // Shows how this enemy stands to a player of `playerLevel` (its tag, and a pumpkin that
+    // still hurts), at the camera's zoom for a player of growth `scaleSize`.
+    void ShowThreat(int playerLevel, float scaleSize);
+    // Stops (or lets go on) the walk and its animation: the arena stands still behind the
+    // result screen.
+    void Freeze(bool frozen);
 
     Ref<SkeletonAnimation> animator() const { return animator_; }
 
@@ -36,7 +44,10 @@ class EnemyControl : public Component {
 
   private:
     bool isHurt_ = false;
+    bool frozen_ = false;
     Ref<TextMesh> levelLabel_;
+    Ref<LevelTag> tag_;
+    Ref<SpriteRenderer> pumpkinLook_;
     Ref<SkeletonAnimation> animator_;
     // The glow ring (GuangquanEffect, child "Guangquan"), hidden; its scale sizes the hit effect.
     ObjectRef glowRingEffect_;

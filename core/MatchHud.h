@@ -53,6 +53,9 @@ class MatchHud : public Component {
     // The demand box's label and its give button.
     virtual Label* AskLabel() const = 0;
     virtual Button* GiveButton() const = 0;
+    // How far down from the screen's top edge, in screen pixels, the HUD's bars always cover
+    // the arena (0: not at all).
+    virtual float CoveredTopPixels() const { return 0; }
 
   protected:
     // Makes this the engine's HUD; the screen calls it when it is created.

@@ -24,6 +24,8 @@ class MusicNames {
     static inline const std::string SOUND_EXP{assets::kSoundExp};
     static inline const std::string SOUND_BOSS_COME{assets::kSoundBossCome};
     static inline const std::string SOUND_TROUBLEMAKER{assets::kSoundTroublemaker};
+    // A new best score, on the result and the score screens.
+    static inline const std::string SOUND_NEW_BEST{assets::kSoundNewBest};
     static inline const std::string BGM_MONSTERS{assets::kSoundMonstersMusic};
 
     // The voice of a level ("monster_{level}"): played when the player's monster is rebuilt at

@@ -7,6 +7,7 @@
 #include "core/DevouringController.h"
 #include "core/EnemyControl.h"
 #include "core/GameManager.h"
+#include "core/LevelTag.h"
 #include "core/MatchHud.h"
 #include "core/MatchServices.h"
 #include "core/MonsterData.h"
@@ -111,6 +112,7 @@ void PlayerControl::UpdatePlayer(bool immediate) {
     nextLevelExp = MonsterData::GetMonsterTargetExp(level);
     monsterName = MonsterData::GetMonsterName(level - 1);
     MatchServices::PublishExp(engine(), immediate, true, Vector3::Zero());
+    ShowThreats();
     MatchServices::PlaySound(engine(), MusicNames::GetMonsterSound(level), kSoundVolume);
     MatchServices::PlaySound(engine(), MusicNames::SOUND_LEVEL_UP, kSoundVolume);
 
@@ -207,6 +209,12 @@ void PlayerControl::BindModelParts(SceneObject& model) {
     levelLabel_ = text ? text->GetComponent<TextMesh>() : nullptr;
     if (SceneObject* shadow = model.Find("shadow")) shadow->SetActive(false);
     if (levelLabel_) levelLabel_->text = Format("LV {0}", level);
+    SceneObject* tag = model.Find("LevelText");
+    ownTag_ = tag ? tag->GetComponent<LevelTag>() : nullptr;
+    if (ownTag_) {
+        ownTag_->Show(LevelTag::Look::Own);
+        ownTag_->SetZoom(LevelTag::ZoomFor(scaleSize));
+    }
     if (SceneObject* ring = model.Find("Guangquan")) ring->SetActive(true);
     SceneObject* bar = model.Find("HP_Bar");
     if (bar) bar->SetActive(true);
@@ -219,6 +227,31 @@ void PlayerControl::UpdateAppleScale() {
     for (int i = 0; i < parent->childCount(); ++i)
         if (auto* apple = parent->GetChild(i)->GetComponent<AppleControl>())
             apple->UpdateAppleScale(scaleSize);
+}
+
+Bounds PlayerControl::VisibleBounds() const {
+    SceneObject* m = model();
+    const BoxCollider2D* box = m ? m->GetComponent<BoxCollider2D>() : nullptr;
+    const Vector3 at = transform().position();
+    Bounds b = box ? box->Bounds() : Bounds{at, Vector3::Zero()};
+    if (ownTag_) {
+        const float top = at.y + ownTag_->TopY() * currentScale_;
+        const float bottom = b.min().y;
+        if (top > b.max().y) {
+            b.center.y = (top + bottom) * 0.5f;
+            b.extents.y = (top - bottom) * 0.5f;
+        }
+    }
+    return b;
+}
+
+void PlayerControl::ShowThreats() {
+    if (ownTag_) ownTag_->SetZoom(LevelTag::ZoomFor(scaleSize));
+    SceneObject* parent = object().parent();
+    if (!parent) return;
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (auto* enemy = parent->GetChild(i)->GetComponent<EnemyControl>())
+            enemy->ShowThreat(level, scaleSize);
 }
 
 void PlayerControl::UpdateHpProgress() {
@@ -613,6 +646,7 @@ void PlayerControl::SwitchAnim(const std::string& animName) {
 
 void PlayerControl::StartCameraZoom(ObjectRef modelRef) {
     scaleSize = static_cast<float>(level) * 0.125f + 1;
+    ShowThreats();
     if (!mainCamera_) {
         // Headless scenes without a camera still need lanes and bounds.
         if (gameCtrl) gameCtrl->UpdateHeightList();
@@ -649,6 +683,17 @@ void PlayerControl::CalculateScreenBounds() {
     screenRightEdge_ = a - c;
     screenTopEdge_ = b - 2 * c;
     screenBottomEdge_ = -b;
+    // The HUD's bars cover the top of the screen: the tag (and the hearts and the head below it)
+    // stays under them.
+    const float covered = gamePanel ? gamePanel->CoveredTopPixels() : 0;
+    if (covered > 0 && ownTag_) {
+        const float freeTop =
+            mainCamera_
+                ->ScreenToWorldPoint({0, static_cast<float>(screen.height()) - covered, 0})
+                .y;
+        screenTopEdge_ = std::min(screenTopEdge_, freeTop - ownTag_->TopY() * currentScale_);
+        screenTopEdge_ = std::max(screenTopEdge_, screenBottomEdge_);
+    }
     engine().log().Info(Format("Update Camera: {0}, {1}", a, b));
 }
 

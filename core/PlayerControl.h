@@ -16,6 +16,7 @@
 #include "runtime/Ref.h"
 #include "runtime/Scene.h"
 #include "runtime/Vector3.h"
+#include "runtime/physics/Bounds.h"
 #include "runtime/tween/TweenHandle.h"
 
 namespace devour {
@@ -30,6 +31,7 @@ class TextMesh;
 class TrailRenderer;
 class BoxCollider2D;
 class NodeAlpha;
+class LevelTag;
 
 class PlayerControl : public Component {
   public:
@@ -104,6 +106,8 @@ class PlayerControl : public Component {
     bool isMoving = false;
     bool isTouching() const { return isTouching_; }
     SceneObject* model() const;
+    // What of the player shows in the world: its model's box, up to the top of its tag.
+    Bounds VisibleBounds() const;
 
     // The contact checks of one physics step: enemies, then apples.
     void RunContactChecks();
@@ -127,6 +131,8 @@ class PlayerControl : public Component {
     void UpdateCombo();
     void UpdateHpProgress();
     void UpdateAppleScale();
+    // Every enemy's tag (and this model's own) for the present level and zoom.
+    void ShowThreats();
     void HurtInvisible();
     void StopHurtInvisible();
     void UpdateTryTimer(float dt);
@@ -145,6 +151,7 @@ class PlayerControl : public Component {
     Ref<Camera> mainCamera_;
     float originOrthoSize_ = 5;
     Ref<TextMesh> levelLabel_;
+    Ref<LevelTag> ownTag_;
     ObjectRef hpProgress_;
     ObjectRef heightRef_;
     float currentScale_ = 1;

@@ -15,6 +15,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
+#include "ui/HudClearance.h"
 #include "ui/TomatoThrower.h"
 #include "ui/TroublemakerWarning.h"
 
@@ -112,6 +113,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     AddImage(Widget(scene, expBox, "arrow", {1, 0.5f}, {-205, -40}, {60, 60}), "UI/hud/next_arrow");
     Label& monsterName = AddLabel(
         Widget(scene, expBox, "monsterNameLabel", {0.5f, 0.5f}, {0, 45}, {560, 70}), "", 48);
+    monsterName.shrinkToFit = true;  // the longest names keep to one line
     SceneObject& frame = Widget(scene, expBox, "expFrame", {0.5f, 0.5f}, {0, -30}, {600, 70});
     AddImage(frame, "UI/hud/exp_frame").sliced = true;
     Image& expBar = AddImage(Widget(scene, frame, "expBar", {0.5f, 0.5f}, {0, 0}, {576, 46}),
@@ -121,37 +123,45 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& percent =
         AddLabel(Widget(scene, frame, "percentLabel", {0.5f, 0.5f}, {0, 0}, {300, 60}), "0%", 36);
 
-    SceneObject& appleBox = Widget(scene, root, "appleBox", {0, 1}, {160, -450}, {260, 100});
+    // The apple counter sits in the top bar between the score and the rank, so the arena
+    // below the bars stays clear.
+    SceneObject& appleBox = Widget(scene, root, "appleBox", {0.5f, 1}, {0, -90}, {240, 100});
     AddImage(appleBox, "UI/hud/apple_box");
-    SceneObject& appleIcon = Widget(scene, appleBox, "apple", {0, 0.5f}, {50, 0}, {80, 80});
+    SceneObject& appleIcon = Widget(scene, appleBox, "apple", {0, 0.5f}, {46, 0}, {76, 76});
     AddImage(appleIcon, "UI/hud/apple_icon");
     Label& appleLabel =
-        AddLabel(Widget(scene, appleBox, "appleLabel", {0.5f, 0.5f}, {30, 0}, {160, 80}), "0", 48);
+        AddLabel(Widget(scene, appleBox, "appleLabel", {0.5f, 0.5f}, {26, 0}, {150, 80}), "0", 48);
 
-    // The troublemaker's speech bubble: its face, the apples it asks for, the pay button.
-    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0.55f}, {0, 0}, {640, 380});
+    // The troublemaker's speech bubble, hanging under the top bars, above the player's start:
+    // its face, the apples it asks for, what happens if they are not paid, the pay button.
+    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 1}, {0, -540}, {600, 300});
     AddImage(ask, "UI/event/ask_box");
-    AddImage(Widget(scene, ask, "face", {0, 0.5f}, {40, 150}, {200, 200}), "UI/event/troublemaker")
+    AddImage(Widget(scene, ask, "face", {0, 0.5f}, {30, 120}, {170, 170}), "UI/event/troublemaker")
         .raycastTarget = false;
-    AddImage(Widget(scene, ask, "appleIcon", {0.5f, 0.5f}, {-20, 50}, {100, 110}),
+    AddImage(Widget(scene, ask, "appleIcon", {0.5f, 0.5f}, {-50, 78}, {86, 96}),
              "UI/hud/apple_icon")
         .raycastTarget = false;
-    // The director writes the number asked here and reads it back: digits only.
+    // The director writes the number asked here and reads it back: digits only. It stays the
+    // box's first label.
     Label& asked =
-        AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {110, 50}, {160, 110}), "10", 80);
+        AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {60, 78}, {150, 100}), "10", 72);
     asked.color = Color(0.45f, 0.22f, 0.12f, 1);
     asked.bold = true;
-    SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 95}, {320, 120});
+    Label& askHint =
+        AddLabel(Widget(scene, ask, "Hint", {0.5f, 0.5f}, {0, 4}, {560, 50}), "", 32);
+    askHint.color = Color(0.62f, 0.12f, 0.12f, 1);
+    askHint.shrinkToFit = true;
+    SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 68}, {300, 100});
     AddImage(give, "UI/event/ask_button").sliced = true;
     give.AddComponent<Button>();
-    AddImage(Widget(scene, give, "icon", {0.5f, 0.5f}, {0, 0}, {80, 88}), "UI/hud/apple_icon")
+    AddImage(Widget(scene, give, "icon", {0.5f, 0.5f}, {0, 0}, {70, 77}), "UI/hud/apple_icon")
         .raycastTarget = false;
     // The countdown of the demand sits in the box's corner and shows with it.
-    SceneObject& countdownBox = Widget(scene, ask, "countdown", {1, 1}, {-60, -20}, {230, 100});
+    SceneObject& countdownBox = Widget(scene, ask, "countdown", {1, 1}, {-50, -10}, {210, 90});
     AddImage(countdownBox, "UI/hud/countdown_box");
     Label& countdown = AddLabel(
-        Widget(scene, countdownBox, "countdownLabel", {0.5f, 0.5f}, {0, 0}, {220, 80}), "", 48);
-    AddImage(Widget(scene, countdownBox, "clock", {0, 0.5f}, {0, 0}, {80, 80}), "UI/hud/icon_clock")
+        Widget(scene, countdownBox, "countdownLabel", {0.5f, 0.5f}, {0, 0}, {200, 76}), "", 44);
+    AddImage(Widget(scene, countdownBox, "clock", {0, 0.5f}, {0, 0}, {72, 72}), "UI/hud/icon_clock")
         .raycastTarget = false;
 
     SceneObject& clearImage =
@@ -196,9 +206,22 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
         .raycastTarget = false;
     SceneObject& finger = Widget(scene, guide, "Finger", {0.5f, 0.4f}, {30, -110}, {230, 240});
     AddImage(finger, "UI/hud/finger").raycastTarget = false;
+    // What the match is about, in one line, under the finger.
+    Label& tip = AddLabel(Widget(scene, guide, "Tip", {0.5f, 0.4f}, {0, -330}, {1000, 90}),
+                          "吃掉比你小的怪兽和苹果，躲开比你大的！", 46);
+    tip.bold = true;
+    tip.shrinkToFit = true;
 
     // The experience sparkles fly in the world; the HUD finds their effect among its children.
     scene.CreateObject("StarEffect", &root).AddComponent<StarEffect>();
+
+    // The widgets over the arena keep clear of the player and of what can hurt it.
+    auto& clearance = root.AddComponent<HudClearance>();
+    for (SceneObject* w : {&ask, &clearImage, &tryImage, &pumpkin, &tryCountdownObj})
+        clearance.FadeOver(*w);
+    clearance.Dodge(combo, {0, -900});       // from 72 % of the height down to 25 %
+    clearance.Dodge(bossCome, {0, -580});    // from 60 % down to 30 %
+    clearance.Dodge(bossEffect, {0, -580});
 
     bossCome.AddComponent<BossWarning>().bossComeEffect = bossEffect;
     warning.AddComponent<TroublemakerWarning>();
@@ -228,6 +251,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     panel.clearEffect = clearEffect;
     panel.pumpkingImg = pumpkin;
     panel.ask = ask;
+    panel.askHint = askHint;
     panel.clearImage = clearImage;
     panel.TryImage = tryImage;
     panel.trouble = trouble;

@@ -4,6 +4,7 @@
 
 #include "content/AssetNames.h"
 #include "content/Ladder.h"
+#include "core/LevelTag.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/physics/BoxCollider2D.h"
@@ -66,13 +67,14 @@ SceneObject& BuildMonster(Scene& scene, SceneObject* parent, int level) {
     SceneObject& levelText = scene.CreateObject("LevelText", &root);
     levelText.transform().SetLocalPosition({0, top + 0.42f, 0});
     SceneObject& textCanvas = scene.CreateObject("Canvas", &levelText);
-    Sprite(scene, textCanvas, "Tag", "Model/level_tag", {0, 0, 0}, {1, 1}, 6);
+    Sprite(scene, textCanvas, "Tag", assets::kOwnTagSprite, {0, 0, 0}, {1, 1}, 6);
     SceneObject& text = scene.CreateObject("Text", &textCanvas);
     auto& label = text.AddComponent<TextMesh>();
     label.text = Format("LV {0}", level);
     label.fontSize = 18;
     label.bold = true;
     label.sortingOrder = 7;
+    levelText.AddComponent<LevelTag>().headTop = top;
 
     const float head = fit.width * 0.6f;
     SceneObject& pumpkin = Sprite(scene, root, "icon-Pumpkin-1", "Item/pumpkin",

@@ -15,6 +15,7 @@
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/Screen.h"
 #include "runtime/tween/TweenManager.h"
 #include "runtime/tween/TweenSequence.h"
 #include "runtime/ui/Button.h"
@@ -36,6 +37,19 @@ namespace devour {
 namespace {
 
 constexpr float kClickVolume = 0.3f;
+
+// What the demand box warns of, by the punishment an unpaid demand brings.
+const char* AskHint(DevouringController::Punishment punishment) {
+    switch (punishment) {
+        case DevouringController::Punishment::Tomatoes:
+            return "不给苹果，就朝你扔番茄！";
+        case DevouringController::Punishment::Pumpkins:
+            return "不给苹果，怪兽都戴上南瓜头！";
+        case DevouringController::Punishment::Both:
+            return "不给苹果，番茄和南瓜头一起来！";
+    }
+    return "";
+}
 
 bool IsPlaying() {
     GameManager* gm = GameManager::Instance();
@@ -85,6 +99,15 @@ void GamePanel::OnCreated() {
 void GamePanel::OnEnabled() {
     Reset();
     if (DevouringController* director = DevouringController::Instance()) director->Reset();
+}
+
+float GamePanel::CoveredTopPixels() const {
+    const RectTransform* box = exp ? exp->GetComponent<RectTransform>() : nullptr;
+    if (!box) return 0;
+    float lowest = box->GetWorldCorners()[0].y;
+    for (const Vector3& corner : box->GetWorldCorners()) lowest = std::min(lowest, corner.y);
+    const float height = static_cast<float>(engine().Use<Screen>().height());
+    return std::clamp(height - lowest, 0.0f, height);
 }
 
 void GamePanel::ShowMonster(int index) {
@@ -375,6 +398,10 @@ void GamePanel::KillCurrentTween() {
 void GamePanel::ShowAskPanel() {
     if (isShowing || !ask) return;
     isShowing = true;
+    if (askHint) {
+        const PlayerControl* player = PlayerControl::Instance();
+        askHint->text = AskHint(DevouringController::PunishmentFor(player ? player->level : 1));
+    }
     KillCurrentTween();
     ask->SetActive(true);
     ask->transform().SetLocalScale(Vector3::Zero());

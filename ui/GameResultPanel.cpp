@@ -4,15 +4,19 @@
 #include "core/GameManager.h"
 #include "core/MatchPanels.h"
 #include "core/MusicNames.h"
+#include "core/PlayerControl.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
 #include "runtime/tween/TweenManager.h"
+#include "runtime/tween/TweenSequence.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "services/AudioManager.h"
 #include "services/EventHandler.h"
+#include "ui/GamePanel.h"
+#include "ui/ScorePanel.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
 
@@ -60,10 +64,39 @@ void GameResultPanel::SetGameWin(bool win) {
         audio->PlayAudioEffect(win ? MusicNames::SOUND_GAME_WIN : MusicNames::SOUND_GAME_LOSE,
                                0.3f);
     }
+    ShowScores();
     Ref<GameResultPanel> self(this);
     Invoke("StartResultAnimations", 0.5f, [self] {
         if (self) self->StartResultAnimations();
     });
+}
+
+void GameResultPanel::ShowScores() {
+    // The score is the player's experience; the HUD's label may still be counting up to it.
+    int score = 0;
+    if (const PlayerControl* player = PlayerControl::Instance())
+        score = player->experience;
+    else if (const GamePanel* hud = GamePanel::Instance(); hud && hud->scoreLabel)
+        score = ScorePanel::ParseScore(hud->scoreLabel->text);
+    const int best = ScorePanel::LoadHighestScore();
+    if (matchScoreLabel) matchScoreLabel->text = std::to_string(score);
+    if (bestScoreLabel) bestScoreLabel->text = std::to_string(best);
+    const bool newBest = score > best;
+    if (!newBestBanner) return;
+    auto& tweens = engine().Use<TweenManager>();
+    tweens.KillByTarget(newBestBanner->transform());
+    newBestBanner->SetActive(newBest);
+    if (!newBest) return;
+    // After the outcome's own sound has begun.
+    newBestBanner->transform().SetLocalScale(Vector3::Zero());
+    tweens.Sequence()
+        .AppendInterval(0.6f)
+        .AppendCallback([] {
+            if (AudioManager* audio = AudioManager::Instance())
+                audio->PlayAudioEffect(MusicNames::SOUND_NEW_BEST, 0.3f);
+        })
+        .Append(tweens.Scale(newBestBanner->transform(), 1.0f, 0.4f).SetEase(Ease::OutBack))
+        .SetTarget(newBestBanner->transform());
 }
 
 void GameResultPanel::StartResultAnimations() {

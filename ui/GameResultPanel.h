@@ -32,6 +32,10 @@ class GameResultPanel : public Component {
     Ref<EventHandler> continueHandler;
     Ref<EventHandler> reviveHandler;
     Ref<EventHandler> giveupHandler;
+    // The match's score, the best score before it, and the stamp shown when the match beat it.
+    Ref<Label> matchScoreLabel;
+    Ref<Label> bestScoreLabel;
+    ObjectRef newBestBanner;
 
     bool gameWin = false;
 
@@ -40,6 +44,8 @@ class GameResultPanel : public Component {
 
     void SetGameWin(bool win);
     void StartResultAnimations();
+    // Fills the score row; a match that beat the best score gets the stamp and its sound.
+    void ShowScores();
 
     void onBackClick(const PointerEventData& data);
     void onContinueClick(const PointerEventData& data);

@@ -4,14 +4,17 @@
 #include <string>
 
 #include "core/DevouringController.h"
+#include "core/MusicNames.h"
 #include "core/PlayerControl.h"
 #include "runtime/Engine.h"
 #include "runtime/NumberText.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/Text.h"
 #include "runtime/tween/TweenManager.h"
+#include "runtime/tween/TweenSequence.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
+#include "services/AudioManager.h"
 #include "services/DataSaveManager.h"
 #include "ui/GamePanel.h"
 #include "ui/UIManager.h"
@@ -111,6 +114,10 @@ void ScorePanel::OnDisabled() {
     auto& tweens = engine().Use<TweenManager>();
     for (const Ref<Label>* label : {&score, &kill, &combo, &rank, &highScore})
         if (*label) tweens.KillByTarget(*label);
+    if (newBestBanner) {
+        tweens.KillByTarget(newBestBanner->transform());
+        newBestBanner->SetActive(false);
+    }
 }
 
 void ScorePanel::StartScoreAnimations() {
@@ -128,6 +135,7 @@ void ScorePanel::StartScoreAnimations() {
         bestCombo = player->maxCombo;
     }
 
+    ShowNewBest(matchScore > oldBest);
     if (matchScore > oldBest) {
         SaveHighestScore(matchScore);
         if (highScore) CountInteger(highScore, oldBest, matchScore, 1.5f);
@@ -138,6 +146,25 @@ void ScorePanel::StartScoreAnimations() {
     CountInteger(kill, 0, kills, 1.0f);
     CountInteger(combo, 0, bestCombo, 1.0f);
     CountRank(rank, 100.0f, matchRank, 1.0f);
+}
+
+void ScorePanel::ShowNewBest(bool newBest) {
+    if (!newBestBanner) return;
+    auto& tweens = engine().Use<TweenManager>();
+    Transform& stamp = newBestBanner->transform();
+    tweens.KillByTarget(stamp);
+    newBestBanner->SetActive(newBest);
+    if (!newBest) return;
+    // As the best score's count-up (1.5 s) comes to rest on the new figure.
+    stamp.SetLocalScale(Vector3::Zero());
+    tweens.Sequence()
+        .AppendInterval(1.3f)
+        .AppendCallback([] {
+            if (AudioManager* audio = AudioManager::Instance())
+                audio->PlayAudioEffect(MusicNames::SOUND_NEW_BEST, 0.3f);
+        })
+        .Append(tweens.Scale(stamp, 1.0f, 0.4f).SetEase(Ease::OutBack))
+        .SetTarget(stamp);
 }
 
 void ScorePanel::CountInteger(const Ref<Label>& label, int from, int to, float duration) {

@@ -27,6 +27,8 @@ class ScorePanel : public Component {
     Ref<Label> rank;
     Ref<Label> highScore;
     Ref<Button> continueButton;
+    // Shown, with its sound, when the match beat the best score.
+    ObjectRef newBestBanner;
 
     // The best score as last loaded or saved, kept per engine.
     static int& highestScore();
@@ -49,6 +51,7 @@ class ScorePanel : public Component {
 
   private:
     void CountInteger(const Ref<Label>& label, int from, int to, float duration);
+    void ShowNewBest(bool newBest);
     void CountRank(const Ref<Label>& label, float from, float to, float duration);
 };
 

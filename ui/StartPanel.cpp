@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/GameManager.h"
 #include "core/MusicNames.h"
@@ -19,6 +20,7 @@
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
+#include "ui/ScorePanel.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
 
@@ -102,11 +104,44 @@ void StartPanel::OnEnabled() {
     // The buff's stored expiry holds from the launch on, not only once the pop-up was opened.
     UpdateLuckyBox();
     if (Hand) Hand->SetAnchoredPosition({originX, Hand->anchoredPosition().y});
+    if (bestScoreLabel) bestScoreLabel->text = std::to_string(ScorePanel::LoadHighestScore());
+    if (luckyHint) luckyHint->SetActive(false);
     animationId = "guide_animation";
     if (SceneObject* guide = object().Find("Guide")) {
         const Vector3 p = guide->transform().position();
         engine().log().Info(Format("({0:F2}, {1:F2}, {2:F2})", static_cast<double>(p.x),
                                    static_cast<double>(p.y), static_cast<double>(p.z)));
+    }
+}
+
+void StartPanel::PointToLuckyBox() {
+    auto& tweens = engine().Use<TweenManager>();
+    // As long as the toast shows: its pop, 2 s and its shrink.
+    constexpr float kShown = 2.25f;
+    if (luckyHint) {
+        Transform& hint = luckyHint->transform();
+        tweens.KillByTarget(hint);
+        luckyHint->SetActive(true);
+        hint.SetLocalScale(Vector3::Zero());
+        ObjectRef shown = luckyHint;
+        tweens.Sequence()
+            .Append(tweens.Scale(hint, 1.0f, 0.25f).SetEase(Ease::OutBack))
+            .AppendInterval(kShown)
+            .Append(tweens.Scale(hint, 0.0f, 0.15f))
+            .AppendCallback([shown] {
+                if (shown) shown->SetActive(false);
+            })
+            .SetTarget(hint);
+    }
+    if (LuckyBox) {
+        Transform& box = LuckyBox->transform();
+        tweens.KillByTarget(box);
+        box.SetLocalScale(Vector3::One());
+        tweens.Sequence()
+            .Append(tweens.Scale(box, 1.15f, 0.2f))
+            .Append(tweens.Scale(box, 1.0f, 0.2f))
+            .SetLoops(3)
+            .SetTarget(box);
     }
 }
 
@@ -124,6 +159,7 @@ void StartPanel::onStartClick() {
     if (starting_) return;
     if (!energyManager || !energyManager->StartGame()) {
         if (UIManager* ui = UIManager::Instance()) ui->ShowMessageToast("Insufficient energy");
+        PointToLuckyBox();
         return;
     }
     SceneObject* holder = EnergyToast ? EnergyToast.get() : nullptr;

@@ -41,6 +41,10 @@ class StartPanel : public Component {
     Ref<Label> LuckyRemainText;
     Ref<Image> LuckyADImage;
     Ref<RectTransform> Hand;
+    // The best score ever reached, shown on every show.
+    Ref<Label> bestScoreLabel;
+    // The pointer to the lucky box, shown with the no-energy toast.
+    ObjectRef luckyHint;
 
     float originX = 0;
     std::string animationId;
@@ -72,6 +76,8 @@ class StartPanel : public Component {
     void RewardVideo();
     void StartMatch();
     void KillPopupTween();
+    // Points at the lucky box, the way to play on without energy.
+    void PointToLuckyBox();
 
     // The pop-up panel's scale at rest, taken when the screen is created.
     float luckyScale_ = 1;

@@ -1,9 +1,14 @@
 #include "scene/panels/LuckyDrawTemplate.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/MatchTuning.h"
+#include "effects/KeepUpright.h"
 #include "host/ADGGType.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
+#include "runtime/Text.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
@@ -19,6 +24,9 @@ namespace {
 constexpr Vector2 kWheelCentre{0, 140};
 constexpr float kDisc = 860;
 constexpr float kFrame = 960;
+// The number badges' distance from the disc's centre: 87 % of the art's radius of 430 of 900.
+constexpr float kBadgeRadius = 0.87f * 430.0f * kDisc / 900.0f;
+constexpr float kPi = 3.14159265f;
 
 }  // namespace
 
@@ -49,6 +57,18 @@ Template LuckyDrawTemplate() {
 
         SceneObject& disc = panels::Node(scene, root, "PanelBase", kWheelCentre, {kDisc, kDisc});
         panels::AddImage(disc, "UI/wheel/disc");
+        // The level each segment grants, on the badge the art leaves blank at its rim; the
+        // numbers stay upright whichever way the disc stands.
+        for (int k = 1; k <= LuckyDrawPanel::SEGMENT_COUNT; ++k) {
+            const float angle = (69.0f + 36.0f * static_cast<float>(k)) * kPi / 180.0f;
+            Label& number = panels::AddLabel(
+                scene, disc, Format("Level{0}", k + 1), std::to_string(k + 1),
+                {std::cos(angle) * kBadgeRadius, std::sin(angle) * kBadgeRadius}, {64, 64}, 32,
+                Color(0.42f, 0.17f, 0.85f, 1));
+            number.bold = true;
+            number.wrap = false;
+            number.object().AddComponent<KeepUpright>();
+        }
         // The disc rests with segment 1 under the pointer before the first spin.
         disc.transform().SetLocalRotation(345);
 

@@ -27,6 +27,19 @@ EventHandler& RelayButton(Scene& scene, SceneObject& parent, const char* name, c
     return node.AddComponent<EventHandler>();
 }
 
+void ScoreCaption(Scene& scene, SceneObject& row, const char* name, const char* text, float x) {
+    panels::AddLabel(scene, row, name, text, {x, 2}, {220, 80}, 42, Color(1, 1, 1, 0.85f))
+        .raycastTarget = false;
+}
+
+Ref<Label> ScoreValue(Scene& scene, SceneObject& row, const char* name, float x) {
+    Label& value =
+        panels::AddLabel(scene, row, name, "0", {x, 2}, {170, 90}, 56, Color(1, 0.85f, 0.3f, 1));
+    value.bold = true;
+    value.shrinkToFit = true;
+    return value;
+}
+
 // A native ad card above the banners: its body (with the logo and the button) stays hidden
 // until the host sends an ad.
 void NativeAdCard(Scene& scene, SceneObject& root) {
@@ -88,6 +101,21 @@ Template ResultTemplate() {
         result.giveupHandler = RelayButton(scene, lose, "Giveup", "UI/common/button_grey", "放弃",
                                            {0, -520}, {400, 140});
         lose.SetActive(false);
+
+        // The match's score and the best, under either layout's banner, clear of the ad card
+        // above; a new best gets a stamp on the banner's corner.
+        SceneObject& scores = panels::Node(scene, root, "Scores", {0, 150}, {900, 100});
+        panels::AddImage(scores, "UI/common/toast_bg", true).raycastTarget = false;
+        ScoreCaption(scene, scores, "ScoreCaption", "本局得分", -300);
+        result.matchScoreLabel = ScoreValue(scene, scores, "Score", -110);
+        ScoreCaption(scene, scores, "BestCaption", "最高分", 140);
+        result.bestScoreLabel = ScoreValue(scene, scores, "Best", 320);
+        SceneObject& stamp = panels::Node(scene, root, "NewBest", {300, 520}, {300, 110});
+        panels::AddImage(stamp, "UI/common/button_orange", true).raycastTarget = false;
+        panels::AddLabel(scene, stamp, "Text", "新纪录！", {0, 4}, {270, 90}, 54).bold = true;
+        stamp.transform().SetLocalRotation(-12);
+        stamp.SetActive(false);
+        result.newBestBanner = stamp;
 
         // Home, under either layout's buttons.
         SceneObject& back = panels::Node(scene, root, "Back", {0, -700}, {300, 110});

@@ -54,6 +54,14 @@ Template ScoreTemplate() {
         summary.highScore =
             FigureRow(scene, plate, "HighScore", "UI/common/icon_trophy", "最高分", -250);
 
+        // A new best: a stamp by the best score's row.
+        SceneObject& stamp = panels::Node(scene, plate, "NewBest", {250, -175}, {300, 100});
+        panels::AddImage(stamp, "UI/common/button_orange", true).raycastTarget = false;
+        panels::AddLabel(scene, stamp, "Text", "新纪录！", {0, 4}, {270, 84}, 50).bold = true;
+        stamp.transform().SetLocalRotation(-10);
+        stamp.SetActive(false);
+        summary.newBestBanner = stamp;
+
         SceneObject& next = panels::Node(scene, plate, "Continue", {0, -470}, {440, 150});
         summary.continueButton = panels::AddButton(next, "UI/common/button_green", true);
         panels::AddLabel(scene, next, "Text", "继续", {0, 4}, {380, 120}, 56).raycastTarget = false;

@@ -130,6 +130,29 @@ Template StartTemplate() {
         SceneObject& box = panels::Node(scene, root, "LuckyBox", {-370, -240}, {220, 220});
         home.LuckyBox = panels::AddButton(box, "UI/home/lucky_box");
         Caption(scene, box, "幸运宝箱", {0, -140}, {300, 70}, 40);
+        // Shown with the no-energy toast: an arrow at the lucky box and the way to play on.
+        SceneObject& hint = panels::Node(scene, root, "LuckyHint", {10, -240}, {500, 120});
+        panels::AddImage(hint, "UI/common/toast_bg", true).raycastTarget = false;
+        SceneObject& pointer = panels::Node(scene, hint, "Arrow", {-275, 0}, {70, 70});
+        panels::AddImage(pointer, "UI/hud/next_arrow").raycastTarget = false;
+        pointer.transform().SetLocalRotation(180);
+        Caption(scene, hint, "打开幸运宝箱，免费开始游戏！", {0, 2}, {460, 90}, 38)
+            .shrinkToFit = true;
+        hint.SetActive(false);
+        home.luckyHint = hint;
+
+        // The best score ever reached, under the title.
+        SceneObject& best = panels::Node(scene, root, "BestScore", {0, 230}, {520, 100});
+        panels::AddImage(best, "UI/common/toast_bg", true).raycastTarget = false;
+        SceneObject& trophy = panels::Node(scene, best, "Icon", {-200, 0}, {80, 80});
+        panels::AddImage(trophy, "UI/common/icon_trophy").raycastTarget = false;
+        Caption(scene, best, "最高分", {-60, 2}, {180, 80}, 42);
+        Label& bestValue =
+            Caption(scene, best, "0", {130, 2}, {220, 90}, 56, Color(1, 0.85f, 0.3f, 1));
+        bestValue.object().SetName("Value");
+        bestValue.bold = true;
+        bestValue.shrinkToFit = true;
+        home.bestScoreLabel = bestValue;
 
         SceneObject& start = panels::Node(scene, root, "StartBtn", {0, -470}, {560, 200});
         home.StartBtn = panels::AddButton(start, "UI/home/start_button");

@@ -115,6 +115,48 @@ void ItemArt::addSprites(SpriteLibrary& sprites) {
         P::flat(c->cr(), P::hex(0x3B2A66, 0.85), P::hex(0xFFD84D), 3.5);
         sprites.add(A, "Model/level_tag", c);
     }
+    {  // an enemy the player can eat: a smooth green pill with a tick, 0.9 x 0.28 units
+        auto c = canvas(180, 56);
+        cairo_t* cr = c->cr();
+        P::roundRect(cr, 3, 3, 174, 50, 25);
+        P::flat(cr, P::hex(0x1E9E4A, 0.92), P::hex(0xFFFFFF), 3.5);
+        P::ellipse(cr, 29, 28, 19, 19);
+        P::flat(cr, P::hex(0xFFFFFF), P::hex(0x0F5A2A), 2);
+        cairo_move_to(cr, 19, 29);
+        cairo_line_to(cr, 26, 36);
+        cairo_line_to(cr, 39, 20);
+        P::stroke(cr, P::hex(0x1E9E4A), 5);
+        sprites.add(A, "Model/tag_edible", c);
+    }
+    {  // an enemy that hurts: a jagged red plate with a warning sign, 0.9 x 0.28 units
+        auto c = canvas(180, 56);
+        cairo_t* cr = c->cr();
+        const int teeth = 9;
+        const double x0 = 4, x1 = 176, step = (x1 - x0) / teeth;
+        cairo_move_to(cr, x0, 8);
+        for (int i = 0; i < teeth; ++i) {
+            cairo_line_to(cr, x0 + step * (i + 0.5), 2);
+            cairo_line_to(cr, x0 + step * (i + 1), 8);
+        }
+        cairo_line_to(cr, x1, 48);
+        for (int i = teeth; i > 0; --i) {
+            cairo_line_to(cr, x0 + step * (i - 0.5), 54);
+            cairo_line_to(cr, x0 + step * (i - 1), 48);
+        }
+        cairo_close_path(cr);
+        P::flat(cr, P::hex(0xD91E36, 0.95), P::hex(0x3A0510), 3);
+        cairo_move_to(cr, 29, 9);
+        cairo_line_to(cr, 49, 46);
+        cairo_line_to(cr, 9, 46);
+        cairo_close_path(cr);
+        P::flat(cr, P::hex(0xFFD84D), P::hex(0x3A0510), 2.5);
+        cairo_move_to(cr, 29, 20);
+        cairo_line_to(cr, 29, 34);
+        P::stroke(cr, P::hex(0x3A0510), 5);
+        P::ellipse(cr, 29, 41, 2.8, 2.8);
+        P::fill(cr, P::hex(0x3A0510));
+        sprites.add(A, "Model/tag_danger", c);
+    }
     {  // pumpkin head, 1 x 0.9 units; pivot near its bottom so it sits on a head
         auto c = canvas(200, 184);
         cairo_t* cr = c->cr();

@@ -363,23 +363,6 @@ void drawSprite(cairo_t* cr, const Sprite* s, double cx, double cy, double size,
     cairo_restore(cr);
 }
 
-void numberBadge(cairo_t* cr, double cx, double cy, double r, int n, double rotation) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, rotation);
-    P::ellipse(cr, 0, 0, r, r);
-    P::shade(cr, P::hex(0xFFFFFF), kInk, r * 0.14);
-    const std::string text = std::to_string(n);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, r * (text.size() > 1 ? 1.05 : 1.25));
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_move_to(cr, -ext.width / 2 - ext.x_bearing, -ext.height / 2 - ext.y_bearing);
-    cairo_text_path(cr, text.c_str());
-    P::fill(cr, P::hex(0x6C2BD9));
-    cairo_restore(cr);
-}
-
 void hud(SpriteLibrary& sprites) {
     {
         auto c = cv(320, 110);
@@ -698,8 +681,9 @@ void wheel(SpriteLibrary& sprites) {
         const double iy = cy - std::sin(centre) * R * 0.62;
         const double up = M_PI / 2 - centre;  // the icon's top points outwards
         drawSprite(cr, sprites.find("Monster/" + std::to_string(k + 1)), ix, iy, 150, up);
-        numberBadge(cr, cx + std::cos(centre) * R * 0.87, cy - std::sin(centre) * R * 0.87, 30,
-                    k + 1, up);
+        // The level number is a label of the wheel's template, kept upright as the disc turns.
+        P::ellipse(cr, cx + std::cos(centre) * R * 0.87, cy - std::sin(centre) * R * 0.87, 30, 30);
+        P::shade(cr, P::hex(0xFFFFFF), kInk, 30 * 0.14);
     }
     P::ellipse(cr, cx, cy, R - 4, R - 4);
     P::stroke(cr, kInk, 8);

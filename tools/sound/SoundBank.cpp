@@ -269,6 +269,29 @@ std::vector<float> fanfare(bool win) {
     return s.finish(kPeak);
 }
 
+// A new best score: a rising run of bells that ends on a held, shimmering chord.
+std::vector<float> newBest() {
+    Synth s(1.6);
+    const int notes[] = {76, 79, 83, 88, 91};
+    for (int i = 0; i < 5; ++i) {
+        V v = tone(Wave::Sine, Synth::noteHz(notes[i]), i * 0.1, i == 4 ? 0.6 : 0.12, 0.4);
+        v.release = i == 4 ? 0.5 : 0.12;
+        s.add(v);
+        V h = v;
+        h.freq *= 2.01;
+        h.volume = 0.12;
+        s.add(h);
+    }
+    for (int n : {79, 83, 88}) {
+        V chord = tone(Wave::Triangle, Synth::noteHz(n), 0.45, 0.6, 0.18);
+        chord.vibratoHz = 6;
+        chord.vibratoDepth = 0.01;
+        chord.release = 0.45;
+        s.add(chord);
+    }
+    return s.finish(kPeak);
+}
+
 std::vector<float> expDing() {
     Synth s(0.5);
     for (int i = 0; i < 2; ++i) {
@@ -400,6 +423,7 @@ std::vector<float> SoundBank::render(const std::string& name) {
     if (name == "Victory") return fanfare(true);
     if (name == "Fail") return fanfare(false);
     if (name == "exp") return expDing();
+    if (name == "new_best") return newBest();
     if (name == "boss_come") return bossCome();
     if (name == "troublemaker") return troublemaker();
     if (name.rfind("monster_", 0) == 0) return monsterVoice(std::stoi(name.substr(8)));

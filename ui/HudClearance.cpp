@@ -1,0 +1,123 @@
+#include "ui/HudClearance.h"
+
+#include <algorithm>
+
+#include "core/DevouringController.h"
+#include "core/EnemyControl.h"
+#include "core/PlayerControl.h"
+#include "runtime/Engine.h"
+#include "runtime/SceneObject.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/render/Camera.h"
+#include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/RectTransform.h"
+
+namespace devour {
+
+namespace {
+
+HudClearance::Box WorldToScreen(const Camera& cam, const Bounds& b) {
+    const Vector3 lo = cam.WorldToScreenPoint(b.min());
+    const Vector3 hi = cam.WorldToScreenPoint(b.max());
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x),
+            std::max(lo.y, hi.y)};
+}
+
+}  // namespace
+
+HudClearance::Box HudClearance::ScreenBox(const RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vector3& c : corners) {
+        b.x0 = std::min(b.x0, c.x);
+        b.y0 = std::min(b.y0, c.y);
+        b.x1 = std::max(b.x1, c.x);
+        b.y1 = std::max(b.y1, c.y);
+    }
+    return b;
+}
+
+void HudClearance::FadeOver(SceneObject& widget) {
+    CanvasGroup* group = widget.GetComponent<CanvasGroup>();
+    if (!group) group = &widget.AddComponent<CanvasGroup>();
+    fading_.push_back({ObjectRef(&widget), group, false});
+}
+
+void HudClearance::Dodge(SceneObject& widget, Vector2 away) {
+    RectTransform* rect = widget.GetComponent<RectTransform>();
+    if (!rect) return;
+    dodging_.push_back({ObjectRef(&widget), rect, rect->anchoredPosition(), away, false});
+}
+
+bool HudClearance::LookAtArena() {
+    hasPlayer_ = false;
+    threats_.clear();
+    const PlayerControl* player = PlayerControl::Instance();
+    const Camera* cam = Camera::Main(engine());
+    if (!player || !cam || !player->isActiveAndEnabled() || !player->model()) return false;
+    player_ = WorldToScreen(*cam, player->VisibleBounds());
+    hasPlayer_ = true;
+    SceneObject* arena = player->object().parent();
+    if (!arena) return true;
+    for (int i = 0; i < arena->childCount(); ++i) {
+        SceneObject* child = arena->GetChild(i);
+        if (!child->activeInHierarchy()) continue;
+        const EnemyControl* enemy = child->GetComponent<EnemyControl>();
+        if (!enemy || enemy->level <= player->level) continue;
+        if (const auto* box = child->GetComponent<BoxCollider2D>())
+            threats_.push_back(WorldToScreen(*cam, box->Bounds()));
+    }
+    return true;
+}
+
+bool HudClearance::OverThreat(const Box& box) const {
+    for (const Box& t : threats_)
+        if (box.Overlaps(t)) return true;
+    return false;
+}
+
+void HudClearance::Place(Dodging& d) {
+    if (!d.rect) return;
+    RectTransform& rect = *d.rect;
+    // Judge each place by where the widget would stand there.
+    rect.SetAnchoredPosition(d.home);
+    const bool homeCovers = OverPlayer(ScreenBox(rect));
+    rect.SetAnchoredPosition(d.away);
+    const bool awayCovers = OverPlayer(ScreenBox(rect));
+    // Stay away while the player is under the home place; go back once it has left both.
+    if (homeCovers && !awayCovers)
+        d.isAway = true;
+    else if (!homeCovers)
+        d.isAway = false;
+    rect.SetAnchoredPosition(d.isAway ? d.away : d.home);
+}
+
+void HudClearance::OnAfterFrame() {
+    bool looked = false;
+    auto look = [&] {
+        if (!looked) LookAtArena();
+        looked = true;
+    };
+    for (Fading& f : fading_) {
+        if (!f.widget || !f.group) continue;
+        if (!f.widget->activeInHierarchy()) {
+            if (f.faded) f.group->alpha = 1;
+            f.faded = false;
+            continue;
+        }
+        const RectTransform* rect = f.widget->GetComponent<RectTransform>();
+        if (!rect) continue;
+        look();
+        const Box box = ScreenBox(*rect);
+        const bool fade = OverPlayer(box) || OverThreat(box);
+        if (fade != f.faded) f.group->alpha = fade ? kSeeThroughAlpha : 1;
+        f.faded = fade;
+    }
+    for (Dodging& d : dodging_) {
+        if (!d.widget || !d.widget->activeInHierarchy()) continue;
+        look();
+        Place(d);
+    }
+}
+
+}  // namespace devour
