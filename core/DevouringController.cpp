@@ -102,6 +102,7 @@ void DevouringController::Reset() {
             if (o) o->SetActive(false);
     }
     if (player) player->InitPlayer(*this);
+    arenaFrozen_ = false;
     isPumpkingMode = false;
     if (player) player->HideCombo();
     GameOverSet();
@@ -135,6 +136,7 @@ void DevouringController::ShowResult(bool isWin) {
 }
 
 void DevouringController::FreezeArena(bool frozen) {
+    arenaFrozen_ = frozen;
     for (int i = 0; i < object().childCount(); ++i) {
         SceneObject* child = object().GetChild(i);
         if (auto* enemy = child->GetComponent<EnemyControl>())
@@ -204,7 +206,10 @@ void DevouringController::ClearEnemies() {
 // by height), not window pixels: one seed then plays the same match at any window size.
 void DevouringController::UpdateHeightList() {
     heightList.clear();
-    height = static_cast<float>(Screen::kDefaultHeight) * 0.95f;
+    // The HUD's top bars hide the top of the screen, where the player cannot go: the lanes run
+    // over the part they leave free (in canvas pixels, as the lanes are).
+    const float covered = gamePanel ? gamePanel->CoveredTopCanvasPixels() : 0;
+    height = (static_cast<float>(Screen::kDefaultHeight) - covered) * 0.95f;
     for (int k = 0; k < heightMaxPointsCount; ++k)
         heightList.push_back(
             height * static_cast<float>(k) / static_cast<float>(heightMaxPointsCount) + 50);
@@ -290,7 +295,10 @@ void DevouringController::SpawnEnemyAt(Vector3 position, int enemyType, bool spa
                                                   &object(), false);
     e.transform().SetPosition(position);
     e.SetActive(true);
-    e.AddComponent<EnemyControl>().Init(enemyType + 1, spawnFromLeft, isPumpking);
+    auto& enemy = e.AddComponent<EnemyControl>();
+    enemy.Init(enemyType + 1, spawnFromLeft, isPumpking);
+    // A batch that ends after the match did stands still with the rest.
+    if (arenaFrozen_) enemy.Freeze(true);
     e.AddComponent<TransformZSorting>();
 }
 
@@ -303,7 +311,9 @@ void DevouringController::SpawnAppleAt(Vector3 position, bool spawnFromLeft) {
     a.transform().SetPosition(position);
     a.SetActive(true);
     PlayerControl* p = PlayerControl::Instance();
-    a.AddComponent<AppleControl>().Init(spawnFromLeft, p ? p->scaleSize : 1.0f);
+    auto& apple = a.AddComponent<AppleControl>();
+    apple.Init(spawnFromLeft, p ? p->scaleSize : 1.0f);
+    if (arenaFrozen_) apple.Freeze(true);
     a.AddComponent<TransformZSorting>();
 }
 

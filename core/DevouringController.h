@@ -153,6 +153,7 @@ class DevouringController : public Component {
     void Punish(int playerLevel);
     // The enemies and apples stop where they are (behind the result screen) or walk on.
     void FreezeArena(bool frozen);
+    bool arenaFrozen_ = false;
     void PumpkinModeOn();
     bool IsFinished() const;
     int PlayerLevel() const;

@@ -56,6 +56,9 @@ class MatchHud : public Component {
     // How far down from the screen's top edge, in screen pixels, the HUD's bars always cover
     // the arena (0: not at all).
     virtual float CoveredTopPixels() const { return 0; }
+    // The same on the 1080 x 1920 reference canvas, whatever the screen: the spawn lanes use it,
+    // so that a seed plays alike on every screen.
+    virtual float CoveredTopCanvasPixels() const { return 0; }
 
   protected:
     // Makes this the engine's HUD; the screen calls it when it is created.

@@ -125,6 +125,8 @@ Template HudWithWorldModels() {
         panel->clearEffect = meteor;
         // The banner is 5.4 units wide: 0.8 of it spans the start view's 4.32.
         SceneObject& boss = PinnedModel(scene, "bossCome", assets::kBossWarningSkeleton, 0.8f);
+        // It steps aside from the player: about a sixth of the view high, with a margin.
+        boss.GetComponent<ScreenPinned>()->avoidHalfHeight = 0.12f;
         auto& warning = boss.AddComponent<BossWarning>();
         warning.bossComeEffect = panel->bossComeEffect;
         warning.warningAnimation = std::string(assets::kBossWarningAnimation);

@@ -132,9 +132,10 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& appleLabel =
         AddLabel(Widget(scene, appleBox, "appleLabel", {0.5f, 0.5f}, {26, 0}, {150, 80}), "0", 48);
 
-    // The troublemaker's speech bubble, hanging under the top bars, above the player's start:
-    // its face, the apples it asks for, what happens if they are not paid, the pay button.
-    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 1}, {0, -540}, {600, 300});
+    // The troublemaker's speech bubble at the bottom, between the rewarded buttons, below the
+    // player's start and the middle, under the thumb: its face, the apples it asks for, what
+    // happens if they are not paid, the pay button.
+    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0}, {0, 220}, {600, 300});
     AddImage(ask, "UI/event/ask_box");
     AddImage(Widget(scene, ask, "face", {0, 0.5f}, {30, 120}, {170, 170}), "UI/event/troublemaker")
         .raycastTarget = false;
@@ -147,8 +148,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
         AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {60, 78}, {150, 100}), "10", 72);
     asked.color = Color(0.45f, 0.22f, 0.12f, 1);
     asked.bold = true;
-    Label& askHint =
-        AddLabel(Widget(scene, ask, "Hint", {0.5f, 0.5f}, {0, 4}, {560, 50}), "", 32);
+    Label& askHint = AddLabel(Widget(scene, ask, "Hint", {0.5f, 0.5f}, {0, 4}, {560, 50}), "", 32);
     askHint.color = Color(0.62f, 0.12f, 0.12f, 1);
     askHint.shrinkToFit = true;
     SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 68}, {300, 100});
@@ -219,9 +219,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     auto& clearance = root.AddComponent<HudClearance>();
     for (SceneObject* w : {&ask, &clearImage, &tryImage, &pumpkin, &tryCountdownObj})
         clearance.FadeOver(*w);
-    clearance.Dodge(combo, {0, -900});       // from 72 % of the height down to 25 %
-    clearance.Dodge(bossCome, {0, -580});    // from 60 % down to 30 %
-    clearance.Dodge(bossEffect, {0, -580});
+    clearance.Dodge(combo, {0, -900});  // from 72 % of the height down to 25 %
 
     bossCome.AddComponent<BossWarning>().bossComeEffect = bossEffect;
     warning.AddComponent<TroublemakerWarning>();

@@ -110,6 +110,13 @@ float GamePanel::CoveredTopPixels() const {
     return std::clamp(height - lowest, 0.0f, height);
 }
 
+float GamePanel::CoveredTopCanvasPixels() const {
+    const RectTransform* box = exp ? exp->GetComponent<RectTransform>() : nullptr;
+    // The box hangs from the top edge at its own size on the reference canvas.
+    if (!box || box->anchorMin().y < 1) return 0;
+    return std::max(0.0f, -box->anchoredPosition().y + box->sizeDelta().y * box->pivot().y);
+}
+
 void GamePanel::ShowMonster(int index) {
     if (iconCurrent) iconCurrent->SetSprite(MonsterData::GetMonsterIconPath(index));
     if (iconNext) iconNext->SetSprite(MonsterData::GetMonsterIconPath(index + 1));

@@ -35,7 +35,7 @@ class GamePanel : public MatchHud {
     Ref<Image> expBar;
     Ref<RectTransform> score;
     ObjectRef exp;
-    Ref<Label> askHint;  // in the demand box: what an unpaid demand costs
+    Ref<Label> askHint;     // in the demand box: what an unpaid demand costs
     ObjectRef pumpkingImg;  // the pumpkin-mode (Pumpking) banner
     ObjectRef clearImage;
     ObjectRef TryImage;  // the trial (try a bigger monster) button
@@ -84,6 +84,7 @@ class GamePanel : public MatchHud {
     Button* GiveButton() const override;
     // Down to the lower edge of the experience box, the lowest of the top bars.
     float CoveredTopPixels() const override;
+    float CoveredTopCanvasPixels() const override;
     int tomatoThrows() const { return tomatoThrows_; }
 
     static constexpr int kTweenCapacity = 2000;

@@ -54,8 +54,8 @@ Template ScoreTemplate() {
         summary.highScore =
             FigureRow(scene, plate, "HighScore", "UI/common/icon_trophy", "最高分", -250);
 
-        // A new best: a stamp by the best score's row.
-        SceneObject& stamp = panels::Node(scene, plate, "NewBest", {250, -175}, {300, 100});
+        // A new best: a stamp beside the match's score.
+        SceneObject& stamp = panels::Node(scene, plate, "NewBest", {260, 330}, {300, 100});
         panels::AddImage(stamp, "UI/common/button_orange", true).raycastTarget = false;
         panels::AddLabel(scene, stamp, "Text", "新纪录！", {0, 4}, {270, 84}, 50).bold = true;
         stamp.transform().SetLocalRotation(-10);

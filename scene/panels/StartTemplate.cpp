@@ -136,13 +136,13 @@ Template StartTemplate() {
         SceneObject& pointer = panels::Node(scene, hint, "Arrow", {-275, 0}, {70, 70});
         panels::AddImage(pointer, "UI/hud/next_arrow").raycastTarget = false;
         pointer.transform().SetLocalRotation(180);
-        Caption(scene, hint, "打开幸运宝箱，免费开始游戏！", {0, 2}, {460, 90}, 38)
-            .shrinkToFit = true;
+        Caption(scene, hint, "打开幸运宝箱，免费开始游戏！", {0, 2}, {460, 90}, 38).shrinkToFit =
+            true;
         hint.SetActive(false);
         home.luckyHint = hint;
 
         // The best score ever reached, under the title.
-        SceneObject& best = panels::Node(scene, root, "BestScore", {0, 230}, {520, 100});
+        SceneObject& best = panels::Node(scene, root, "BestScore", {0, 160}, {520, 100});
         panels::AddImage(best, "UI/common/toast_bg", true).raycastTarget = false;
         SceneObject& trophy = panels::Node(scene, best, "Icon", {-200, 0}, {80, 80});
         panels::AddImage(trophy, "UI/common/icon_trophy").raycastTarget = false;

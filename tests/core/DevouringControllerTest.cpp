@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "runtime/render/Screen.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 #include "tests/core/MatchFixture.h"
@@ -108,14 +109,28 @@ TEST_F(DevouringControllerTest, SpawnIntervalByLevel) {
     }
 }
 
-TEST_F(DevouringControllerTest, LanesCoverTheScreen) {
+// The lanes cover the screen below the HUD's top bars, where the player can go.
+TEST_F(DevouringControllerTest, LanesCoverTheScreenTheHudLeavesFree) {
+    const float covered = hud().CoveredTopCanvasPixels();
+    ASSERT_GT(covered, 200);  // the score, rank and experience boxes
+    // On this 1080 x 1920 screen the canvas is the screen.
+    ASSERT_EQ(engine.Use<Screen>().height(), 1920);
+    EXPECT_NEAR(covered, hud().CoveredTopPixels(), 0.5f);
     director().UpdateHeightList();
     ASSERT_EQ(20u, director().heightList.size());
     ASSERT_EQ(7u, director().heightList1.size());
-    EXPECT_FLOAT_EQ(1920 * 0.95f, director().height);
+    const float free = 1920 - covered;
+    EXPECT_FLOAT_EQ(free * 0.95f, director().height);
     EXPECT_FLOAT_EQ(50, director().heightList[0]);
-    EXPECT_FLOAT_EQ(1824.0f * 19 / 20 + 50, director().heightList[19]);
+    EXPECT_FLOAT_EQ(free * 0.95f * 19 / 20 + 50, director().heightList[19]);
+    EXPECT_LT(director().heightList[19], free);
     EXPECT_FLOAT_EQ(80, director().heightList1[0]);
+
+    // Without a HUD (a bare arena) they cover the whole screen.
+    director().gamePanel = nullptr;
+    director().UpdateHeightList();
+    EXPECT_FLOAT_EQ(1920 * 0.95f, director().height);
+    EXPECT_FLOAT_EQ(1824.0f * 19 / 20 + 50, director().heightList[19]);
 }
 
 TEST_F(DevouringControllerTest, ALaneIsRarelyUsedTwiceInARow) {

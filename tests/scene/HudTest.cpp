@@ -303,6 +303,8 @@ TEST_F(HudTest, TheMeteorClearEatsTheArena) {
 
 TEST_F(HudTest, TheMeteorAndTheBossBannerPlayAsModelsInTheMiddleOfTheView) {
     StartPlaying();
+    // Away from the middle, which the banner would otherwise leave to the player.
+    player->transform().SetPosition({0, -4, -4});
     hud->PlayYunshi();
     hud->PlayBossComing();
     engine.Frame(kFrame);
@@ -318,6 +320,25 @@ TEST_F(HudTest, TheMeteorAndTheBossBannerPlayAsModelsInTheMiddleOfTheView) {
     Run(3.1f);
     EXPECT_FALSE(hud->bossCome->activeSelf());
     EXPECT_FALSE(hud->bossComeEffect->activeSelf());
+}
+
+TEST_F(HudTest, TheBossBannerLeavesTheMiddleWhileThePlayerIsThere) {
+    StartPlaying();
+    hud->PlayBossComing();
+    const Camera& cam = *Camera::Main(engine);
+    for (float playerY : {0.0f, 1.5f, -1.5f, -4.0f}) {
+        SCOPED_TRACE(playerY);
+        player->transform().SetPosition({0, playerY, playerY});
+        engine.Frame(kFrame);
+        const float bannerY = hud->bossCome->transform().position().y;
+        const float half = 0.12f * 2 * cam.orthographicSize;
+        const Bounds seen = player->VisibleBounds();
+        // Never over the player; back in the middle once the player is away from it.
+        EXPECT_FALSE(seen.max().y > bannerY - half && seen.min().y < bannerY + half);
+        if (seen.max().y < -half) {
+            EXPECT_FLOAT_EQ(bannerY, cam.transform().position().y);
+        }
+    }
 }
 
 TEST_F(HudTest, AHurtDuringAFlashRestartsItFromTransparent) {
