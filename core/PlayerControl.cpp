@@ -688,8 +688,7 @@ void PlayerControl::CalculateScreenBounds() {
     const float covered = gamePanel ? gamePanel->CoveredTopPixels() : 0;
     if (covered > 0 && ownTag_) {
         const float freeTop =
-            mainCamera_
-                ->ScreenToWorldPoint({0, static_cast<float>(screen.height()) - covered, 0})
+            mainCamera_->ScreenToWorldPoint({0, static_cast<float>(screen.height()) - covered, 0})
                 .y;
         screenTopEdge_ = std::min(screenTopEdge_, freeTop - ownTag_->TopY() * currentScale_);
         screenTopEdge_ = std::max(screenTopEdge_, screenBottomEdge_);

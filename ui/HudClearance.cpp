@@ -19,8 +19,7 @@ namespace {
 HudClearance::Box WorldToScreen(const Camera& cam, const Bounds& b) {
     const Vector3 lo = cam.WorldToScreenPoint(b.min());
     const Vector3 hi = cam.WorldToScreenPoint(b.max());
-    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x),
-            std::max(lo.y, hi.y)};
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A text drawn inside its rectangle: font size in canvas pixels, colour, alignment, bold.
 // Lines wrap at the rectangle's width, unless the label shrinks to fit: then it keeps to one line
-// and draws smaller when the text at its font size would be wider than its rectangle. Text that holds non-Latin characters is drawn with the
-// Chinese-capable font.
+// and draws smaller when the text at its font size would be wider than its rectangle. Text that
+// holds non-Latin characters is drawn with the Chinese-capable font.
 #include <string>
 
 #include "runtime/render/TextAnchor.h"

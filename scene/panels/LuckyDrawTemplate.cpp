@@ -61,10 +61,10 @@ Template LuckyDrawTemplate() {
         // numbers stay upright whichever way the disc stands.
         for (int k = 1; k <= LuckyDrawPanel::SEGMENT_COUNT; ++k) {
             const float angle = (69.0f + 36.0f * static_cast<float>(k)) * kPi / 180.0f;
-            Label& number = panels::AddLabel(
-                scene, disc, Format("Level{0}", k + 1), std::to_string(k + 1),
-                {std::cos(angle) * kBadgeRadius, std::sin(angle) * kBadgeRadius}, {64, 64}, 32,
-                Color(0.42f, 0.17f, 0.85f, 1));
+            Label& number =
+                panels::AddLabel(scene, disc, Format("Level{0}", k + 1), std::to_string(k + 1),
+                                 {std::cos(angle) * kBadgeRadius, std::sin(angle) * kBadgeRadius},
+                                 {64, 64}, 32, Color(0.42f, 0.17f, 0.85f, 1));
             number.bold = true;
             number.wrap = false;
             number.object().AddComponent<KeepUpright>();
