@@ -13,6 +13,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
+#include "services/LocalizedText.h"
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
 #include "ui/HudClearance.h"
@@ -82,8 +83,9 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     SceneObject& tryCountdownObj =
         Widget(scene, root, "tryCountdownLabel", {0.5f, 1}, {0, -470}, {360, 70});
     Label& tryCountdown = AddLabel(tryCountdownObj, "00:20s", 56);
-    Label& tryLabel = AddLabel(
-        Widget(scene, tryCountdownObj, "tryLabel", {0.5f, 1}, {0, 30}, {360, 60}), "TRY", 40);
+    Label& tryLabel =
+        AddLabel(Widget(scene, tryCountdownObj, "tryLabel", {0.5f, 1}, {0, 30}, {360, 60}), "", 40);
+    tryLabel.object().AddComponent<LocalizedText>(content::TextKey("hud.try"));
 
     // Top: the score on the left, the rank on the right, the experience box below them.
     SceneObject& scoreBox = Widget(scene, root, "score", {0, 1}, {220, -90}, {360, 110});
@@ -113,7 +115,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     AddImage(Widget(scene, expBox, "arrow", {1, 0.5f}, {-205, -40}, {60, 60}), "UI/hud/next_arrow");
     Label& monsterName = AddLabel(
         Widget(scene, expBox, "monsterNameLabel", {0.5f, 0.5f}, {0, 45}, {560, 70}), "", 48);
-    monsterName.shrinkToFit = true;  // the longest names keep to one line
+    monsterName.wrap = false;  // the longest names keep to one line, drawn smaller
     SceneObject& frame = Widget(scene, expBox, "expFrame", {0.5f, 0.5f}, {0, -30}, {600, 70});
     AddImage(frame, "UI/hud/exp_frame").sliced = true;
     Image& expBar = AddImage(Widget(scene, frame, "expBar", {0.5f, 0.5f}, {0, 0}, {576, 46}),
@@ -148,9 +150,10 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
         AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {60, 78}, {150, 100}), "10", 72);
     asked.color = Color(0.45f, 0.22f, 0.12f, 1);
     asked.bold = true;
+    // Written when the box shows, by the punishment the player's level brings.
     Label& askHint = AddLabel(Widget(scene, ask, "Hint", {0.5f, 0.5f}, {0, 4}, {560, 50}), "", 32);
     askHint.color = Color(0.62f, 0.12f, 0.12f, 1);
-    askHint.shrinkToFit = true;
+    askHint.wrap = false;
     SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 68}, {300, 100});
     AddImage(give, "UI/event/ask_button").sliced = true;
     give.AddComponent<Button>();
@@ -207,10 +210,10 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     SceneObject& finger = Widget(scene, guide, "Finger", {0.5f, 0.4f}, {30, -110}, {230, 240});
     AddImage(finger, "UI/hud/finger").raycastTarget = false;
     // What the match is about, in one line, under the finger.
-    Label& tip = AddLabel(Widget(scene, guide, "Tip", {0.5f, 0.4f}, {0, -330}, {1000, 90}),
-                          "吃掉比你小的怪兽和苹果，躲开比你大的！", 46);
+    Label& tip = AddLabel(Widget(scene, guide, "Tip", {0.5f, 0.4f}, {0, -330}, {1000, 90}), "", 46);
+    tip.object().AddComponent<LocalizedText>(content::TextKey("hud.guide_tip"));
     tip.bold = true;
-    tip.shrinkToFit = true;
+    tip.wrap = false;
 
     // The experience sparkles fly in the world; the HUD finds their effect among its children.
     scene.CreateObject("StarEffect", &root).AddComponent<StarEffect>();

@@ -24,6 +24,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "services/EventListener.h"
 #include "services/EventType.h"
+#include "services/Localization.h"
 #include "ui/BossWarning.h"
 #include "ui/LuckyDrawPanel.h"
 #include "ui/MeteorStrike.h"
@@ -39,16 +40,16 @@ namespace {
 constexpr float kClickVolume = 0.3f;
 
 // What the demand box warns of, by the punishment an unpaid demand brings.
-const char* AskHint(DevouringController::Punishment punishment) {
+std::string_view AskHint(DevouringController::Punishment punishment) {
     switch (punishment) {
         case DevouringController::Punishment::Tomatoes:
-            return "不给苹果，就朝你扔番茄！";
+            return Localization::Text("hud.ask_tomatoes");
         case DevouringController::Punishment::Pumpkins:
-            return "不给苹果，怪兽都戴上南瓜头！";
+            return Localization::Text("hud.ask_pumpkins");
         case DevouringController::Punishment::Both:
-            return "不给苹果，番茄和南瓜头一起来！";
+            return Localization::Text("hud.ask_both");
     }
-    return "";
+    return {};
 }
 
 bool IsPlaying() {
@@ -120,7 +121,7 @@ float GamePanel::CoveredTopCanvasPixels() const {
 void GamePanel::ShowMonster(int index) {
     if (iconCurrent) iconCurrent->SetSprite(MonsterData::GetMonsterIconPath(index));
     if (iconNext) iconNext->SetSprite(MonsterData::GetMonsterIconPath(index + 1));
-    if (monsterNameLabel) monsterNameLabel->text = MonsterData::GetMonsterName(index);
+    if (monsterNameLabel) monsterNameLabel->text = std::string(Localization::MonsterName(index));
 }
 
 void GamePanel::Reset() {
@@ -407,7 +408,8 @@ void GamePanel::ShowAskPanel() {
     isShowing = true;
     if (askHint) {
         const PlayerControl* player = PlayerControl::Instance();
-        askHint->text = AskHint(DevouringController::PunishmentFor(player ? player->level : 1));
+        askHint->text =
+            std::string(AskHint(DevouringController::PunishmentFor(player ? player->level : 1)));
     }
     KillCurrentTween();
     ask->SetActive(true);

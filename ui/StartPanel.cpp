@@ -20,6 +20,7 @@
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
+#include "services/Localization.h"
 #include "ui/ScorePanel.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
@@ -158,7 +159,8 @@ void StartPanel::onStartClick() {
     PlayClick();
     if (starting_) return;
     if (!energyManager || !energyManager->StartGame()) {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowMessageToast("Insufficient energy");
+        if (UIManager* ui = UIManager::Instance())
+            ui->ShowMessageToast(Localization::Text("toast.no_energy"));
         PointToLuckyBox();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
@@ -9,6 +11,7 @@
 #include "services/AudioManager.h"
 #include "services/EventHandler.h"
 #include "tests/ui/ScreensFixture.h"
+#include "ui/HudClearance.h"
 #include "ui/ScorePanel.h"
 #include "ui/StartPanel.h"
 
@@ -166,6 +169,42 @@ TEST_F(GameResultPanelTest, NumbersCountUpWithTheirFormat) {
     EXPECT_EQ(label.text, "x2.5");
     result.AnimateNumber(Ref<Label>(), 0, 1, 0.1f, "{0}", "");  // no label: nothing happens
     Run(0.2f);
+}
+
+// Both layouts show the match's score and the best before it; a match that beat the best gets
+// the stamp and its sound, clear of the native ad card above.
+TEST_F(GameResultPanelTest, ShowsTheScoreAndTheBestAndANewBestsMoment) {
+    struct Case {
+        bool win;
+        int stored, score;
+        bool newBest;
+    } cases[] = {{false, 0, 15, true},
+                 {true, 500, 120, false},
+                 {false, 120, 120, false},
+                 {true, 120, 121, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.win << " " << c.stored << " " << c.score);
+        gm().State = GameState::Playing;
+        store().SetInt("HighestScore", c.stored);
+        player().experience = c.score;
+        const int sounds = Plays("new_best");
+        GameResultPanel& result = End(c.win);
+        EXPECT_EQ(result.matchScoreLabel->text, std::to_string(c.score));
+        EXPECT_EQ(result.bestScoreLabel->text, std::to_string(c.stored));
+        EXPECT_EQ(result.newBestBanner->activeSelf(), c.newBest);
+        Run(1.2f);
+        EXPECT_EQ(Plays("new_best"), sounds + (c.newBest ? 1 : 0));
+        // The result screen only shows the best; the score screen stores it.
+        EXPECT_EQ(store().GetInt("HighestScore", 0), c.stored);
+        const auto ad = HudClearance::ScreenBox(
+            *result.object().Find("NativeAd")->GetComponent<RectTransform>());
+        for (const char* part : {"Scores", "NewBest"})
+            EXPECT_FALSE(
+                HudClearance::ScreenBox(*result.object().Find(part)->GetComponent<RectTransform>())
+                    .Overlaps(ad))
+                << part;
+        ui->HideResultPanel();
+    }
 }
 
 }  // namespace

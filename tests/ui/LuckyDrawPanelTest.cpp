@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -14,6 +15,7 @@
 #include "runtime/Text.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
 #include "scene/panels/LuckyDrawTemplate.h"
 #include "ui/UIManager.h"
 
@@ -278,6 +280,33 @@ TEST_F(LuckyDrawPanelTest, MissingResultImageStillEndsTheSpin) {
     ASSERT_TRUE(RunUntil([&] { return !Shown(); }));
     EXPECT_TRUE(engine.log().Contains("resultImg未设置，无法显示获奖结果"));
     EXPECT_EQ(player.level, 3);
+}
+
+// The levels on the disc stay upright as it turns: a 6 never reads as a 9.
+TEST_F(LuckyDrawPanelTest, TheLevelNumbersStayUprightWhileTheDiscTurns) {
+    SceneObject& disc = *wheel->panelBase;
+    auto checkUpright = [&] {
+        for (int level = 2; level <= 11; ++level) {
+            SceneObject* number = disc.Find(Format("Level{0}", level));
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->GetComponent<Label>()->text, std::to_string(level));
+            EXPECT_NEAR(number->transform().rotation(), 0, 1e-3f);
+        }
+    };
+    for (float angle : {345.0f, 180.0f, 93.5f, 0.0f}) {
+        SCOPED_TRACE(angle);
+        disc.transform().SetLocalRotation(angle);
+        engine.Frame(1.0f / 60);
+        checkUpright();
+    }
+    // And frame by frame during a spin.
+    wheel->confirmButton->Click();
+    ASSERT_TRUE(wheel->isRotating);
+    for (int i = 0; i < 40; ++i) {
+        engine.Frame(1.0f / 60);
+        checkUpright();
+    }
+    EXPECT_NE(DiscAngle(), 0.0f);
 }
 
 }  // namespace

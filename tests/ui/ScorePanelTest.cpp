@@ -139,5 +139,28 @@ TEST_F(ScorePanelTest, ContinueLeadsHomeAndClearsTheArena) {
     EXPECT_FALSE(director().IsInvoking());
 }
 
+TEST_F(ScorePanelTest, ANewBestGetsItsStampAndSoundAsTheCountEnds) {
+    struct Case {
+        int stored;
+        const char* score;
+        bool newBest;
+    } cases[] = {{0, "15", true}, {500, "15", false}, {15, "15", false}};
+    Run(0.6f);  // the HUD's own count from the match's start has ended
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        store().SetInt("HighestScore", c.stored);
+        gm().State = GameState::Playing;
+        const int sounds = Plays("new_best");
+        ScorePanel& summary = Summary();
+        ASSERT_TRUE(HudShows(c.score, "80.00%"));
+        Run(0.15f);
+        EXPECT_EQ(summary.newBestBanner->activeSelf(), c.newBest);
+        Run(2);
+        EXPECT_EQ(Plays("new_best"), sounds + (c.newBest ? 1 : 0));
+        ui->HideScorePanel();
+        EXPECT_FALSE(summary.newBestBanner->activeSelf()) << "the next show starts without it";
+    }
+}
+
 }  // namespace
 }  // namespace devour

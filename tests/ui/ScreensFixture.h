@@ -43,8 +43,8 @@ class ScreenSounds {
         namespace fs = std::filesystem;
         root = fs::temp_directory_path() / ("devour-screens-" + std::to_string(::getpid()));
         fs::create_directories(root / "AudioClip");
-        for (const char* name :
-             {"button", "Victory", "Fail", "HomePageBGM", "BGM_DEVOUR1", "BGM_MONSTERS"})
+        for (const char* name : {"button", "Victory", "Fail", "HomePageBGM", "BGM_DEVOUR1",
+                                 "BGM_MONSTERS", "new_best"})
             test::WriteSilentWav(root / "AudioClip" / (std::string(name) + ".wav"), 0.1);
     }
     ~ScreenSounds() { std::filesystem::remove_all(root); }

@@ -12,6 +12,7 @@
 #include "services/EnergyManager.h"
 #include "tests/ui/ScreensFixture.h"
 #include "ui/GamePanel.h"
+#include "ui/HudClearance.h"
 
 namespace devour {
 namespace {
@@ -83,6 +84,35 @@ TEST_F(StartPanelTest, NoEnergyRefusesWithAToastAndChangesNothing) {
     EXPECT_EQ(energy().currentEnergy, 0);
     EXPECT_FALSE(ToastPiece(1).activeSelf());
     EXPECT_FALSE(store().HasKey("CurrentEnergy")) << "a refusal stores nothing";
+}
+
+TEST_F(StartPanelTest, NoEnergyPointsToTheLuckyBoxWhileTheToastShows) {
+    ASSERT_FALSE(home().luckyHint->activeSelf());
+    energy().currentEnergy = 0;
+    home().StartBtn->Click();
+    Run(0.5f);
+    EXPECT_TRUE(home().luckyHint->activeSelf());
+    // The hint's arrow sits next to the lucky box, pointing at it.
+    const auto box =
+        HudClearance::ScreenBox(*home().LuckyBox->object().GetComponent<RectTransform>());
+    const auto hint = HudClearance::ScreenBox(*home().luckyHint->GetComponent<RectTransform>());
+    EXPECT_LT(box.x1, hint.x0 + 60);
+    EXPECT_TRUE(box.y0 < hint.y1 && hint.y0 < box.y1);
+    Run(3);
+    EXPECT_FALSE(home().luckyHint->activeSelf());
+    // A start that is paid shows no hint.
+    energy().currentEnergy = 5;
+    home().StartBtn->Click();
+    Run(0.2f);
+    EXPECT_FALSE(home().luckyHint->activeSelf());
+}
+
+TEST_F(StartPanelTest, TheHomeScreenShowsTheBestScoreOnEveryShow) {
+    EXPECT_EQ(home().bestScoreLabel->text, "0");
+    store().SetInt("HighestScore", 4321);
+    ui->ShowUIPanel(UIPanelType::StartPanel, false);
+    ui->ShowHomePanel();
+    EXPECT_EQ(home().bestScoreLabel->text, "4321");
 }
 
 TEST_F(StartPanelTest, ThreeVideosGrantTheBuffForADay) {
