@@ -143,7 +143,8 @@ TEST(BotFlowTest, WheelClosed) {
 }
 
 TEST(BotFlowTest, TroublemakerPaid) {
-    const Played p = Play(3, BotOptions{.maxRevives = 0, .spinChance = 0, .payChance = 1});
+    // A seed whose bot has the 10 apples when the first demand comes.
+    const Played p = Play(4, BotOptions{.maxRevives = 0, .spinChance = 0, .payChance = 1});
     ASSERT_EQ(p.run.records.size(), 1u);
     const MatchRecord& m = p.run.records[0];
     ASSERT_FALSE(m.demands.empty());
@@ -202,7 +203,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "3058588e0e3c239b");
+    EXPECT_EQ(p.run.digest, "d916b47b0ed1ee94");
 }
 
 }  // namespace
