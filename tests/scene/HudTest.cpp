@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/DevouringController.h"
 #include "core/EnemyControl.h"
@@ -18,6 +19,7 @@
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "scene/GameScene.h"
+#include "services/Localization.h"
 #include "ui/GamePanel.h"
 #include "ui/LuckyDrawPanel.h"
 #include "ui/MeteorStrike.h"
@@ -238,6 +240,29 @@ TEST_F(HudTest, AskBoxShowsAndHidesOnce) {
     EXPECT_FLOAT_EQ(0, box.localScale().x);
     Run(0.6f);
     EXPECT_NEAR(1, box.localScale().x, 1e-3);
+}
+
+// The demand box says what an unpaid demand costs at the player's level; the number asked
+// stays its first label.
+TEST_F(HudTest, TheDemandBoxSaysWhatHappensIfItIsNotPaid) {
+    struct Case {
+        int level;
+        std::string_view hint;
+    } cases[] = {
+        {1, Localization::Text("hud.ask_tomatoes")}, {5, Localization::Text("hud.ask_tomatoes")},
+        {6, Localization::Text("hud.ask_pumpkins")}, {10, Localization::Text("hud.ask_pumpkins")},
+        {11, Localization::Text("hud.ask_both")},    {12, Localization::Text("hud.ask_both")}};
+    StartPlaying();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        player->level = c.level;
+        hud->ShowAskPanel();
+        EXPECT_EQ(hud->askHint->text, c.hint);
+        EXPECT_FALSE(c.hint.empty());
+        EXPECT_EQ(hud->AskLabel()->object().name(), "Label");
+        hud->HideAskPanel();
+        Run(0.6f);
+    }
 }
 
 TEST_F(HudTest, ATroublemakerWarningRestartsFromFullAlpha) {
