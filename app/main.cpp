@@ -259,11 +259,6 @@ int main(int argc, char** argv) {
     const std::string dataDir = o.dataDir.empty() ? DataDir() : o.dataDir;
     if (o.resetProgress) return ResetProgress(dataDir);
     if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
-#if DEVOUR_HAVE_SDL
-    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
-    if (!o.headless || !o.screenshot.empty())
-        if (std::string problem = CheckSdlFonts(); !problem.empty()) return Fail(problem);
-#endif
 
     // Saves in the data folder, the assets, and the host of ads and toasts: the desktop
     // stand-in in the window and for the bot (which watches its videos), none headless, unless
@@ -278,6 +273,13 @@ int main(int argc, char** argv) {
                                    .prepare = PreparePlatform(assetDir)});
     if (!game.ok()) return 2;
     Engine& engine = game.engine();
+#if DEVOUR_HAVE_SDL
+    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
+    if (!o.headless || !o.screenshot.empty())
+        if (std::string problem = CheckSdlFonts(engine.Use<Assets>().source(), engine.log());
+            !problem.empty())
+            return Fail(problem);
+#endif
 #if DEVOUR_HAVE_JNI && defined(__ANDROID__)
     // On the phone the host is the Java side of the app, reached over JNI from SDL's thread.
     JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());

@@ -6,7 +6,9 @@
 
 namespace devour {
 
+class AssetSource;
 class Engine;
+class Log;
 
 struct SdlAppDesc {
     int windowWidth = 540;
@@ -32,9 +34,10 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
 // a PNG (for --screenshot without a window). False, with a log line, on failure.
 bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height);
 
-// Empty when the fonts the game draws its texts with are there; otherwise one line naming what
-// is missing and the packages that bring it.
-std::string CheckSdlFonts();
+// Logs where each font the game draws its texts with comes from (the system's through
+// fontconfig, or the copy shipped in `assets`), and each missing one with the package that
+// brings it. Empty when at least one font is usable; otherwise one line saying what to install.
+std::string CheckSdlFonts(const AssetSource& assets, Log& log);
 
 // The language part of the user's first preferred locale ("zh", "en", ...), lower case; empty
 // when the system names none.

@@ -17,12 +17,14 @@
 
 namespace devour {
 
+class AssetSource;
 class Log;
 
 class SdlRenderBackend : public RenderBackend {
   public:
     // `renderer` is not owned and must outlive this backend.
-    SdlRenderBackend(SDL_Renderer* renderer, Log& log);
+    // `assets`: where the fonts shipped with the game are read (null: the system's only).
+    SdlRenderBackend(SDL_Renderer* renderer, Log& log, const AssetSource* assets = nullptr);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;

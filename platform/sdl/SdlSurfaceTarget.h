@@ -17,11 +17,13 @@
 namespace devour {
 
 class Engine;
+class AssetSource;
 class Log;
 
 class SdlSurfaceTarget {
   public:
-    SdlSurfaceTarget(int width, int height, Log& log);
+    // `assets`: where the fonts shipped with the game are read (null: the system's only).
+    SdlSurfaceTarget(int width, int height, Log& log, const AssetSource* assets = nullptr);
     ~SdlSurfaceTarget();
     SdlSurfaceTarget(const SdlSurfaceTarget&) = delete;
     SdlSurfaceTarget& operator=(const SdlSurfaceTarget&) = delete;

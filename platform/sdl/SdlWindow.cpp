@@ -7,6 +7,7 @@
 
 #include "platform/sdl/PictureFile.h"
 #include "runtime/Engine.h"
+#include "runtime/assets/Assets.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
@@ -58,7 +59,8 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     engine_.log().Info("renderer: " + rendererName_);
-    backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log());
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log(),
+                                                  &engine_.Use<Assets>().source());
     UpdateGeometry();
     engine_.Use<Renderer>().SetBackend(backend_.get());
 }
