@@ -180,6 +180,9 @@ void SimulatedHost::ShowInterstitial() {
 }
 
 void SimulatedHost::ShowToast(std::string_view text) {
+    // Said in the log too, so a headless run shows which toasts (and in which language) a
+    // phone would have shown.
+    if (engine_) engine_->log().Info("simulated host: toast \"" + std::string(text) + "\"");
     if (!EnsureOverlay()) return;
     toastLabel_->text = std::string(text);
     toast_->SetActive(true);
