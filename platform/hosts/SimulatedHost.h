@@ -8,6 +8,8 @@
 //   androidToast  the text for 2 s (more, yszc and haoping show what they would open);
 //   showNativeImage  answers onRetrurnBtnStr with kNativeAdText (its pictures live on an
 //                 address that does not resolve, so on the desktop they fail and are logged).
+// Its own words follow the game's language (the renderer's text face): Chinese when the game
+// speaks Chinese, so a Chinese screen is not covered in English; object names stay English.
 // Answers are host messages to the scene object "ADManager", delivered at the next frame.
 // Nothing vibrates: this is not a phone.
 #include <memory>
@@ -31,6 +33,9 @@ class SimulatedHost : public HostBackend {
     static constexpr std::string_view kMessageTarget = "ADManager";
     static constexpr std::string_view kNativeAdText =
         "clickBnText,Play now;logo,https://ads.example.invalid/logo.png;"
+        "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
+    static constexpr std::string_view kChineseNativeAdText =
+        "clickBnText,立即试玩;logo,https://ads.example.invalid/logo.png;"
         "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
 
     bool videoAvailable = true;
@@ -60,6 +65,8 @@ class SimulatedHost : public HostBackend {
     void ShowVideo();
     void ShowInterstitial();
     void ShowToast(std::string_view text);
+    // The stand-in's own words in the game's language.
+    std::string_view Says(std::string_view english, std::string_view chinese) const;
     void Post(std::string_view method, std::string_view argument = {});
     // Builds the canvas and its three overlays when absent (also after a scene was cleared).
     bool EnsureOverlay();

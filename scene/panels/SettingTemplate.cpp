@@ -8,6 +8,7 @@
 #include "runtime/ui/Label.h"
 #include "scene/panels/PanelWidgets.h"
 #include "services/EventHandler.h"
+#include "services/Localization.h"
 #include "ui/SettingsPanel.h"
 
 namespace devour {
@@ -120,6 +121,17 @@ Template SettingTemplate() {
         Ref<YszcScripte> privacyScript(&privacy.AddComponent<YszcScripte>());
         privacyButton.AddClickListener([privacyScript] {
             if (privacyScript) privacyScript->clickMore();
+        });
+        // The language of the game, switched at once and kept for the next start. The caption
+        // names the current language in that language.
+        SceneObject& language = panels::Node(scene, root, "Language", {0, -720}, {560, 120});
+        Button& languageButton = panels::AddButton(language, "UI/common/button_blue", true);
+        panels::AddText(scene, language, "Text", "settings.language", {0, 4}, {500, 100}, 46)
+            .raycastTarget = false;
+        languageButton.AddClickListener([] {
+            Localization::ChooseByPlayer(Localization::Current() == Language::Chinese
+                                             ? Language::English
+                                             : Language::Chinese);
         });
         BuildResetConfirm(scene, root, settings);  // last, so it covers everything above
         return root;

@@ -13,12 +13,15 @@
 #include "platform/hosts/RecordingHost.h"
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
+#include "runtime/PreferenceStore.h"
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "scene/GameScene.h"
+#include "services/DataSaveManager.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
 #include "ui/UIManager.h"
@@ -165,6 +168,7 @@ TEST(LocalizationTest, TheLanguageIsChosenInItsOrder) {
     struct Case {
         const char* what;
         std::optional<Language> chosen;
+        std::optional<Language> saved;  // the player's choice on the settings screen
         bool domestic;
         bool android;
         std::optional<int> hostAnswer;  // none: the query fails
@@ -173,15 +177,17 @@ TEST(LocalizationTest, TheLanguageIsChosenInItsOrder) {
     };
     const Language en = Language::English, zh = Language::Chinese;
     const Case cases[] = {
-        {"the command line wins over the market", en, true, true, 1, zh, en},
-        {"the command line wins over the host", zh, false, true, 2, en, zh},
-        {"a domestic build speaks Chinese", {}, true, true, 2, en, zh},
-        {"the phone's Chinese", {}, false, true, 1, en, zh},
-        {"the phone's English", {}, false, true, 2, zh, en},
-        {"an unknown answer: the desktop's", {}, false, true, 7, zh, zh},
-        {"a failed query: the desktop's", {}, false, true, {}, zh, zh},
-        {"off a phone the host is not asked", {}, false, false, 1, en, en},
-        {"off a phone: the desktop's", {}, false, false, {}, zh, zh},
+        {"the command line wins over the player", en, zh, true, true, 1, zh, en},
+        {"the command line wins over the host", zh, {}, false, true, 2, en, zh},
+        {"the player's choice wins over the market", {}, en, true, true, 1, zh, en},
+        {"the player's choice wins over the host", {}, zh, false, true, 2, en, zh},
+        {"a domestic build speaks Chinese", {}, {}, true, true, 2, en, zh},
+        {"the phone's Chinese", {}, {}, false, true, 1, en, zh},
+        {"the phone's English", {}, {}, false, true, 2, zh, en},
+        {"an unknown answer: the desktop's", {}, {}, false, true, 7, zh, zh},
+        {"a failed query: the desktop's", {}, {}, false, true, {}, zh, zh},
+        {"off a phone the host is not asked", {}, {}, false, false, 1, en, en},
+        {"off a phone: the desktop's", {}, {}, false, false, {}, zh, zh},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,10 +202,41 @@ TEST(LocalizationTest, TheLanguageIsChosenInItsOrder) {
         RecordingHost& recorded = *host;
         auto& bridge = engine.Use<HostBridge>();
         bridge.SetBackend(std::move(host));
-        EXPECT_EQ(Localization::Choose(c.chosen, c.domestic, bridge, c.desktop), c.expected);
+        EXPECT_EQ(Localization::Choose(c.chosen, c.saved, c.domestic, bridge, c.desktop),
+                  c.expected);
         const bool asked = !recorded.CallsTo("activity.getLanguageType").empty();
-        EXPECT_EQ(asked, c.android && !c.chosen && !c.domestic);
+        EXPECT_EQ(asked, c.android && !c.chosen && !c.saved && !c.domestic);
     }
+}
+
+TEST(LocalizationTest, TheSettingsButtonSwitchesTheShownScreenAndKeepsThePlayersChoice) {
+    Engine engine;
+    engine.log().SetEcho(false);
+    DataSaveManager::Bind(&engine.Use<PreferenceStore>());
+    ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home"}));
+    engine.Frame(1.0f / 60);  // the home screen opens
+    Transform* settings = UIManager::Instance()->ShowUIPanel(UIPanelType::SettingPanel, true);
+    ASSERT_NE(settings, nullptr);
+    SceneObject* button = settings->object().Find("Language");
+    SceneObject* titleObject = settings->object().Find("Panel/Header/Title");
+    SceneObject* home = engine.scene().FindObject("StartPanel");
+    ASSERT_TRUE(button && titleObject && home && home->Find("StartBtn/Text"));
+    const Label* title = titleObject->GetComponent<Label>();
+    const Label* caption = button->Find("Text")->GetComponent<Label>();
+    const Label* start = home->Find("StartBtn/Text")->GetComponent<Label>();
+    EXPECT_EQ(title->text, "Settings");
+    EXPECT_EQ(Localization::Saved(), std::nullopt);
+
+    button->GetComponent<Button>()->Click();
+    EXPECT_EQ(title->text, "设置");
+    EXPECT_EQ(caption->text, "语言：中文");
+    EXPECT_EQ(start->text, "开始游戏");  // the home screen behind it too
+    EXPECT_EQ(Localization::Saved(), Language::Chinese);
+
+    button->GetComponent<Button>()->Click();
+    EXPECT_EQ(title->text, "Settings");
+    EXPECT_EQ(Localization::Saved(), Language::English);
+    DataSaveManager::Bind(nullptr);
 }
 
 TEST(LocalizationTest, TheSceneStartsInTheChosenLanguageAndDomesticBuildsInChinese) {
