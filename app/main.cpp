@@ -32,6 +32,7 @@
 #include <SDL.h>
 #include <SDL_main.h>
 
+#include "platform/sdl/FontFinder.h"
 #include "platform/sdl/HttpPictureBackend.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAssetSource.h"
@@ -91,21 +92,24 @@ BotOptions BotOptionsFrom(const AppOptions& o) {
                       .maxRevives = o.botRevives};
 }
 
-int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o) {
+int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o,
+                          [[maybe_unused]] const std::string& assetDir) {
     if (o.screenshot.empty()) return 0;
 #if DEVOUR_HAVE_SDL
     // No window: the last frame is drawn once into a software surface.
-    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight) ? 0 : 1;
+    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight, assetDir)
+               ? 0
+               : 1;
 #else
     engine.log().Error("--screenshot needs the SDL backend; this build has none");
     return 1;
 #endif
 }
 
-int RunHeadlessBot(Engine& engine, const AppOptions& o) {
+int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& assetDir) {
     // Without --seconds the bot plays until its matches are over.
     const BotRunResult run = RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9));
-    int status = SaveScreenshotIfAsked(engine, o);
+    int status = SaveScreenshotIfAsked(engine, o, assetDir);
     engine.NotifyAppQuit();
     if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
         std::fprintf(stderr, "devour: cannot write %s\n", o.summary.c_str());
@@ -115,8 +119,8 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o) {
     return status;
 }
 
-int RunHeadless(Engine& engine, const AppOptions& o) {
-    if (o.bot) return RunHeadlessBot(engine, o);
+int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir) {
+    if (o.bot) return RunHeadlessBot(engine, o, assetDir);
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
     ScriptedDrags drags(engine);
     // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
@@ -150,7 +154,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
                                         ", kills " + std::to_string(player->killNum)
                                   : std::string()));
     }
-    const int status = SaveScreenshotIfAsked(engine, o);
+    const int status = SaveScreenshotIfAsked(engine, o, assetDir);
     engine.NotifyAppQuit();
     return status;
 }
@@ -176,6 +180,7 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                                         .seconds = o.seconds.value_or(0),
                                         .screenshot = o.screenshot,
                                         .iconPath = assetDir + "/icons/devour_256.png",
+                                        .assetDir = assetDir,
                                         .mainStart = mainStart,
                                         .stop = stop});
     if (bot) {
@@ -276,7 +281,9 @@ int main(int argc, char** argv) {
 #if DEVOUR_HAVE_SDL
     // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
     if (!o.headless || !o.screenshot.empty())
-        if (std::string problem = CheckSdlFonts(engine.Use<Assets>().source(), engine.log());
+        if (std::string problem = CheckSdlFonts(
+                FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir},
+                engine.log());
             !problem.empty())
             return Fail(problem);
 #endif
@@ -302,5 +309,5 @@ int main(int argc, char** argv) {
     // Headless has no sound device: the recording backend keeps clip lengths and plays as data.
     engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
     if (!BuildScene(engine, o)) return 1;
-    return RunHeadless(engine, o);
+    return RunHeadless(engine, o, assetDir);
 }

@@ -17,11 +17,10 @@ bool FontFinder::HasFontconfig() {
 #endif
 }
 
-FontFinder::FontFinder(const AssetSource* assets, [[maybe_unused]] bool useSystem)
-    : assets_(assets) {
+FontFinder::FontFinder(FontSource source) : source_(std::move(source)) {
 #if DEVOUR_HAVE_FONTCONFIG
     // A configuration of our own, freed with the finder, rather than fontconfig's global one.
-    if (useSystem) config_ = FcInitLoadConfigAndFonts();
+    if (source_.system) config_ = FcInitLoadConfigAndFonts();
 #endif
 }
 
@@ -77,10 +76,12 @@ FoundFont FontFinder::FromSystem([[maybe_unused]] Face face) const {
 
 FoundFont FontFinder::Find(Face face) const {
     FoundFont font = FromSystem(face);
-    if (font.found() || !assets_) return font;
-    if (std::optional<AssetBytes> bytes = assets_->Map(kNeeds[face].shipped)) {
+    if (font.found() || !source_.assets) return font;
+    const std::string path =
+        source_.folder.empty() ? kNeeds[face].shipped : source_.folder + "/" + kNeeds[face].shipped;
+    if (std::optional<AssetBytes> bytes = source_.assets->Map(path); bytes && bytes->size() > 0) {
         font.bytes = std::move(*bytes);
-        font.where = std::string(kNeeds[face].shipped) + " (shipped with the game)";
+        font.where = path + " (shipped with the game)";
     }
     return font;
 }

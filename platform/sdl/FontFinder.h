@@ -5,7 +5,7 @@
 //   - else the copy shipped in the assets (fonts/, copied from Debian's packages at build
 //     time), read through the engine's AssetSource, so a phone reads it from its APK.
 //
-//   FontFinder finder(&engine.Use<Assets>().source());
+//   FontFinder finder(FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir});
 //   FoundFont chinese = finder.Find(FontFinder::kChinese);
 //   if (!chinese.found()) log.Error(FontFinder::MissingText(FontFinder::kChinese));
 #include <string>
@@ -15,6 +15,14 @@
 namespace devour {
 
 class AssetSource;
+
+// Where fonts are looked for: the system's (fontconfig) unless `system` is off, then the
+// assets' fonts/ folder under `folder`, read through `assets` (none when null).
+struct FontSource {
+    const AssetSource* assets = nullptr;
+    std::string folder = {};
+    bool system = true;
+};
 
 // Where a face was found: a file of the system's, or the bytes of a shipped copy.
 struct FoundFont {
@@ -44,9 +52,7 @@ class FontFinder {
         {"WenQuanYi Micro Hei", "zh-cn", false, "fonts/wqy-microhei.ttc", "fonts-wqy-microhei"},
     };
 
-    // `assets`: where the shipped copies are read (null: none); `useSystem`: whether to ask
-    // fontconfig first (where the build has it).
-    explicit FontFinder(const AssetSource* assets, bool useSystem = true);
+    explicit FontFinder(FontSource source);
     ~FontFinder();
     FontFinder(const FontFinder&) = delete;
     FontFinder& operator=(const FontFinder&) = delete;
@@ -60,7 +66,7 @@ class FontFinder {
   private:
     FoundFont FromSystem(Face face) const;
 
-    const AssetSource* assets_;
+    FontSource source_;
     void* config_ = nullptr;  // the fontconfig configuration, when there is one
 };
 

@@ -30,8 +30,8 @@
 
 namespace devour {
 
-std::string CheckSdlFonts(const AssetSource& assets, Log& log) {
-    const FontFinder finder(&assets);
+std::string CheckSdlFonts(const FontSource& fonts, Log& log) {
+    const FontFinder finder(fonts);
     std::string missing;
     int found = 0;
     for (int f = 0; f < FontFinder::kFaceCount; ++f) {
@@ -125,7 +125,8 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth,
                                            .height = desc.windowHeight,
-                                           .iconPath = desc.iconPath});
+                                           .iconPath = desc.iconPath,
+                                           .assetDir = desc.assetDir});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +
@@ -146,9 +147,12 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     return status;
 }
 
-bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height) {
+bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height,
+                            const std::string& assetDir) {
     IMG_Init(IMG_INIT_PNG);
-    SdlSurfaceTarget target(width, height, engine.log(), &engine.Use<Assets>().source());
+    SdlSurfaceTarget target(
+        width, height, engine.log(),
+        FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir});
     if (!target.ok()) return false;
     target.Attach(engine);
     engine.Use<Renderer>().DrawFrame();

@@ -6,14 +6,14 @@
 
 namespace devour {
 
-SdlFonts::SdlFonts(Log& log, const AssetSource* assets) : log_(log) {
+SdlFonts::SdlFonts(Log& log, FontSource source) : log_(log) {
     // SDL_ttf counts its users: every TTF_Init is matched by the TTF_Quit below.
     if (TTF_Init() != 0) {
         log_.Error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
         return;
     }
     ttfReady_ = true;
-    const FontFinder finder(assets);
+    const FontFinder finder(std::move(source));
     for (int f = 0; f < FontFinder::kFaceCount; ++f) {
         const auto face = static_cast<FontFinder::Face>(f);
         found_[f] = finder.Find(face);

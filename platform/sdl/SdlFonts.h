@@ -18,13 +18,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace devour {
 
-class AssetSource;
 class Log;
 
 class SdlFonts {
   public:
-    // `assets`: where shipped fonts are read (null: the system's fonts only).
-    explicit SdlFonts(Log& log, const AssetSource* assets = nullptr);
+    explicit SdlFonts(Log& log, FontSource source = {});
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;

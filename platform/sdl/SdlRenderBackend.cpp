@@ -18,8 +18,8 @@ static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log, const AssetSource* assets)
-    : renderer_(renderer), log_(log), fonts_(log, assets) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log, FontSource fonts)
+    : renderer_(renderer), log_(log), fonts_(log, std::move(fonts)) {
     // PNG support is set up here, once, so pages can then be decoded on several threads.
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

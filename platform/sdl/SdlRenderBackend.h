@@ -17,14 +17,13 @@
 
 namespace devour {
 
-class AssetSource;
 class Log;
 
 class SdlRenderBackend : public RenderBackend {
   public:
     // `renderer` is not owned and must outlive this backend.
-    // `assets`: where the fonts shipped with the game are read (null: the system's only).
-    SdlRenderBackend(SDL_Renderer* renderer, Log& log, const AssetSource* assets = nullptr);
+    // `fonts`: where the fonts are looked for (FontFinder).
+    SdlRenderBackend(SDL_Renderer* renderer, Log& log, FontSource fonts = {});
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;

@@ -17,13 +17,12 @@
 namespace devour {
 
 class Engine;
-class AssetSource;
 class Log;
 
 class SdlSurfaceTarget {
   public:
-    // `assets`: where the fonts shipped with the game are read (null: the system's only).
-    SdlSurfaceTarget(int width, int height, Log& log, const AssetSource* assets = nullptr);
+    // `fonts`: where the fonts are looked for (FontFinder).
+    SdlSurfaceTarget(int width, int height, Log& log, FontSource fonts = {});
     ~SdlSurfaceTarget();
     SdlSurfaceTarget(const SdlSurfaceTarget&) = delete;
     SdlSurfaceTarget& operator=(const SdlSurfaceTarget&) = delete;

@@ -59,8 +59,9 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     engine_.log().Info("renderer: " + rendererName_);
-    backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log(),
-                                                  &engine_.Use<Assets>().source());
+    backend_ = std::make_unique<SdlRenderBackend>(
+        renderer_, engine_.log(),
+        FontSource{.assets = &engine_.Use<Assets>().source(), .folder = desc.assetDir});
     UpdateGeometry();
     engine_.Use<Renderer>().SetBackend(backend_.get());
 }

@@ -25,6 +25,7 @@ struct SdlWindowDesc {
     const char* title = "devour";
     bool vsync = true;
     std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
+    std::string assetDir = {};  // the game's assets, whose fonts/ serve where the system has none
 };
 
 class SdlWindow {
