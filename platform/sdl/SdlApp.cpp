@@ -43,7 +43,9 @@ std::string CheckSdlFonts(const FontSource& fonts, Log& log) {
                      (FontFinder::kNeeds[f].bold ? " Bold" : "") + " from " + font.where);
         } else {
             log.Error(FontFinder::MissingText(face));
-            missing += std::string(missing.empty() ? "" : ", ") + FontFinder::kNeeds[f].package;
+            const std::string package = FontFinder::kNeeds[f].package;
+            if (missing.find(package) == std::string::npos)
+                missing += (missing.empty() ? "" : ", ") + package;
         }
     }
     if (found > 0) return {};
