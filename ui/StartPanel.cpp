@@ -89,6 +89,11 @@ void StartPanel::OnCreated() {
                 LuckyRemainText = time->GetComponent<Label>();
         if (SceneObject* times = background.Find("Watch/Times"))
             LuckyADImage = times->GetComponent<Image>();
+        LuckyWatch = button("Watch");
+        if (SceneObject* text = background.Find("Watch/Text"))
+            LuckyWatchText = text->GetComponent<Label>();
+        if (LuckyWatchText) watchCaption_ = LuckyWatchText->text;
+        LuckyWatchIcon = ObjectRef(background.Find("Watch/Icon"));
     } else {
         log.Warning("StartPanel: LuckyBackground is not set, the lucky box has no panel");
     }
@@ -211,6 +216,7 @@ void StartPanel::onLuckyCloseClick() {
 }
 
 void StartPanel::onWatchClick() {
+    if (luckyState) return;  // the buff is on: another video would only restart its day
     Ref<StartPanel> self(this);
     engine().Use<ScreenRequests>().RewardedVideo([self] {
         if (self) self->RewardVideo();
@@ -239,6 +245,9 @@ void StartPanel::UpdateLuckyBox() {
     if (energyManager) energyManager->SetLuckyState(luckyState);
     const auto index = static_cast<size_t>(std::clamp(luckyAdCount, 0, kLuckyVideos));
     if (LuckyADImage && index < ADSprites.size()) LuckyADImage->SetSprite(ADSprites[index]);
+    if (LuckyWatch) LuckyWatch->SetInteractable(!luckyState);
+    if (LuckyWatchText) LuckyWatchText->text = luckyState ? kLuckyActiveText : watchCaption_;
+    if (LuckyWatchIcon) LuckyWatchIcon->SetActive(!luckyState);
 }
 
 void StartPanel::LuckyOver() {

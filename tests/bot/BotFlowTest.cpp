@@ -143,7 +143,8 @@ TEST(BotFlowTest, WheelClosed) {
 }
 
 TEST(BotFlowTest, TroublemakerPaid) {
-    const Played p = Play(3, BotOptions{.maxRevives = 0, .spinChance = 0, .payChance = 1});
+    // A seed whose bot has the ten apples before the first demand runs out.
+    const Played p = Play(5, BotOptions{.maxRevives = 0, .spinChance = 0, .payChance = 1});
     ASSERT_EQ(p.run.records.size(), 1u);
     const MatchRecord& m = p.run.records[0];
     ASSERT_FALSE(m.demands.empty());
