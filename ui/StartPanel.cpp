@@ -92,7 +92,11 @@ void StartPanel::OnCreated() {
         LuckyWatch = button("Watch");
         if (SceneObject* text = background.Find("Watch/Text"))
             LuckyWatchText = text->GetComponent<Label>();
-        if (LuckyWatchText) watchCaption_ = LuckyWatchText->text;
+        if (LuckyWatchText) {
+            watchCaption_ = LuckyWatchText->text;
+            if (auto* rect = LuckyWatchText->object().GetComponent<RectTransform>())
+                watchCaptionAt_ = rect->anchoredPosition();
+        }
         LuckyWatchIcon = ObjectRef(background.Find("Watch/Icon"));
     } else {
         log.Warning("StartPanel: LuckyBackground is not set, the lucky box has no panel");
@@ -246,7 +250,11 @@ void StartPanel::UpdateLuckyBox() {
     const auto index = static_cast<size_t>(std::clamp(luckyAdCount, 0, kLuckyVideos));
     if (LuckyADImage && index < ADSprites.size()) LuckyADImage->SetSprite(ADSprites[index]);
     if (LuckyWatch) LuckyWatch->SetInteractable(!luckyState);
-    if (LuckyWatchText) LuckyWatchText->text = luckyState ? kLuckyActiveText : watchCaption_;
+    if (LuckyWatchText) {
+        LuckyWatchText->text = luckyState ? kLuckyActiveText : watchCaption_;
+        if (auto* rect = LuckyWatchText->object().GetComponent<RectTransform>())
+            rect->SetAnchoredPosition(luckyState ? Vector2{0, watchCaptionAt_.y} : watchCaptionAt_);
+    }
     if (LuckyWatchIcon) LuckyWatchIcon->SetActive(!luckyState);
 }
 

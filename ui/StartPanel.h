@@ -13,6 +13,7 @@
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/Vector3.h"
 #include "runtime/tween/TweenSequence.h"
 
 namespace devour {
@@ -81,8 +82,10 @@ class StartPanel : public Component {
 
     // The pop-up panel's scale at rest, taken when the screen is created.
     float luckyScale_ = 1;
-    // The watch button's caption from the template, shown while the buff is off.
+    // The watch button's caption and its place from the template, while the buff is off; under
+    // the buff the icon beside it goes and the caption takes the middle.
     std::string watchCaption_;
+    Vector2 watchCaptionAt_;
     TweenSequence popupTween_;
     // Set from a paid start until its toast has flown: a second press must not pay again.
     bool starting_ = false;
