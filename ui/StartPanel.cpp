@@ -19,6 +19,8 @@
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
+#include "services/Localization.h"
+#include "services/LocalizedText.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
 
@@ -93,7 +95,8 @@ void StartPanel::OnCreated() {
         if (SceneObject* text = background.Find("Watch/Text"))
             LuckyWatchText = text->GetComponent<Label>();
         if (LuckyWatchText) {
-            watchCaption_ = LuckyWatchText->text;
+            if (auto* localized = LuckyWatchText->object().GetComponent<LocalizedText>())
+                watchKey_ = localized->key;
             if (auto* rect = LuckyWatchText->object().GetComponent<RectTransform>())
                 watchCaptionAt_ = rect->anchoredPosition();
         }
@@ -132,7 +135,8 @@ void StartPanel::onStartClick() {
     PlayClick();
     if (starting_) return;
     if (!energyManager || !energyManager->StartGame()) {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowMessageToast("Insufficient energy");
+        if (UIManager* ui = UIManager::Instance())
+            ui->ShowMessageToast(Localization::Text("toast.no_energy"));
         return;
     }
     SceneObject* holder = EnergyToast ? EnergyToast.get() : nullptr;
@@ -251,7 +255,10 @@ void StartPanel::UpdateLuckyBox() {
     if (LuckyADImage && index < ADSprites.size()) LuckyADImage->SetSprite(ADSprites[index]);
     if (LuckyWatch) LuckyWatch->SetInteractable(!luckyState);
     if (LuckyWatchText) {
-        LuckyWatchText->text = luckyState ? kLuckyActiveText : watchCaption_;
+        if (auto* localized = LuckyWatchText->object().GetComponent<LocalizedText>()) {
+            localized->key = luckyState ? kLuckyActiveKey.name : watchKey_;
+            localized->Apply();
+        }
         if (auto* rect = LuckyWatchText->object().GetComponent<RectTransform>())
             rect->SetAnchoredPosition(luckyState ? Vector2{0, watchCaptionAt_.y} : watchCaptionAt_);
     }

@@ -9,8 +9,10 @@
 // for the run only. The buff is re-read from the store when the pop-up opens, after a video and
 // when the countdown ends.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "content/Texts.h"
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 #include "runtime/Vector3.h"
@@ -46,7 +48,7 @@ class StartPanel : public Component {
     Ref<Label> LuckyWatchText;
     ObjectRef LuckyWatchIcon;
     // The watch button's caption while the buff is on.
-    static constexpr const char* kLuckyActiveText = "免费畅玩中";
+    static constexpr content::TextKey kLuckyActiveKey = "lucky.active";
     Ref<RectTransform> Hand;
 
     float originX = 0;
@@ -82,9 +84,9 @@ class StartPanel : public Component {
 
     // The pop-up panel's scale at rest, taken when the screen is created.
     float luckyScale_ = 1;
-    // The watch button's caption and its place from the template, while the buff is off; under
-    // the buff the icon beside it goes and the caption takes the middle.
-    std::string watchCaption_;
+    // The watch button's caption key and its place from the template, while the buff is off;
+    // under the buff the icon beside it goes and the caption takes the middle.
+    std::string_view watchKey_;
     Vector2 watchCaptionAt_;
     TweenSequence popupTween_;
     // Set from a paid start until its toast has flown: a second press must not pay again.

@@ -6,6 +6,7 @@
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "services/EventHandler.h"
+#include "services/LocalizedText.h"
 
 namespace devour::panels {
 
@@ -46,18 +47,25 @@ Label& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::string
     return label;
 }
 
+Label& AddText(Scene& scene, SceneObject& parent, std::string name, content::TextKey key,
+               Vector2 position, Vector2 size, int fontSize, Color color) {
+    Label& label = AddLabel(scene, parent, std::move(name), "", position, size, fontSize, color);
+    label.object().AddComponent<LocalizedText>(key);
+    return label;
+}
+
 Button& AddButton(SceneObject& node, std::string_view sprite, bool sliced) {
     AddImage(node, sprite, sliced);
     return node.AddComponent<Button>();
 }
 
 SwitchRow AddSwitchRow(Scene& scene, SceneObject& plate, const char* name, const char* icon,
-                       const char* caption, float y) {
+                       content::TextKey caption, float y) {
     SceneObject& row = Node(scene, plate, name, {0, y}, {700, 150});
     SceneObject& symbol = Node(scene, row, "Icon", {-270, 0}, {120, 120});
     AddImage(symbol, icon).raycastTarget = false;
-    Label& text = AddLabel(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
-                           Color(0.32f, 0.2f, 0.38f, 1));
+    Label& text = AddText(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
+                          Color(0.32f, 0.2f, 0.38f, 1));
     text.alignment = TextAnchor::MiddleLeft;
     SceneObject& toggle = Node(scene, row, "Toggle", {230, 0}, {200, 100});
     EventHandler& relay = toggle.AddComponent<EventHandler>();

@@ -23,14 +23,14 @@ Template PauseTemplate() {
         panels::AddImage(plate, "UI/common/panel", true);
         SceneObject& header = panels::Node(scene, plate, "Header", {0, 500}, {560, 130});
         panels::AddImage(header, "UI/common/header", true);
-        panels::AddLabel(scene, header, "Title", "暂停", {0, 4}, {500, 110}, 60);
-        panels::AddLabel(scene, plate, "Text", "游戏已暂停", {0, 350}, {640, 110}, 52,
-                         Color(0.3f, 0.2f, 0.35f, 1));
+        panels::AddText(scene, header, "Title", "pause.title", {0, 4}, {500, 110}, 60);
+        panels::AddText(scene, plate, "Text", "pause.note", {0, 350}, {640, 110}, 52,
+                        Color(0.3f, 0.2f, 0.35f, 1));
 
-        const panels::SwitchRow music =
-            panels::AddSwitchRow(scene, plate, "Music", "UI/common/icon_music", "音乐", 200);
-        const panels::SwitchRow sound =
-            panels::AddSwitchRow(scene, plate, "Sound", "UI/common/icon_sound", "音效", 40);
+        const panels::SwitchRow music = panels::AddSwitchRow(
+            scene, plate, "Music", "UI/common/icon_music", "settings.music", 200);
+        const panels::SwitchRow sound = panels::AddSwitchRow(
+            scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 40);
         pause.musicToggle = *music.toggle;
         pause.musicImageOn = *music.on;
         pause.musicImageOff = *music.off;
@@ -40,11 +40,12 @@ Template PauseTemplate() {
 
         SceneObject& resume = panels::Node(scene, plate, "ResumeButton", {0, -160}, {400, 150});
         pause.resumeButton = panels::AddButton(resume, "UI/common/button_green", true);
-        panels::AddLabel(scene, resume, "Text", "继续", {0, 4}, {340, 120}, 56).raycastTarget =
-            false;
+        panels::AddText(scene, resume, "Text", "common.continue", {0, 4}, {340, 120}, 56)
+            .raycastTarget = false;
         SceneObject& home = panels::Node(scene, plate, "HomeButton", {0, -340}, {400, 130});
         pause.homeButton = panels::AddButton(home, "UI/common/button_orange", true);
-        panels::AddLabel(scene, home, "Text", "主页", {0, 4}, {340, 110}, 52).raycastTarget = false;
+        panels::AddText(scene, home, "Text", "pause.home", {0, 4}, {340, 110}, 52).raycastTarget =
+            false;
         return root;
     };
 }

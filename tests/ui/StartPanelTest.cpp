@@ -10,6 +10,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
+#include "services/Localization.h"
 #include "tests/ui/ScreensFixture.h"
 #include "ui/GamePanel.h"
 
@@ -138,7 +139,7 @@ TEST_F(StartPanelTest, TheCountdownEndSwitchesBackToTheOffer) {
     // Under the buff the watch button says so and offers no more videos.
     Button& watch = PopupButton("Watch");
     EXPECT_FALSE(watch.interactable());
-    EXPECT_EQ(home().LuckyWatchText->text, StartPanel::kLuckyActiveText);
+    EXPECT_EQ(home().LuckyWatchText->text, Localization::Text(StartPanel::kLuckyActiveKey));
     EXPECT_FALSE(home().LuckyWatchIcon->activeSelf());
     home().onWatchClick();
     EXPECT_TRUE(videos.empty()) << "no video asked for under the buff";
@@ -146,7 +147,7 @@ TEST_F(StartPanelTest, TheCountdownEndSwitchesBackToTheOffer) {
     EXPECT_EQ(home().LuckyRemainText->text, "00:00:01");
     Run(1.0f);
     EXPECT_TRUE(watch.interactable());
-    EXPECT_EQ(home().LuckyWatchText->text, "看视频");
+    EXPECT_EQ(home().LuckyWatchText->text, Localization::Text("lucky.watch"));
     EXPECT_TRUE(home().LuckyWatchIcon->activeSelf());
     EXPECT_FALSE(home().luckyState);
     EXPECT_EQ(home().luckyAdCount, 0);
