@@ -18,11 +18,15 @@
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/SceneObject.h"
+#include "runtime/audio/AudioSource.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "scene/GameScene.h"
+#include "services/AudioManager.h"
+#include "services/DataSaveKeys.h"
 #include "services/DataSaveManager.h"
 #include "ui/GamePanel.h"
 #include "ui/LuckyDrawPanel.h"
@@ -298,6 +302,46 @@ TEST(LeaveTest, AHostOverlayPausesTheMatchWhileItShows) {
     g.Screen<PausePanel>(UIPanelType::PausePanel).resumeButton->Click();
     EXPECT_EQ(g.gm().State, GameState::Playing);
     EXPECT_EQ(g.engine.timeScale(), 1);
+}
+
+// The pause screen's switches are the settings' own: each flips its stored flag, its images and
+// its source's volume, and the settings screen shows what the pause screen set.
+TEST(LeaveTest, ThePauseScreensSwitchesAreTheSettingsOwn) {
+    Game g;
+    g.ToPaused();
+    PausePanel& pause = g.Screen<PausePanel>(UIPanelType::PausePanel);
+    AudioManager& audio = *AudioManager::Instance();
+    struct Case {
+        const char* name;
+        void (PausePanel::*flip)();
+        bool (*flag)();
+        AudioSource* source;
+        Ref<Image> PausePanel::*on;
+        Ref<Image> PausePanel::*off;
+    };
+    const Case cases[] = {
+        {"music", &PausePanel::OnMusicToggle, &DataSaveKeys::IsMusicEnabled,
+         audio.bgAudioSource.get(), &PausePanel::musicImageOn, &PausePanel::musicImageOff},
+        {"sound", &PausePanel::OnSoundToggle, &DataSaveKeys::IsSoundEnabled,
+         audio.audioSourceEffect.get(), &PausePanel::soundImageOn, &PausePanel::soundImageOff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.flag());
+        (pause.*c.flip)();
+        EXPECT_FALSE(c.flag());
+        EXPECT_EQ(c.source->volume(), 0);
+        EXPECT_FALSE((pause.*c.on)->object().activeSelf());
+        EXPECT_TRUE((pause.*c.off)->object().activeSelf());
+    }
+    g.Screen<PausePanel>(UIPanelType::PausePanel).onResumeClick();
+    g.ui().ShowSettingPanel();
+    SettingsPanel& settings = g.Screen<SettingsPanel>(UIPanelType::SettingPanel);
+    EXPECT_FALSE(settings.musicImageOn->object().activeSelf());
+    EXPECT_FALSE(settings.soundImageOn->activeSelf());
+    (pause.*cases[0].flip)();
+    EXPECT_TRUE(DataSaveKeys::IsMusicEnabled());
+    EXPECT_EQ(cases[0].source->volume(), 1);
 }
 
 }  // namespace
