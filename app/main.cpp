@@ -21,6 +21,7 @@
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
+#include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/audio/AudioSystem.h"
@@ -106,9 +107,18 @@ int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o,
 #endif
 }
 
+// What the desktop's stand-in host did with the interstitials the game asked for.
+void LogInterstitials(Engine& engine) {
+    if (auto* host = dynamic_cast<SimulatedHost*>(engine.Use<HostBridge>().backend()))
+        engine.log().Info("simulated host: " + std::to_string(host->interstitialsShown()) +
+                          " interstitials shown, " + std::to_string(host->interstitialsSkipped()) +
+                          " not shown");
+}
+
 int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& assetDir) {
     // Without --seconds the bot plays until its matches are over.
     const BotRunResult run = RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9));
+    LogInterstitials(engine);
     int status = SaveScreenshotIfAsked(engine, o, assetDir);
     engine.NotifyAppQuit();
     if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
@@ -154,6 +164,7 @@ int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir
                                         ", kills " + std::to_string(player->killNum)
                                   : std::string()));
     }
+    LogInterstitials(engine);
     const int status = SaveScreenshotIfAsked(engine, o, assetDir);
     engine.NotifyAppQuit();
     return status;
@@ -183,6 +194,7 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                                         .assetDir = assetDir,
                                         .mainStart = mainStart,
                                         .stop = stop});
+    LogInterstitials(engine);
     if (bot) {
         const BotRunResult run{
             .records = bot->records(),
@@ -273,6 +285,7 @@ int main(int argc, char** argv) {
                                    .assetDir = assetDir,
                                    .logFile = o.logFile,
                                    .simulatedHost = simulated,
+                                   .interstitials = o.interstitials,
                                    .seed = o.seed,
                                    .clockOffsetSeconds = o.clockOffsetSeconds,
                                    .prepare = PreparePlatform(assetDir)});

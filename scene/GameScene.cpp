@@ -26,6 +26,7 @@
 #include "scene/panels/LuckyDrawTemplate.h"
 #include "scene/panels/PanelWidgets.h"
 #include "scene/panels/PauseTemplate.h"
+#include "scene/panels/QuitTemplate.h"
 #include "scene/panels/ResultTemplate.h"
 #include "scene/panels/RewardFlightTemplates.h"
 #include "scene/panels/ScoreTemplate.h"
@@ -39,6 +40,7 @@
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
 #include "ui/GameResultPanel.h"
+#include "ui/LeaveHandler.h"
 #include "ui/MeteorStrike.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
@@ -203,10 +205,13 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
                                  {UIPanelType::PausePanel, PauseTemplate()},
                                  {UIPanelType::MessageToast, ToastTemplate()},
                                  {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()},
-                                 {UIPanelType::ScorePanel, ScoreTemplate()}},
+                                 {UIPanelType::ScorePanel, ScoreTemplate()},
+                                 {UIPanelType::QuitPanel, QuitTemplate()}},
                                 ObjectRef(cover));
     GameResultPanel::ServeMatchResults(ui);
     if (desc.domestic) BuildLogoCover(scene);
+    // Focus, background and the Back key: pause, close the top screen, ask before quitting.
+    scene.CreateObject("LeaveHandler").AddComponent<LeaveHandler>();
 
     // The game opens on the home screen; "match" opens the HUD at once and "arena" also skips
     // the guide, so a match can be played or simulated without the screens before it.

@@ -1,6 +1,7 @@
 #include "platform/hosts/SimulatedHost.h"
 
 #include "runtime/Engine.h"
+#include "runtime/Input.h"
 #include "runtime/Log.h"
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
@@ -99,6 +100,19 @@ void SimulatedHost::Update(Engine& engine) {
     if (toastLeft_ > 0 && (toastLeft_ -= dt) <= 0 && toast_) toast_->SetActive(false);
     if (interstitialLeft_ > 0 && (interstitialLeft_ -= dt) <= 0 && interstitial_)
         interstitial_->SetActive(false);
+    // Back closes what covers the game, as on a phone; the game never sees that press.
+    if ((videoShowing() || interstitialShowing()) && engine.input().TakeKeyDown(Key::Back)) {
+        if (videoShowing()) CloseVideo();
+        if (interstitialShowing()) {
+            interstitial_->SetActive(false);
+            interstitialLeft_ = 0;
+        }
+    }
+    const bool covering = videoShowing() || interstitialShowing();
+    if (covering != covering_) {
+        covering_ = covering;
+        engine.NotifyAppFocus(!covering);
+    }
 }
 
 bool SimulatedHost::videoShowing() const {
@@ -184,7 +198,17 @@ void SimulatedHost::CloseVideo() {
 }
 
 void SimulatedHost::ShowInterstitial() {
+    if (!showInterstitials) {
+        ++interstitialsSkipped_;
+        if (engine_)
+            engine_->log().Info(
+                "simulated host: interstitial not shown (the desktop shows them with "
+                "--interstitials)");
+        return;
+    }
     if (!EnsureOverlay()) return;
+    ++interstitialsShown_;
+    if (engine_) engine_->log().Info("simulated host: interstitial shown");
     interstitial_->SetActive(true);
     interstitialLeft_ = kInterstitialSeconds;
 }

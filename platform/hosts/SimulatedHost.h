@@ -4,13 +4,17 @@
 //   showVideo     an overlay "Rewarded video (simulated)" with "Watch to the end" (answers
 //                 onVideoComplete) and "Close" (answers onVideoClose); asked again while one
 //                 shows, or with videoAvailable off, it answers onVideoFailed;
-//   showInsert    a short overlay "Interstitial (simulated)";
+//   showInsert    a short overlay "Interstitial (simulated)" when showInterstitials is on (the
+//                 app's --interstitials); otherwise the request is logged and nothing shows, so
+//                 neither the timed nor the screen-change interstitials interrupt desktop play;
 //   androidToast  the text for 2 s (more, yszc and haoping show what they would open);
 //   showNativeImage  answers onRetrurnBtnStr with kNativeAdText (its pictures live on an
 //                 address that does not resolve, so on the desktop they fail and are logged).
 // Its own words follow the game's language (the renderer's text face): Chinese when the game
 // speaks Chinese, so a Chinese screen is not covered in English; object names stay English.
 // Answers are host messages to the scene object "ADManager", delivered at the next frame.
+// While an overlay (video or interstitial) shows, the game is told it lost focus, as a phone's
+// host overlay takes it, and gets it back when the overlay goes; Back (Esc) closes the overlay.
 // Nothing vibrates: this is not a phone.
 #include <memory>
 #include <string>
@@ -39,6 +43,7 @@ class SimulatedHost : public HostBackend {
         "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
 
     bool videoAvailable = true;
+    bool showInterstitials = false;
 
     bool IsAndroid() const override { return false; }
     HostResult CurrentActivity() override;
@@ -54,6 +59,9 @@ class SimulatedHost : public HostBackend {
     // What the overlays show now (tests, and the buttons' own handlers).
     bool videoShowing() const;
     bool interstitialShowing() const;
+    // Interstitials asked for in this run: shown, and not shown because they are off.
+    int interstitialsShown() const { return interstitialsShown_; }
+    int interstitialsSkipped() const { return interstitialsSkipped_; }
     // The toast's text while it shows, else empty.
     std::string toastText() const;
     Button* watchButton() const { return watchButton_.get(); }
@@ -82,6 +90,9 @@ class SimulatedHost : public HostBackend {
     Ref<Button> closeButton_;
     float toastLeft_ = 0;
     float interstitialLeft_ = 0;
+    int interstitialsShown_ = 0;
+    int interstitialsSkipped_ = 0;
+    bool covering_ = false;  // an overlay showed at the last Update: the game was told
 };
 
 }  // namespace devour

@@ -15,29 +15,6 @@ namespace devour {
 
 namespace {
 
-struct SwitchRow {
-    EventHandler* toggle;
-    Image* on;
-    Image* off;
-};
-
-SwitchRow Row(Scene& scene, SceneObject& plate, const char* name, const char* icon,
-              content::TextKey caption, float y) {
-    SceneObject& row = panels::Node(scene, plate, name, {0, y}, {700, 150});
-    SceneObject& symbol = panels::Node(scene, row, "Icon", {-270, 0}, {120, 120});
-    panels::AddImage(symbol, icon).raycastTarget = false;
-    Label& text = panels::AddText(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
-                                  Color(0.32f, 0.2f, 0.38f, 1));
-    text.alignment = TextAnchor::MiddleLeft;
-    SceneObject& toggle = panels::Node(scene, row, "Toggle", {230, 0}, {200, 100});
-    EventHandler& relay = toggle.AddComponent<EventHandler>();
-    SceneObject& on = panels::Node(scene, toggle, "On", {0, 0}, {200, 100});
-    Image& onImage = panels::AddImage(on, "UI/common/toggle_on");
-    SceneObject& off = panels::Node(scene, toggle, "Off", {0, 0}, {200, 100});
-    Image& offImage = panels::AddImage(off, "UI/common/toggle_off");
-    return {&relay, &onImage, &offImage};
-}
-
 // Asked once more before the progress goes: what is lost, and two ways out.
 void BuildResetConfirm(Scene& scene, SceneObject& root, SettingsPanel& settings) {
     SceneObject& confirm = panels::Node(scene, root, "ResetConfirm", {0, 0}, {1080, 1920});
@@ -73,12 +50,12 @@ Template SettingTemplate() {
         panels::AddImage(header, "UI/common/header", true);
         panels::AddText(scene, header, "Title", "settings.title", {0, 4}, {540, 110}, 60);
 
-        const SwitchRow music =
-            Row(scene, plate, "Music", "UI/common/icon_music", "settings.music", 250);
-        const SwitchRow sound =
-            Row(scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 70);
-        const SwitchRow vibration =
-            Row(scene, plate, "Vibration", "UI/common/icon_vibration", "settings.vibration", -110);
+        const panels::SwitchRow music = panels::AddSwitchRow(
+            scene, plate, "Music", "UI/common/icon_music", "settings.music", 250);
+        const panels::SwitchRow sound = panels::AddSwitchRow(
+            scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 70);
+        const panels::SwitchRow vibration = panels::AddSwitchRow(
+            scene, plate, "Vibration", "UI/common/icon_vibration", "settings.vibration", -110);
         settings.musicToggle = *music.toggle;
         settings.musicImageOn = *music.on;
         settings.musicImageOff = *music.off;
