@@ -87,6 +87,11 @@ class Scene {
         stepLists_[static_cast<size_t>(which)][index].generation = 0;
         listDirty_ = true;
     }
+    // Counts changes that can move a UI rectangle (a UI object's local values, a rectangle's
+    // settings, a UI object shown, reparented or losing its rectangle), so the UI pass lays out
+    // only when this moved since its last layout.
+    uint64_t layoutVersion() const { return layoutVersion_; }
+    void MarkLayoutChanged() { ++layoutVersion_; }
     ComponentKinds& componentKinds() { return kinds_; }
     ComponentMemory& componentMemory() { return memory_; }
 
@@ -128,6 +133,7 @@ class Scene {
     std::vector<ObjectRef> objectScratch_;
     std::vector<ComponentRef> componentScratch_;
     bool listDirty_ = false;
+    uint64_t layoutVersion_ = 0;
     int liveObjects_ = 0;
     int liveComponents_ = 0;
 };

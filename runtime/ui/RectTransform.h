@@ -67,11 +67,15 @@ class RectTransform : public Component {
     const RectTransform* parentRect() const;
 
   protected:
-    void OnCreated() override { UpdateLayout(); }
+    void OnCreated() override;
     // A subtree shown again is laid out at once (parents are enabled before children).
-    void OnEnabled() override { UpdateLayout(); }
+    void OnEnabled() override;
+    // Hidden or removed: the UI pass lays out without this rectangle from now on.
+    void OnDisabled() override;
 
   private:
+    // Tells the scene the layout has work (settings changed, shown, hidden).
+    void MarkChanged();
     Vector2 AnchorReference() const;
     void PullFromTransform() const;
 
