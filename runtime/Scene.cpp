@@ -123,6 +123,7 @@ void Scene::RegisterComponent(Component& c) {
     c.generation_ = components_[slot].generation;
     c.order_ = nextOrder_++;
     ++liveComponents_;
+    ++layoutVersion_;  // it may be a rectangle others hang from
 }
 
 namespace {
@@ -183,6 +184,7 @@ void Scene::RequestDestroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
     componentDestroyQueue_.push_back(ComponentRef(&component));
+    ++layoutVersion_;  // lookups stop finding it now
 }
 
 void Scene::FlushDestroyed() {

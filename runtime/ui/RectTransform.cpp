@@ -36,10 +36,14 @@ const RectTransform* RectTransform::parentRect() const {
 }
 
 Vector2 RectTransform::size() const {
+    const uint64_t version = object().scene().layoutVersion() + 1;
+    if (sizeVersion_ == version) return size_;
     const RectTransform* p = parentRect();
     const Vector2 ps = p ? p->size() : Vector2{};
-    return {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x,
-            (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+    size_ = {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x,
+             (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+    sizeVersion_ = version;
+    return size_;
 }
 
 Rect RectTransform::rect() const {

@@ -86,6 +86,10 @@ class RectTransform : public Component {
     mutable Vector2 anchored_{0, 0};
     mutable Vector2 written_{0, 0};  // the local position last written into the Transform
     mutable bool hasWritten_ = false;
+    // size() as of the scene's layout version sizeVersion_ (every change a size depends on moves
+    // that version; 0: none yet).
+    mutable Vector2 size_{};
+    mutable uint64_t sizeVersion_ = 0;
 };
 
 }  // namespace devour
