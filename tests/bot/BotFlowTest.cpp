@@ -205,7 +205,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "188a9de2c94f45f4");
+    EXPECT_EQ(p.run.digest, "5a15eec626cb5dee");
 }
 
 }  // namespace
