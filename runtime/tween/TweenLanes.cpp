@@ -22,7 +22,7 @@ inline bool Advance(TweenClock& c, float gameSeconds, float realSeconds, Ease de
     float position = local - c.start;
     if (c.backwards) position = c.duration - position;
     const float t = position / c.duration;
-    c.next = next;
+    c.elapsed = next;
     const Ease ease = c.ease == Ease::Default ? defaultEase : c.ease;
     k = ease == Ease::Linear ? t : EvaluateEase(ease, t);
     return true;
@@ -52,13 +52,16 @@ bool FirstOfPlay(int play, float duration, float& first) {
 }
 
 template <class E>
-void ComputeValues(std::vector<E>& lane, float game, float real, Ease defaultEase, uint32_t pass) {
+void ComputeValues(std::vector<E>& lane, std::vector<TweenStep>& steps, float game, float real,
+                   Ease defaultEase, uint32_t pass) {
     constexpr int n = static_cast<int>(sizeof(E::from) / sizeof(float));
     for (E& e : lane) {
         float k;
         if (!e.clock.valid || !Advance(e.clock, game, real, defaultEase, k)) continue;
-        for (int i = 0; i < n; ++i) e.out[i] = e.from[i] + (e.to[i] - e.from[i]) * k;
-        e.clock.ready = pass;
+        TweenStep& step = steps[e.clock.record];
+        for (int i = 0; i < n; ++i) step.value[i] = e.from[i] + (e.to[i] - e.from[i]) * k;
+        step.elapsed = e.clock.elapsed;
+        step.pass = pass;
     }
 }
 
@@ -81,6 +84,7 @@ void TweenLanes::Reserve(size_t entries) {
     vector_.reserve(entries);
     color_.reserve(entries);
     path_.reserve(entries);
+    Cover(entries);
 }
 
 uint32_t TweenLanes::Add(TweenLane lane, uint32_t record) {
@@ -162,19 +166,21 @@ float* TweenLanes::To(TweenLane lane, uint32_t slot) {
 }
 
 void TweenLanes::Compute(float game, float real, Ease defaultEase, uint32_t pass) {
-    ComputeValues(scalar_, game, real, defaultEase, pass);
-    ComputeValues(vector_, game, real, defaultEase, pass);
-    ComputeValues(color_, game, real, defaultEase, pass);
+    ComputeValues(scalar_, steps_, game, real, defaultEase, pass);
+    ComputeValues(vector_, steps_, game, real, defaultEase, pass);
+    ComputeValues(color_, steps_, game, real, defaultEase, pass);
     for (PathEntry& e : path_) {
         float k;
         if (!e.clock.valid || !e.path || e.path->empty() ||
             !Advance(e.clock, game, real, defaultEase, k))
             continue;
         const Vector3 p = e.path->At(k);
-        e.out[0] = p.x;
-        e.out[1] = p.y;
-        e.out[2] = p.z;
-        e.clock.ready = pass;
+        TweenStep& step = steps_[e.clock.record];
+        step.value[0] = p.x;
+        step.value[1] = p.y;
+        step.value[2] = p.z;
+        step.elapsed = e.clock.elapsed;
+        step.pass = pass;
     }
 }
 

@@ -21,15 +21,20 @@ class TweenPath;
 
 enum class TweenLane : uint8_t { Scalar, Vector, Color, Path, None };
 
+// One pass's outcome for a record, kept by record index so the ordered walk reads it in step.
+struct TweenStep {
+    uint32_t pass = 0;  // the pass that worked it out (0: none; a full step is needed)
+    float elapsed = 0;  // the tween's time after the step
+    float value[4] = {};
+};
+
 struct TweenClock {
     uint32_t record = 0;
-    uint32_t ready = 0;      // the pass whose value `out` holds (0: none)
     bool valid = false;      // the copy matches the record
     bool backwards = false;  // a yoyo's odd play
     bool realTime = false;
     Ease ease = Ease::Default;
     float elapsed = 0;  // since play began, delay included
-    float next = 0;     // `elapsed` after this pass's step
     float delay = 0;
     float duration = 0;
     // The current play: time since the delay from `first` up to (not including) `end` is inside
@@ -55,7 +60,12 @@ inline bool WithinPlay(float elapsed, float delay, float duration, int loops, in
 
 class TweenLanes {
   public:
+    // Room for this many entries in each lane, and steps for records 0 .. entries - 1.
     void Reserve(size_t entries);
+    // Steps for records 0 .. records - 1 (grown as the pool grows beyond its capacity).
+    void Cover(size_t records) {
+        if (steps_.size() < records) steps_.resize(records);
+    }
     // A new stale entry for `record`; returns its slot.
     uint32_t Add(TweenLane lane, uint32_t record);
     // Removes the entry in `slot` (the last one moves in); returns the record of the entry that
@@ -79,31 +89,20 @@ class TweenLanes {
     // Sets the clock's play bounds for a tween that has finished `completedLoops` plays of
     // `loops` (-1: endless).
     static void SetPlay(TweenClock& clock, int loops, int completedLoops, bool yoyo);
-    // The lane's values of one entry (1, 3, 4 or 3 floats; `out` has room for 4, the unused
-    // ones 0); a path entry has no from/to.
+    // The lane's end values of one entry (1, 3 or 4 floats); a path entry has none.
     float* From(TweenLane lane, uint32_t slot);
     float* To(TweenLane lane, uint32_t slot);
-    const float* Out(TweenLane lane, uint32_t slot) {
-        switch (lane) {
-            case TweenLane::Scalar:
-                return scalar_[slot].out;
-            case TweenLane::Vector:
-                return vector_[slot].out;
-            case TweenLane::Color:
-                return color_[slot].out;
-            case TweenLane::Path:
-            case TweenLane::None:
-                break;
-        }
-        return path_[slot].out;
-    }
+    // The step this pass worked out for a record (pass 0 when none).
+    TweenStep& Step(uint32_t record) { return steps_[record]; }
     void SetPath(uint32_t slot, const TweenPath* path) { path_[slot].path = path; }
     static int Width(TweenLane lane) {
         return lane == TweenLane::Scalar ? 1 : lane == TweenLane::Color ? 4 : 3;
     }
 
     // Steps every valid entry by its clock's seconds; an entry still inside the play it was in
-    // gets its eased value in `out` and `ready` = pass. The rest need the manager's full step.
+    // moves its clock on and gets its record's Step (value, time) for this pass. The rest need
+    // the manager's full step, which copies the record anew (as does any change to it), so a
+    // clock moved on by a step the manager did not take is never read.
     void Compute(float gameSeconds, float realSeconds, Ease defaultEase, uint32_t pass);
 
   private:
@@ -112,12 +111,10 @@ class TweenLanes {
         TweenClock clock;
         float from[N] = {};
         float to[N] = {};
-        float out[4] = {};  // four for every kind, so a reader takes them in one piece
     };
     struct PathEntry {
         TweenClock clock;
         const TweenPath* path = nullptr;
-        float out[4] = {};
     };
     template <class E>
     static uint32_t RemoveFrom(std::vector<E>& lane, uint32_t slot);
@@ -126,6 +123,7 @@ class TweenLanes {
     std::vector<Entry<3>> vector_;
     std::vector<Entry<4>> color_;
     std::vector<PathEntry> path_;
+    std::vector<TweenStep> steps_;  // by record index
 };
 
 }  // namespace devour

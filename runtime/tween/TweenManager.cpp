@@ -61,7 +61,10 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     if (!pool_.hasFree() && depth_ == 0 && needsCompaction_) Compact();
     const bool grows = !pool_.hasFree();
     const uint32_t index = pool_.Take(kind == Kind::Sequence);
-    if (grows) active_.reserve(pool_.size());
+    if (grows) {
+        active_.reserve(pool_.size());
+        lanes_.Cover(pool_.size());
+    }
     Record& r = At(index);
     r.alive = true;
     r.pooled = false;
@@ -415,8 +418,7 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
         const uint32_t i = active_[k];
         Record& r = At(i);
         if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
-        if (r.lane != TweenLane::None && pass_ == pass &&
-            lanes_.Clock(r.lane, r.slot).ready == pass) {
+        if (r.lane != TweenLane::None && pass_ == pass && lanes_.Step(i).pass == pass) {
             StepReady(i, r);
             continue;
         }
@@ -454,13 +456,11 @@ void TweenManager::StepReady(uint32_t index, Record& r) {
         Dispose(index, false);  // the target died: killed silently
         return;
     }
-    TweenClock& clock = lanes_.Clock(r.lane, r.slot);
-    clock.elapsed = clock.next;
-    r.elapsed = clock.next;
+    const TweenStep& step = lanes_.Step(index);
+    r.elapsed = step.elapsed;
     const uint32_t gen = r.generation;
-    // The lane's storage holds still here: only user code (setters read their value first) adds
-    // or removes lane entries.
-    Write(r, lanes_.Out(r.lane, r.slot), object, component);
+    // The step holds still here: only user code (setters read their value first) changes steps.
+    Write(r, step.value, object, component);
     if (r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
 }
 
@@ -732,7 +732,7 @@ void TweenManager::Refresh(uint32_t index) {
     }
     TweenClock& c = lanes_.Clock(lane, r.slot);
     c.valid = true;
-    c.ready = 0;
+    lanes_.Step(index).pass = 0;
     c.realTime = r.ignoreTimeScale;
     c.ease = r.ease;
     c.elapsed = r.elapsed;
@@ -757,7 +757,7 @@ void TweenManager::Touch(uint32_t index) {
     if (r.lane == TweenLane::None) return;
     TweenClock& c = lanes_.Clock(r.lane, r.slot);
     c.valid = false;
-    c.ready = 0;
+    lanes_.Step(index).pass = 0;
 }
 
 void TweenManager::RemoveFromLane(uint32_t index) {
