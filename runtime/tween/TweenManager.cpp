@@ -452,7 +452,7 @@ void TweenManager::StepReady(uint32_t index, Record& r) {
     SceneObject* object = r.usesObject ? r.object.get() : nullptr;
     Component* component = r.usesComponent ? r.component.get() : nullptr;
     if ((r.usesObject && !object) || (r.usesComponent && !component) ||
-        (!r.ownTarget && !r.target.alive())) {
+        (!r.ownTarget && !r.target.empty() && !r.target.alive())) {
         Dispose(index, false);  // the target died: killed silently
         return;
     }
