@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AllocationCount.h"
+#include "app/AllocationsAfterWarmUp.h"
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
 #include "app/GameEngine.h"
@@ -16,6 +16,7 @@
 #include "app/ScriptedDrags.h"
 #include "app/Simulation.h"
 #include "app/StoreCheck.h"
+#include "app/UncountedBot.h"
 #include "app/Version.h"
 #include "bot/Bot.h"
 #include "core/PlayerControl.h"
@@ -89,8 +90,16 @@ int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o) {
 }
 
 int RunHeadlessBot(Engine& engine, const AppOptions& o) {
-    // Without --seconds the bot plays until its matches are over.
-    const BotRunResult run = RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9));
+    // Without --seconds the bot plays until its matches are over. Its own work is not counted
+    // among the game's allocations.
+    AllocationsAfterWarmUp allocations;
+    const BotRunResult run = RunBotHeadless(
+        engine, BotOptionsFrom(o), o.seconds.value_or(1e9),
+        BotRunHooks{.addBot = [](Engine& e, const BotOptions& b) -> Bot& {
+                        return e.AddSystem<UncountedBot>(e, b);
+                    },
+                    .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); }});
+    if (allocations.warm()) engine.log().Info(allocations.Line());
     int status = SaveScreenshotIfAsked(engine, o);
     engine.NotifyAppQuit();
     if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
@@ -106,14 +115,9 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
     ScriptedDrags drags(engine);
     // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
-    constexpr double kWarmUpSeconds = 10;
-    int64_t allocationsAtWarmUp = -1;
-    long framesAfterWarmUp = 0;
+    AllocationsAfterWarmUp allocations;
     loop.SetBeforeFrame([&](double loopSeconds) {
-        if (loopSeconds >= kWarmUpSeconds) {
-            if (allocationsAtWarmUp < 0) allocationsAtWarmUp = HeapAllocations();
-            ++framesAfterWarmUp;
-        }
+        allocations.BeforeFrame(loopSeconds);
         if (o.drags) drags.BeforeFrame();
     });
     const auto start = std::chrono::steady_clock::now();
@@ -123,10 +127,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
-    if (allocationsAtWarmUp >= 0)
-        engine.log().Info("heap allocations after the first 10 s: " +
-                          std::to_string(HeapAllocations() - allocationsAtWarmUp) + " in " +
-                          std::to_string(framesAfterWarmUp) + " frames");
+    if (allocations.warm()) engine.log().Info(allocations.Line());
     if (o.drags) {
         const PlayerControl* player = PlayerControl::Instance();
         engine.log().Info("scripted drags: " + std::to_string(drags.framesDragged()) +
@@ -151,7 +152,7 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
     const bool* stop = nullptr;
     Bot* bot = nullptr;
     if (o.bot) {
-        bot = &engine.AddSystem<Bot>(engine, BotOptionsFrom(o));
+        bot = &engine.AddSystem<UncountedBot>(engine, BotOptionsFrom(o));
         stop = bot->doneFlag();
     }
     const auto start = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 // order for the engine's passes, one list per kind of step (StepList); a list is walked by
 // index, names its components by slot and generation, and is only compacted in FlushDestroyed.
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,12 @@ class Scene {
     // Builds `t` under `parent`. Its components see OnCreated/OnEnabled only once the whole tree
     // is built, and only if `active` (the root is left inactive otherwise).
     SceneObject& Instantiate(const Template& t, SceneObject* parent = nullptr, bool active = true);
+    // Makes sure `count` copies of `t` can be built from kept memory: builds that many (asleep:
+    // no component wakes) and ends them at once. From then on the objects of an ended copy of
+    // that Template object are kept together and serve its next copy, each in its old place
+    // with its buffers. For a scene's set-up, so that play with up to `count` copies alive
+    // takes nothing from the heap; `t` must outlive the scene's use of it.
+    void Reserve(const Template& t, int count);
 
     // Root objects in creation order.
     const std::vector<SceneObject*>& roots() const { return roots_; }
@@ -105,10 +112,17 @@ class Scene {
         Component* component = nullptr;  // owned by its SceneObject
         uint32_t generation = 1;
     };
+    // The freed objects of one reserved template's copies, the last freed first taken.
+    struct KeptTrees {
+        const void* key = nullptr;
+        int copies = 0;  // whole copies kept
+        std::vector<std::unique_ptr<SceneObject>> objects;
+    };
     void RegisterComponent(Component& c);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(SceneObject& owner, size_t index);
-    void FreeTree(SceneObject& object);
+    void FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares);
+    KeptTrees* KeptFor(const void* key, bool add);
 
     Engine* engine_;
     // Before the objects: components give their blocks back here while the objects go.
@@ -122,6 +136,9 @@ class Scene {
     // Freed objects, kept for CreateObject with their buffers (names, child and component
     // lists), so spawning in steady play takes nothing from the heap.
     std::vector<std::unique_ptr<SceneObject>> spareObjects_;
+    // Freed copies of templates, by template; CreateObject takes from `building_`'s first.
+    std::deque<KeptTrees> keptTrees_;  // a deque: `building_` stays valid as it grows
+    KeptTrees* building_ = nullptr;
     std::vector<SceneObject*> roots_;
     std::vector<ObjectRef> destroyQueue_;
     std::vector<ComponentRef> componentDestroyQueue_;

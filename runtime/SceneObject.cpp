@@ -14,6 +14,7 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 void SceneObject::Reuse(std::string name) {
     name_ = std::move(name);
+    builtFrom_ = nullptr;
     tag_ = "Untagged";
     activeSelf_ = true;
     activeInHierarchy_ = true;

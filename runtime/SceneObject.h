@@ -122,6 +122,9 @@ class SceneObject {
     ComponentKinds* kinds_;    // the scene's
     ComponentMemory* memory_;  // likewise
     uint32_t slot_ = 0;
+    // The template this object is the root of a copy of (null: none); its tree is kept whole
+    // for the next copy of the same template when it ends.
+    const void* builtFrom_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

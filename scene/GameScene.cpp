@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "content/AssetNames.h"
@@ -12,6 +13,7 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/skeleton/PosePool.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/ArenaStart.h"
@@ -42,6 +44,11 @@ namespace devour {
 
 namespace {
 
+// Copies of each monster kind and of the apple alive at once that spawn from kept memory, and
+// skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
+constexpr int kCopiesAtOnce = 40;
+constexpr size_t kModelsAtOnce = 200;
+
 // Half the view height before the first match; the match zooms out from it by level.
 constexpr float kCameraOrthoSize = 3.84f;
 
@@ -59,6 +66,8 @@ DevouringController& BuildDirector(Scene& scene) {
     auto& director = root.AddComponent<DevouringController>();
     director.monstersPrefabs = MonsterTemplates();
     director.applePrefab = AppleTemplate();
+    for (const Template& monster : director.monstersPrefabs) scene.Reserve(monster, kCopiesAtOnce);
+    scene.Reserve(director.applePrefab, kCopiesAtOnce);
     SceneObject& playerObj = scene.CreateObject("Player", &root);
     auto& player = playerObj.AddComponent<PlayerControl>();
     player.trailRenderPrefab = TrailTemplate();
@@ -149,6 +158,14 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     for (std::string_view name :
          {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton})
         skeletons.Get(name);
+    // Pose arrays for as many models as a crowded match shows at once.
+    size_t bones = 0, slots = 0;
+    for (std::string_view name : assets::kMonsterSkeletons) {
+        const std::shared_ptr<const SkeletonData> data = skeletons.Get(name);
+        bones = std::max(bones, data->bones.size());
+        slots = std::max(slots, data->slots.size());
+    }
+    engine.Use<PosePool>().Reserve(bones, slots, kModelsAtOnce);
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");
