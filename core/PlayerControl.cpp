@@ -84,6 +84,12 @@ void PlayerControl::InitPlayer(DevouringController& ctrl) {
     gameCtrl = ctrl;
     transform().SetPosition(Vector3::Zero());
     monsterPrefabs = ctrl.monstersPrefabs;
+    // A kept copy of each model, dressed as BuildModel dresses it: a level-up allocates nothing.
+    for (const Template& prefab : monsterPrefabs)
+        engine().scene().Reserve(prefab, 1, [](SceneObject& model) {
+            model.AddComponent<TransformZSorting>();
+            model.AddComponent<NodeAlpha>();
+        });
     maxCombo = 0;
     killNum = 0;
     experience = 0;
@@ -144,7 +150,7 @@ void PlayerControl::Rebuild() {
 
     const size_t index = static_cast<size_t>(std::clamp(level, 1, kMaxLevel) - 1);
     if (index >= monsterPrefabs.size() || !monsterPrefabs[index]) {
-        engine().log().Warning(Format("PlayerControl: no model template for level {0}", level));
+        engine().log().Warning("PlayerControl: no model template for level {0}", level);
         isUp = false;
         return;
     }
@@ -649,7 +655,7 @@ void PlayerControl::CalculateScreenBounds() {
     screenRightEdge_ = a - c;
     screenTopEdge_ = b - 2 * c;
     screenBottomEdge_ = -b;
-    engine().log().Info(Format("Update Camera: {0}, {1}", a, b));
+    engine().log().Info("Update Camera: {0}, {1}", a, b);
 }
 
 void PlayerControl::ShakeCamera() {
@@ -674,8 +680,8 @@ void PlayerControl::AddTrail(SceneObject& parent) {
     trail.transform().SetLocalPosition(
         {0, heightRef_ ? heightRef_->transform().localPosition().y : 0, 0});
     trailRenderer = trail.GetComponentInChildren<TrailRenderer>();
-    engine().log().Info(Format("TrailRender: {0}", trailRenderer ? trail.name() + " (TrailRenderer)"
-                                                                 : std::string("null")));
+    engine().log().Info("TrailRender: {0}", trailRenderer ? trail.name() + " (TrailRenderer)"
+                                                                 : std::string("null"));
     if (trailRenderer) trailRenderer->emitting = true;
 }
 

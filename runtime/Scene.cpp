@@ -114,11 +114,15 @@ SceneObject& Scene::Instantiate(const Template& t, SceneObject* parent, bool act
     return root;
 }
 
-void Scene::Reserve(const Template& t, int count) {
+void Scene::Reserve(const Template& t, int count,
+                    const std::function<void(SceneObject&)>& dress) {
     KeptTrees* kept = KeptFor(&t, true);
     if (kept->copies >= count) return;
     std::vector<SceneObject*> copies;
-    for (int i = 0; i < count; ++i) copies.push_back(&Instantiate(t, nullptr, false));
+    for (int i = 0; i < count; ++i) {
+        copies.push_back(&Instantiate(t, nullptr, false));
+        if (dress) dress(*copies.back());
+    }
     for (SceneObject* copy : copies) DestroyNow(*copy);
 }
 

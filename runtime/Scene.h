@@ -55,8 +55,10 @@ class Scene {
     // no component wakes) and ends them at once. From then on the objects of an ended copy of
     // that Template object are kept together and serve its next copy, each in its old place
     // with its buffers. For a scene's set-up, so that play with up to `count` copies alive
-    // takes nothing from the heap; `t` must outlive the scene's use of it.
-    void Reserve(const Template& t, int count);
+    // takes nothing from the heap; `t` must outlive the scene's use of it. `dress` adds to
+    // each copy what its users add to every copy they make (their components' memory too).
+    void Reserve(const Template& t, int count,
+                 const std::function<void(SceneObject&)>& dress = nullptr);
 
     // Root objects in creation order.
     const std::vector<SceneObject*>& roots() const { return roots_; }

@@ -4,10 +4,13 @@
 #include <string_view>
 
 #include "content/AssetNames.h"
+#include "core/AppleControl.h"
 #include "core/DevouringController.h"
+#include "core/EnemyControl.h"
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
 #include "effects/EffectControl.h"
+#include "effects/TransformZSorting.h"
 #include "host/ADManager.h"
 #include "runtime/SceneObject.h"
 #include "runtime/audio/AudioSource.h"
@@ -66,8 +69,16 @@ DevouringController& BuildDirector(Scene& scene) {
     auto& director = root.AddComponent<DevouringController>();
     director.monstersPrefabs = MonsterTemplates();
     director.applePrefab = AppleTemplate();
-    for (const Template& monster : director.monstersPrefabs) scene.Reserve(monster, kCopiesAtOnce);
-    scene.Reserve(director.applePrefab, kCopiesAtOnce);
+    // As the director dresses its spawns.
+    for (const Template& monster : director.monstersPrefabs)
+        scene.Reserve(monster, kCopiesAtOnce, [](SceneObject& copy) {
+            copy.AddComponent<EnemyControl>();
+            copy.AddComponent<TransformZSorting>();
+        });
+    scene.Reserve(director.applePrefab, kCopiesAtOnce, [](SceneObject& copy) {
+        copy.AddComponent<AppleControl>();
+        copy.AddComponent<TransformZSorting>();
+    });
     SceneObject& playerObj = scene.CreateObject("Player", &root);
     auto& player = playerObj.AddComponent<PlayerControl>();
     player.trailRenderPrefab = TrailTemplate();

@@ -52,7 +52,7 @@ void UIManager::AnswerPortRequests() {
 Transform* UIManager::ShowUIPanel(UIPanelType type, bool show) {
     auto found = panelConfigMap.find(type);
     if (found == panelConfigMap.end()) {
-        engine().log().Error(Format("Panel config not found for type: {0}", UIPanelTypeName(type)));
+        engine().log().Error("Panel config not found for type: {0}", UIPanelTypeName(type));
         return nullptr;
     }
     return show ? ShowPanel(found->second) : HidePanel(found->second);
@@ -64,8 +64,7 @@ Transform* UIManager::ShowPanel(const UIPanelConfig& config) {
         panel->object().SetActive(true);
         activePanels[config.type] = ObjectRef(panel->object());
     }
-    engine().log().Info(
-        Format("Panel {0} shown: {1}", UIPanelTypeName(config.type), panel != nullptr));
+    engine().log().Info("Panel {0} shown: {1}", UIPanelTypeName(config.type), panel != nullptr);
     return panel;
 }
 
