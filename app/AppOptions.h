@@ -23,6 +23,7 @@ struct AppOptions {
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
     bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
+    bool allocReport = false;  // print the allocations after the warm-up (window: driver left out)
 
     // The automatic player (bot/Bot.h).
     bool bot = false;

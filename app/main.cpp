@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AllocationCount.h"
 #include "app/AllocationsAfterWarmUp.h"
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
@@ -89,6 +90,14 @@ int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o) {
 #endif
 }
 
+// The count after the warm-up, in the log and with --alloc-report on standard output.
+void ReportAllocations(Engine& engine, const AllocationsAfterWarmUp& allocations,
+                       const AppOptions& o) {
+    if (!allocations.warm()) return;
+    engine.log().Info(allocations.Line());
+    if (o.allocReport) std::printf("%s\n", allocations.Line().c_str());
+}
+
 int RunHeadlessBot(Engine& engine, const AppOptions& o) {
     // Without --seconds the bot plays until its matches are over. Its own work is not counted
     // among the game's allocations.
@@ -99,7 +108,7 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o) {
                         return e.AddSystem<UncountedBot>(e, b);
                     },
                     .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); }});
-    if (allocations.warm()) engine.log().Info(allocations.Line());
+    ReportAllocations(engine, allocations, o);
     int status = SaveScreenshotIfAsked(engine, o);
     engine.NotifyAppQuit();
     if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
@@ -127,7 +136,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
-    if (allocations.warm()) engine.log().Info(allocations.Line());
+    ReportAllocations(engine, allocations, o);
     if (o.drags) {
         const PlayerControl* player = PlayerControl::Instance();
         engine.log().Info("scripted drags: " + std::to_string(drags.framesDragged()) +
@@ -156,15 +165,21 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
         stop = bot->doneFlag();
     }
     const auto start = std::chrono::steady_clock::now();
+    // The game's allocations per frame: the graphics driver's own (and the bot's) left out.
+    AllocationsAfterWarmUp allocations;
     // Runs the quit steps when the window closes, the time is up or the bot is done.
-    const int status =
-        RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
-                                        .windowHeight = o.windowHeight,
-                                        .seconds = o.seconds.value_or(0),
-                                        .screenshot = o.screenshot,
-                                        .iconPath = assetDir + "/icons/devour_256.png",
-                                        .mainStart = mainStart,
-                                        .stop = stop});
+    const int status = RunSdlWindow(
+        engine,
+        SdlAppDesc{.windowWidth = o.windowWidth,
+                   .windowHeight = o.windowHeight,
+                   .seconds = o.seconds.value_or(0),
+                   .screenshot = o.screenshot,
+                   .iconPath = assetDir + "/icons/devour_256.png",
+                   .mainStart = mainStart,
+                   .stop = stop,
+                   .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
+                   .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); }});
+    ReportAllocations(engine, allocations, o);
     if (bot) {
         const BotRunResult run{
             .records = bot->records(),

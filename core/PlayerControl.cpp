@@ -85,11 +85,13 @@ void PlayerControl::InitPlayer(DevouringController& ctrl) {
     transform().SetPosition(Vector3::Zero());
     monsterPrefabs = ctrl.monstersPrefabs;
     // A kept copy of each model, dressed as BuildModel dresses it: a level-up allocates nothing.
+    std::vector<Scene::Reservation> models;
     for (const Template& prefab : monsterPrefabs)
-        engine().scene().Reserve(prefab, 1, [](SceneObject& model) {
-            model.AddComponent<TransformZSorting>();
-            model.AddComponent<NodeAlpha>();
-        });
+        models.push_back({.of = &prefab, .count = 1, .dress = [](SceneObject& model) {
+                              model.AddComponent<TransformZSorting>();
+                              model.AddComponent<NodeAlpha>();
+                          }});
+    engine().scene().Reserve(models);
     maxCombo = 0;
     killNum = 0;
     experience = 0;
@@ -680,8 +682,8 @@ void PlayerControl::AddTrail(SceneObject& parent) {
     trail.transform().SetLocalPosition(
         {0, heightRef_ ? heightRef_->transform().localPosition().y : 0, 0});
     trailRenderer = trail.GetComponentInChildren<TrailRenderer>();
-    engine().log().Info("TrailRender: {0}", trailRenderer ? trail.name() + " (TrailRenderer)"
-                                                                 : std::string("null"));
+    engine().log().Info("TrailRender: {0}",
+                        trailRenderer ? trail.name() + " (TrailRenderer)" : std::string("null"));
     if (trailRenderer) trailRenderer->emitting = true;
 }
 

@@ -14,7 +14,10 @@ class Component;
 
 class ComponentMemory {
   public:
-    ComponentMemory() = default;
+    ComponentMemory() {
+        // Room to keep blocks by the hundred before a list itself has to grow.
+        for (auto& blocks : spare_) blocks.reserve(256);
+    }
     ~ComponentMemory();
     ComponentMemory(const ComponentMemory&) = delete;
     ComponentMemory& operator=(const ComponentMemory&) = delete;

@@ -114,14 +114,17 @@ SceneObject& Scene::Instantiate(const Template& t, SceneObject* parent, bool act
     return root;
 }
 
-void Scene::Reserve(const Template& t, int count,
-                    const std::function<void(SceneObject&)>& dress) {
-    KeptTrees* kept = KeptFor(&t, true);
-    if (kept->copies >= count) return;
+void Scene::Reserve(std::span<const Reservation> reservations) {
+    // All copies alive at once, so the components' memory covers all of them together.
     std::vector<SceneObject*> copies;
-    for (int i = 0; i < count; ++i) {
-        copies.push_back(&Instantiate(t, nullptr, false));
-        if (dress) dress(*copies.back());
+    for (const Reservation& r : reservations) {
+        if (!r.of) continue;
+        // Copies already kept are taken by the first ones built, and all come back.
+        if (KeptFor(r.of, true)->copies >= r.count) continue;
+        for (int i = 0; i < r.count; ++i) {
+            copies.push_back(&Instantiate(*r.of, nullptr, false));
+            if (r.dress) r.dress(*copies.back());
+        }
     }
     for (SceneObject* copy : copies) DestroyNow(*copy);
 }

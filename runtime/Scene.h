@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,14 +52,19 @@ class Scene {
     // Builds `t` under `parent`. Its components see OnCreated/OnEnabled only once the whole tree
     // is built, and only if `active` (the root is left inactive otherwise).
     SceneObject& Instantiate(const Template& t, SceneObject* parent = nullptr, bool active = true);
-    // Makes sure `count` copies of `t` can be built from kept memory: builds that many (asleep:
-    // no component wakes) and ends them at once. From then on the objects of an ended copy of
-    // that Template object are kept together and serve its next copy, each in its old place
-    // with its buffers. For a scene's set-up, so that play with up to `count` copies alive
-    // takes nothing from the heap; `t` must outlive the scene's use of it. `dress` adds to
-    // each copy what its users add to every copy they make (their components' memory too).
-    void Reserve(const Template& t, int count,
-                 const std::function<void(SceneObject&)>& dress = nullptr);
+    // Makes sure `count` copies of each template can be built from kept memory: builds them all
+    // (asleep: no component wakes), then ends them. From then on the objects of an ended copy
+    // of a reserved Template object are kept together and serve its next copy, each in its old
+    // place with its buffers; the components' memory serves any. For a scene's set-up, so that
+    // play with up to `count` copies of each alive takes nothing from the heap. `dress` adds
+    // to each copy what its users add to every copy they make. The Template objects must
+    // outlive the scene's use of them.
+    struct Reservation {
+        const Template* of = nullptr;
+        int count = 0;
+        std::function<void(SceneObject&)> dress;
+    };
+    void Reserve(std::span<const Reservation> reservations);
 
     // Root objects in creation order.
     const std::vector<SceneObject*>& roots() const { return roots_; }

@@ -49,7 +49,7 @@ namespace {
 
 // Copies of each monster kind and of the apple alive at once that spawn from kept memory, and
 // skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
-constexpr int kCopiesAtOnce = 40;
+constexpr int kCopiesAtOnce = 24;
 constexpr size_t kModelsAtOnce = 200;
 
 // Half the view height before the first match; the match zooms out from it by level.
@@ -70,15 +70,18 @@ DevouringController& BuildDirector(Scene& scene) {
     director.monstersPrefabs = MonsterTemplates();
     director.applePrefab = AppleTemplate();
     // As the director dresses its spawns.
+    std::vector<Scene::Reservation> spawns;
     for (const Template& monster : director.monstersPrefabs)
-        scene.Reserve(monster, kCopiesAtOnce, [](SceneObject& copy) {
-            copy.AddComponent<EnemyControl>();
-            copy.AddComponent<TransformZSorting>();
-        });
-    scene.Reserve(director.applePrefab, kCopiesAtOnce, [](SceneObject& copy) {
-        copy.AddComponent<AppleControl>();
-        copy.AddComponent<TransformZSorting>();
-    });
+        spawns.push_back({.of = &monster, .count = kCopiesAtOnce, .dress = [](SceneObject& copy) {
+                              copy.AddComponent<EnemyControl>();
+                              copy.AddComponent<TransformZSorting>();
+                          }});
+    spawns.push_back(
+        {.of = &director.applePrefab, .count = kCopiesAtOnce, .dress = [](SceneObject& copy) {
+             copy.AddComponent<AppleControl>();
+             copy.AddComponent<TransformZSorting>();
+         }});
+    scene.Reserve(spawns);
     SceneObject& playerObj = scene.CreateObject("Player", &root);
     auto& player = playerObj.AddComponent<PlayerControl>();
     player.trailRenderPrefab = TrailTemplate();

@@ -99,7 +99,9 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth,
                                            .height = desc.windowHeight,
-                                           .iconPath = desc.iconPath});
+                                           .iconPath = desc.iconPath,
+                                           .driverWatch = desc.driverWatch,
+                                           .beforeFrame = desc.beforeFrame});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +

@@ -59,6 +59,8 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     engine_.log().Info("renderer: " + rendererName_);
     backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log());
+    backend_->SetDriverWatch(desc.driverWatch);
+    beforeFrame_ = desc.beforeFrame;
     UpdateGeometry();
     engine_.Use<Renderer>().SetBackend(backend_.get());
 }
@@ -227,6 +229,7 @@ long SdlWindow::Run(double seconds, const bool* stop,
             SDL_Delay(50);  // nothing to show; keep the loop cheap while minimised
             continue;
         }
+        if (beforeFrame_) beforeFrame_(loopTime);
         engine_.Frame(dt);
         if (++frames == 1 && afterFirstFrame) afterFirstFrame();
         loopTime += dt;

@@ -25,6 +25,8 @@ struct SdlWindowDesc {
     const char* title = "devour";
     bool vsync = true;
     std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
+    std::function<void(bool inDriver)> driverWatch = {};       // SdlRenderBackend::SetDriverWatch
+    std::function<void(double loopSeconds)> beforeFrame = {};  // before each engine frame
 };
 
 class SdlWindow {
@@ -66,6 +68,7 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;
+    std::function<void(double)> beforeFrame_;
     SdlInputTranslator input_;
     std::string rendererName_;
     bool quit_ = false;
