@@ -94,8 +94,9 @@ int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o) {
 void ReportAllocations(Engine& engine, const AllocationsAfterWarmUp& allocations,
                        const AppOptions& o) {
     if (!allocations.warm()) return;
-    engine.log().Info(allocations.Line());
-    if (o.allocReport) std::printf("%s\n", allocations.Line().c_str());
+    const std::string line = allocations.Line();
+    engine.log().Info(line);
+    if (o.allocReport) std::printf("%s\n", line.c_str());
 }
 
 int RunHeadlessBot(Engine& engine, const AppOptions& o) {

@@ -10,8 +10,15 @@
 
 namespace devour {
 
+namespace {
+// Flights kept ready (more allocate), and the samples per span of their arcs.
+constexpr uint32_t kFlightsAtOnce = 32;
+constexpr int kPathResolution = 10;
+}  // namespace
+
 void StarEffect::OnCreated() {
-    flights_.reserve(32);
+    flights_.reserve(kFlightsAtOnce);
+    engine().Use<TweenManager>().ReservePaths(kFlightsAtOnce, 3, kPathResolution);
 }
 
 void StarEffect::OnDestroyed() {
@@ -59,7 +66,7 @@ void StarEffect::PlayStarEffect(Vector3 startPos, Vector3 targetPos,
     // The callbacks name the slot, not the flight: small enough to live inside the tween.
     f.tween = engine()
                   .Use<TweenManager>()
-                  .Path(carrier.transform(), path, moveTime, PathOptions{10, PathMode::Full3D})
+                  .Path(carrier.transform(), path, moveTime, PathOptions{kPathResolution, PathMode::Full3D})
                   .SetEase(Ease::OutQuad)
                   .SetAutoKill(true)
                   .OnComplete([this, slot, serial] { End(slot, serial, true); })

@@ -2,7 +2,8 @@
 // Memory for components, kept by size and handed out again: a component freed during a match
 // leaves its block to the next component of about the same size, so spawning in steady play
 // takes nothing from the heap. One per scene; SceneObject::AddComponent takes from it and
-// ComponentRelease (the owner's deleter) gives back.
+// ComponentRelease (the owner's deleter) gives back. The routine runner keeps its coroutine
+// frames in one of its own.
 #include <array>
 #include <cstddef>
 #include <memory>

@@ -22,6 +22,17 @@ void TweenPath::Clear() {
 }
 
 // Samples the curve `resolution` times per span and keeps the running arc length.
+void TweenPath::Reserve(size_t points, int resolution) {
+    points_.reserve(points);
+    if (points > 1) lengths_.reserve((points - 1) * static_cast<size_t>(std::max(resolution, 1)) + 1);
+}
+
+bool TweenPath::Holds(size_t points, int resolution) const {
+    return points_.capacity() >= points &&
+           (points < 2 ||
+            lengths_.capacity() >= (points - 1) * static_cast<size_t>(std::max(resolution, 1)) + 1);
+}
+
 void TweenPath::Assign(std::span<const Vector3> points, PathOptions options) {
     options_ = options;
     if (options_.resolution < 1) options_.resolution = 1;

@@ -1,7 +1,12 @@
 # Runs a command and checks its exit status and that its output (stdout and stderr together)
 # matches a pattern:
-#   cmake -DCOMMAND="a|b|c" -DSTATUS=1 -DPATTERN="regex" [-DLINES=1] -P RunExpect.cmake
+#   cmake -DCOMMAND="a|b|c" -DSTATUS=1 -DPATTERN="regex" [-DLINES=1] [-DFRESH_DIR=dir] -P RunExpect.cmake
+# FRESH_DIR is emptied first (a data folder the run starts without saves in).
 string(REPLACE "|" ";" COMMAND "${COMMAND}")
+if(DEFINED FRESH_DIR)
+    file(REMOVE_RECURSE "${FRESH_DIR}")
+    file(MAKE_DIRECTORY "${FRESH_DIR}")
+endif()
 execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 if(NOT status STREQUAL STATUS)
