@@ -10,8 +10,13 @@ void AllocationsAfterWarmUp::BeforeFrame(double loopSeconds) {
     ++frames_;
 }
 
+void AllocationsAfterWarmUp::Finish() {
+    if (atFinish_ < 0) atFinish_ = HeapAllocations();
+}
+
 int64_t AllocationsAfterWarmUp::allocations() const {
-    return warm() ? HeapAllocations() - atWarmUp_ : 0;
+    if (!warm()) return 0;
+    return (atFinish_ >= 0 ? atFinish_ : HeapAllocations()) - atWarmUp_;
 }
 
 std::string AllocationsAfterWarmUp::Line() const {

@@ -16,6 +16,8 @@ class AllocationsAfterWarmUp {
     static constexpr double kWarmUpSeconds = 10;
 
     void BeforeFrame(double loopSeconds);
+    // The run's frames are over: later allocations (its reports) are not counted.
+    void Finish();
     // Allocations since the warm-up ended (0 before it).
     int64_t allocations() const;
     long frames() const { return frames_; }
@@ -25,6 +27,7 @@ class AllocationsAfterWarmUp {
 
   private:
     int64_t atWarmUp_ = -1;
+    int64_t atFinish_ = -1;
     long frames_ = 0;
 };
 

@@ -39,6 +39,7 @@ BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double ma
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
     result.frames = loop.Run(bot.doneFlag());
+    if (hooks.afterFrames) hooks.afterFrames();
     result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -13,11 +13,12 @@ namespace devour {
 class Bot;
 class Engine;
 
-// What a caller adds to a run: the player to add (the plain Bot when empty) and a call before
-// every frame with the loop time.
+// What a caller adds to a run: the player to add (the plain Bot when empty), a call before
+// every frame with the loop time and one when the frames are over.
 struct BotRunHooks {
     std::function<Bot&(Engine&, const BotOptions&)> addBot;
     std::function<void(double loopSeconds)> beforeFrame;
+    std::function<void()> afterFrames;
 };
 
 struct BotRunResult {

@@ -108,7 +108,8 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o) {
         BotRunHooks{.addBot = [](Engine& e, const BotOptions& b) -> Bot& {
                         return e.AddSystem<UncountedBot>(e, b);
                     },
-                    .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); }});
+                    .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); },
+                    .afterFrames = [&allocations] { allocations.Finish(); }});
     ReportAllocations(engine, allocations, o);
     int status = SaveScreenshotIfAsked(engine, o);
     engine.NotifyAppQuit();
@@ -132,6 +133,7 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
     });
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
+    allocations.Finish();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +

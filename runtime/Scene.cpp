@@ -138,7 +138,8 @@ Scene::KeptTrees* Scene::KeptFor(const void* key, bool add) {
 }
 
 SceneObject* Scene::FindObject(std::string_view name) const {
-    std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    std::vector<const SceneObject*>& stack = findStack_;
+    stack.assign(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();

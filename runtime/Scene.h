@@ -152,6 +152,7 @@ class Scene {
     std::vector<ComponentRef> componentDestroyQueue_;
     std::vector<ObjectRef> objectScratch_;
     std::vector<ComponentRef> componentScratch_;
+    mutable std::vector<const SceneObject*> findStack_;  // FindObject's, kept
     bool listDirty_ = false;
     int liveObjects_ = 0;
     int liveComponents_ = 0;

@@ -101,7 +101,8 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
                                            .height = desc.windowHeight,
                                            .iconPath = desc.iconPath,
                                            .driverWatch = desc.driverWatch,
-                                           .beforeFrame = desc.beforeFrame});
+                                           .beforeFrame = desc.beforeFrame,
+                                           .afterFrames = desc.afterFrames});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +

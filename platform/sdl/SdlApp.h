@@ -23,6 +23,7 @@ struct SdlAppDesc {
     // loop with the loop time so far (an allocation count that leaves the driver out).
     std::function<void(bool inDriver)> driverWatch = {};
     std::function<void(double loopSeconds)> beforeFrame = {};
+    std::function<void()> afterFrames = {};
 };
 
 // Milliseconds since the process started (the system's start time where it has one, else

@@ -61,6 +61,7 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log());
     backend_->SetDriverWatch(desc.driverWatch);
     beforeFrame_ = desc.beforeFrame;
+    afterFrames_ = desc.afterFrames;
     UpdateGeometry();
     engine_.Use<Renderer>().SetBackend(backend_.get());
 }
@@ -239,6 +240,7 @@ long SdlWindow::Run(double seconds, const bool* stop,
         const float spent = std::chrono::duration<float>(Clock::now() - now).count();
         if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));
     }
+    if (afterFrames_) afterFrames_();
     return frames;
 }
 

@@ -27,6 +27,7 @@ struct SdlWindowDesc {
     std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
     std::function<void(bool inDriver)> driverWatch = {};       // SdlRenderBackend::SetDriverWatch
     std::function<void(double loopSeconds)> beforeFrame = {};  // before each engine frame
+    std::function<void()> afterFrames = {};                    // once the loop has ended
 };
 
 class SdlWindow {
@@ -69,6 +70,7 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;
     std::function<void(double)> beforeFrame_;
+    std::function<void()> afterFrames_;
     SdlInputTranslator input_;
     std::string rendererName_;
     bool quit_ = false;
