@@ -18,6 +18,11 @@ constexpr int kPathResolution = 10;
 
 void StarEffect::OnCreated() {
     flights_.reserve(kFlightsAtOnce);
+    carrierTemplate_ = [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        return scene.CreateObject("Emitter", parent);
+    };
+    engine().scene().Reserve(std::array{Scene::Reservation{
+        .of = &carrierTemplate_, .count = static_cast<int>(kFlightsAtOnce), .dress = nullptr}});
     engine().Use<TweenManager>().ReservePaths(kFlightsAtOnce, 3, kPathResolution);
 }
 
@@ -42,7 +47,8 @@ void StarEffect::PlayStarEffect(Vector3 startPos, Vector3 targetPos,
         emitter->loop = false;
     }
 
-    SceneObject& carrier = engine().scene().CreateObject("Emitter");
+    SceneObject& carrier = carrierTemplate_ ? engine().scene().Instantiate(carrierTemplate_)
+                                            : engine().scene().CreateObject("Emitter");
     carrier.transform().SetPosition(startPos);
     pooled->SetParent(&carrier, false);
     pooled->transform().SetLocalPosition(Vector3::Zero());
@@ -66,7 +72,8 @@ void StarEffect::PlayStarEffect(Vector3 startPos, Vector3 targetPos,
     // The callbacks name the slot, not the flight: small enough to live inside the tween.
     f.tween = engine()
                   .Use<TweenManager>()
-                  .Path(carrier.transform(), path, moveTime, PathOptions{kPathResolution, PathMode::Full3D})
+                  .Path(carrier.transform(), path, moveTime,
+                        PathOptions{kPathResolution, PathMode::Full3D})
                   .SetEase(Ease::OutQuad)
                   .SetAutoKill(true)
                   .OnComplete([this, slot, serial] { End(slot, serial, true); })

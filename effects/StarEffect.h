@@ -15,6 +15,7 @@
 
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/Scene.h"
 #include "runtime/Vector3.h"
 #include "runtime/tween/TweenHandle.h"
 
@@ -53,6 +54,7 @@ class StarEffect : public Component {
     void End(uint32_t slot, uint32_t serial, bool arrived);
 
     std::vector<Flight> flights_;
+    Template carrierTemplate_;  // the object a sparkle flies on, reserved
     uint32_t serial_ = 0;
 };
 

@@ -23,6 +23,11 @@ UIManager::~UIManager() {
 void UIManager::OnCreated() {
     engine().slots().Get<UIManager*>() = this;
     for (const UIPanelConfig& config : panelConfigs) panelConfigMap[config.type] = config;
+    // Each screen's first showing (the result screen's in a match) builds from kept memory.
+    std::vector<Scene::Reservation> screens;
+    for (const auto& [type, config] : panelConfigMap)
+        screens.push_back({.of = &config.prefab, .count = 1, .dress = nullptr});
+    object().scene().Reserve(screens);
     AnswerPortRequests();
 }
 

@@ -16,11 +16,6 @@ UIManager& BuildUIRoot(Scene& scene, std::vector<UIPanelConfig> panelConfigs, Ob
     UIManager& ui = root.AddComponent<UIManager>();
     ui.panelConfigs = std::move(panelConfigs);
     ui.coverBG = coverBG;
-    // Each screen's first showing (the result screen's in a match) builds from kept memory.
-    std::vector<Scene::Reservation> screens;
-    for (const UIPanelConfig& config : ui.panelConfigs)
-        screens.push_back({.of = &config.prefab, .count = 1, .dress = nullptr});
-    scene.Reserve(screens);
     root.SetActive(true);
     return ui;
 }
