@@ -118,7 +118,7 @@ void Scene::Reserve(std::span<const Reservation> reservations) {
     // All copies alive at once, so the components' memory covers all of them together.
     std::vector<SceneObject*> copies;
     for (const Reservation& r : reservations) {
-        if (!r.of) continue;
+        if (!r.of || !*r.of) continue;
         // Copies already kept are taken by the first ones built, and all come back.
         if (KeptFor(r.of, true)->copies >= r.count) continue;
         for (int i = 0; i < r.count; ++i) {
