@@ -682,8 +682,10 @@ void PlayerControl::AddTrail(SceneObject& parent) {
     trail.transform().SetLocalPosition(
         {0, heightRef_ ? heightRef_->transform().localPosition().y : 0, 0});
     trailRenderer = trail.GetComponentInChildren<TrailRenderer>();
-    engine().log().Info("TrailRender: {0}",
-                        trailRenderer ? trail.name() + " (TrailRenderer)" : std::string("null"));
+    if (trailRenderer)
+        engine().log().Info("TrailRender: {0} (TrailRenderer)", trail.name());
+    else
+        engine().log().Info("TrailRender: null");
     if (trailRenderer) trailRenderer->emitting = true;
 }
 

@@ -51,6 +51,7 @@ namespace {
 // skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
 constexpr int kCopiesAtOnce = 24;
 constexpr size_t kModelsAtOnce = 200;
+constexpr size_t kLargeModelsAtOnce = 4;
 
 // Half the view height before the first match; the match zooms out from it by level.
 constexpr float kCameraOrthoSize = 3.84f;
@@ -172,14 +173,22 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     for (std::string_view name :
          {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton})
         skeletons.Get(name);
-    // Pose arrays for as many models as a crowded match shows at once.
+    // Pose arrays for as many models as a crowded match shows at once, and one each for the
+    // few larger effect models.
     size_t bones = 0, slots = 0;
     for (std::string_view name : assets::kMonsterSkeletons) {
         const std::shared_ptr<const SkeletonData> data = skeletons.Get(name);
         bones = std::max(bones, data->bones.size());
         slots = std::max(slots, data->slots.size());
     }
-    engine.Use<PosePool>().Reserve(bones, slots, kModelsAtOnce);
+    auto& poses = engine.Use<PosePool>();
+    poses.Reserve(bones, slots, kModelsAtOnce);
+    for (std::string_view name :
+         {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton}) {
+        const std::shared_ptr<const SkeletonData> data = skeletons.Get(name);
+        if (data->bones.size() > bones || data->slots.size() > slots)
+            poses.Reserve(data->bones.size(), data->slots.size(), kLargeModelsAtOnce);
+    }
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");

@@ -1,5 +1,7 @@
 #include "runtime/skeleton/PosePool.h"
 
+#include <cstdint>
+
 namespace devour {
 
 namespace {
@@ -14,12 +16,18 @@ bool Holds(const PosePool::Buffers& b, size_t bones, size_t slots) {
 
 PosePool::Buffers PosePool::Take(size_t bones, size_t slots) {
     if (kept_.empty()) return {};
+    // The smallest that holds, so the few large sets stay for the large models.
     size_t pick = kept_.size() - 1;
-    for (size_t i = kept_.size(); i-- > 0;)
-        if (Holds(kept_[i], bones, slots)) {
+    size_t best = SIZE_MAX;
+    for (size_t i = kept_.size(); i-- > 0;) {
+        const Buffers& b = kept_[i];
+        const size_t room = b.boneLocal.capacity() + b.slotColor.capacity();
+        if (room < best && Holds(b, bones, slots)) {
             pick = i;
-            break;
+            best = room;
+            if (b.boneLocal.capacity() == bones && b.slotColor.capacity() == slots) break;
         }
+    }
     Buffers taken = std::move(kept_[pick]);
     kept_[pick] = std::move(kept_.back());
     kept_.pop_back();

@@ -17,8 +17,8 @@ class PosePool : public EngineSystem {
 
     PosePool() { kept_.reserve(kKeep); }
 
-    // Buffers that hold `bones` bones and `slots` slots without growing, when any kept do;
-    // else the largest kept, else new (empty) ones.
+    // The smallest kept buffers that hold `bones` bones and `slots` slots without growing;
+    // else the last kept, else new (empty) ones.
     Buffers Take(size_t bones, size_t slots);
     // Keeps `buffers` (cleared) for the next Take; past kKeep sets they are freed.
     void Give(Buffers&& buffers);

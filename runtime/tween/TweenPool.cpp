@@ -15,7 +15,7 @@ void TweenPool::Reserve(size_t want, size_t sequences) {
     records_.reserve(want);
     for (size_t i = first; i < want; ++i) records_.push_back(std::make_unique<TweenRecord>());
     // Sequences get room for a few steps each so building one allocates nothing.
-    for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(8);
+    for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(16);
     free_.reserve(want);
     dead_.reserve(want);
     for (size_t i = want; i-- > first;) {  // lowest index handed out first
