@@ -91,6 +91,8 @@ void PlayerControl::InitPlayer(DevouringController& ctrl) {
                               model.AddComponent<TransformZSorting>();
                               model.AddComponent<NodeAlpha>();
                           }});
+    // The trail a level-up lays (the old one fades out meanwhile).
+    models.push_back({.of = &trailRenderPrefab, .count = 2, .dress = nullptr});
     engine().scene().Reserve(models);
     maxCombo = 0;
     killNum = 0;

@@ -31,7 +31,10 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fflush(file_);
     }
     if (capture_) {
-        if (capturedCount_ == captured_.size()) captured_.push_back({level, std::string()});
+        if (capturedCount_ == captured_.size()) {
+            captured_.push_back({level, std::string()});
+            captured_.back().text.reserve(kLineRoom);
+        }
         LogLine& line = captured_[capturedCount_++];
         line.level = level;
         line.text.assign(text);
@@ -59,8 +62,8 @@ bool Log::Contains(std::string_view text) const {
 
 int Log::CountOf(std::string_view text) const {
     const std::span<const LogLine> lines = captured();
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace devour

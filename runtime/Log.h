@@ -22,7 +22,7 @@ struct LogLine {
 
 class Log {
   public:
-    Log() { line_.reserve(256); }
+    Log() { line_.reserve(kLineRoom); }
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
@@ -57,6 +57,7 @@ class Log {
     int CountOf(std::string_view text) const;
 
   private:
+    static constexpr size_t kLineRoom = 256;  // most lines fit: kept buffers start this large
     void WriteFormatted(LogLevel level, std::string_view format,
                         std::initializer_list<FormatArg> args);
 
