@@ -127,7 +127,7 @@ void DevouringController::ShowResult(bool isWin) {
     else
         gm->GameOver();
     engine().log().Info("Match finished: {0}, experience {1}", isWin ? "win" : "loss",
-                               player ? player->experience : 0);
+                        player ? player->experience : 0);
     // An open demand's box must not sit over the result screen.
     if (isCountdownRunning() && gamePanel) gamePanel->HideAskPanel();
     engine().Use<MatchPanels>().ShowResultPanel(isWin);

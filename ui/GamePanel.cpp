@@ -238,8 +238,9 @@ void GamePanel::onUpdateExp(bool immediate, bool levelUp, Vector3 position) {
     } else {
         UpdateRank(rank * 100.0f, 0.5f);
     }
-    engine().log().Info("PlayerControl.Instance.experience:{0}MonsterData.GetMonsterTargetExp(11):{1}",
-               experience, MonsterData::GetMonsterTargetExp(11));
+    engine().log().Info(
+        "PlayerControl.Instance.experience:{0}MonsterData.GetMonsterTargetExp(11):{1}", experience,
+        MonsterData::GetMonsterTargetExp(11));
     if (immediate || levelUp) {
         realUpdateExp(levelUp);
         return;

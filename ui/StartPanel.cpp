@@ -107,7 +107,7 @@ void StartPanel::OnEnabled() {
     if (SceneObject* guide = object().Find("Guide")) {
         const Vector3 p = guide->transform().position();
         engine().log().Info("({0:F2}, {1:F2}, {2:F2})", static_cast<double>(p.x),
-                                   static_cast<double>(p.y), static_cast<double>(p.z));
+                            static_cast<double>(p.y), static_cast<double>(p.z));
     }
 }
 

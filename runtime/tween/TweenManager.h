@@ -181,8 +181,8 @@ class TweenManager : public EngineSystem {
 
     TweenPool pool_;
     std::vector<TweenPath> sparePaths_;  // room of ended path tweens, for the next ones
-    std::vector<uint32_t> active_;  // top-level tweens, in creation order
-    Log* log_ = nullptr;            // the engine's, when made by the engine
+    std::vector<uint32_t> active_;       // top-level tweens, in creation order
+    Log* log_ = nullptr;                 // the engine's, when made by the engine
     Ease defaultEase_ = kDefaultEase;
     bool defaultAutoKill_ = true;
     int depth_ = 0;  // > 0 while stepping or running callbacks: no recycling

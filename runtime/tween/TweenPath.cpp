@@ -24,7 +24,8 @@ void TweenPath::Clear() {
 // Samples the curve `resolution` times per span and keeps the running arc length.
 void TweenPath::Reserve(size_t points, int resolution) {
     points_.reserve(points);
-    if (points > 1) lengths_.reserve((points - 1) * static_cast<size_t>(std::max(resolution, 1)) + 1);
+    if (points > 1)
+        lengths_.reserve((points - 1) * static_cast<size_t>(std::max(resolution, 1)) + 1);
 }
 
 bool TweenPath::Holds(size_t points, int resolution) const {
