@@ -201,18 +201,17 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
     AllocationsAfterWarmUp allocations;
     // Runs the quit steps when the window closes, the time is up or the bot is done.
     const int status = RunSdlWindow(
-        engine,
-        SdlAppDesc{.windowWidth = o.windowWidth,
-                   .windowHeight = o.windowHeight,
-                   .seconds = o.seconds.value_or(0),
-                   .screenshot = o.screenshot,
-                   .iconPath = assetDir + "/icons/devour_256.png",
-                   .assetDir = assetDir,
-                   .mainStart = mainStart,
-                   .stop = stop,
-                   .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
-                   .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); },
-                   .afterFrames = [&allocations] { allocations.Finish(); }});
+        engine, SdlAppDesc{.windowWidth = o.windowWidth,
+                           .windowHeight = o.windowHeight,
+                           .seconds = o.seconds.value_or(0),
+                           .screenshot = o.screenshot,
+                           .iconPath = assetDir + "/icons/devour_256.png",
+                           .assetDir = assetDir,
+                           .mainStart = mainStart,
+                           .stop = stop,
+                           .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
+                           .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); },
+                           .afterFrames = [&allocations] { allocations.Finish(); }});
     ReportAllocations(engine, allocations, o);
     LogInterstitials(engine);
     if (bot) {
