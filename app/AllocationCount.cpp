@@ -7,9 +7,12 @@
 namespace {
 // The one counter of the process: allocations are a property of the process, not of an engine.
 std::atomic<int64_t> allocations{0};
+// Off while the automatic player or the window's driver runs (one loop thread counts).
+std::atomic<bool> counted{true};
 
 void* Allocate(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counted.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -18,6 +21,10 @@ void* Allocate(std::size_t n) {
 namespace devour {
 int64_t HeapAllocations() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+void SetAllocationsCounted(bool on) {
+    counted.store(on, std::memory_order_relaxed);
 }
 }  // namespace devour
 

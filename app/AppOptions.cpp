@@ -66,6 +66,9 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
                  "screens); without it the desktop shows only the rewarded videos asked for");
     app.add_flag("--drags", o.drags,
                  "Headless: a scripted finger steers the player toward prey and away from threats");
+    app.add_flag("--alloc-report", o.allocReport,
+                 "Print the heap allocations of the frames after the first 10 s at exit (in the "
+                 "window the graphics driver's own calls left out)");
     app.add_option("--random-taps", o.randomTaps,
                    "Tap the screen at random points this many times a second (soak tests)")
         ->check(CLI::Range(0.0, 1000.0));

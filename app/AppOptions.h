@@ -33,6 +33,7 @@ struct AppOptions {
     std::string host;            // "none", "simulated"; empty: the default
     bool interstitials = false;  // the simulated host shows interstitials
     bool drags = false;  // headless: a scripted finger steers the player (app/ScriptedDrags.h)
+    bool allocReport = false;  // print the allocations after the warm-up (window: driver left out)
     // "zh", "en"; empty: the host's answer (off a phone the desktop's). The build's default is
     // the cache setting DEVOUR_LANGUAGE.
     std::string language = kDefaultLanguage;

@@ -23,17 +23,23 @@ double ThreadCpuSeconds() {
 
 }  // namespace
 
-BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double maxSeconds) {
+BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double maxSeconds,
+                            const BotRunHooks& hooks) {
     BotRunResult result;
-    Bot& bot = engine.AddSystem<Bot>(engine, options);
+    Bot& bot =
+        hooks.addBot ? hooks.addBot(engine, options) : engine.AddSystem<Bot>(engine, options);
     WallClock& clock = engine.clock();
     clock.Pin(DateTime::FromCivil(2026, 1, 1, 12, 0, 0, DateTimeKind::Utc));
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = maxSeconds});
     const float frame = 1.0f / 60;
-    loop.SetBeforeFrame([&clock, frame](double) { clock.Advance(frame); });
+    loop.SetBeforeFrame([&clock, frame, &hooks](double loopSeconds) {
+        if (hooks.beforeFrame) hooks.beforeFrame(loopSeconds);
+        clock.Advance(frame);
+    });
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
     result.frames = loop.Run(bot.doneFlag());
+    if (hooks.afterFrames) hooks.afterFrames();
     result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

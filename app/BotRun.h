@@ -1,5 +1,6 @@
 #pragma once
 // Plays bot matches headless in an engine whose game scene is built, and sums them up.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,16 @@
 
 namespace devour {
 
+class Bot;
 class Engine;
+
+// What a caller adds to a run: the player to add (the plain Bot when empty), a call before
+// every frame with the loop time and one when the frames are over.
+struct BotRunHooks {
+    std::function<Bot&(Engine&, const BotOptions&)> addBot;
+    std::function<void(double loopSeconds)> beforeFrame;
+    std::function<void()> afterFrames;
+};
 
 struct BotRunResult {
     std::vector<MatchRecord> records;
@@ -24,7 +34,8 @@ struct BotRunResult {
 // Adds the bot to `engine`, pins the wall clock to a fixed date that moves with the loop (so
 // energy and dates repeat from a seed) and runs frames until the bot has played its matches or
 // `maxSeconds` of loop time passed.
-BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double maxSeconds);
+BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double maxSeconds,
+                            const BotRunHooks& hooks = {});
 
 // "bot: 20 matches, 3 won, 17 lost ..." for the end of a run.
 std::string BotSummaryLine(const BotRunResult& result);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AllocationCount.h"
+#include "app/AllocationsAfterWarmUp.h"
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
 #include "app/GameEngine.h"
@@ -16,6 +17,7 @@
 #include "app/ScriptedDrags.h"
 #include "app/Simulation.h"
 #include "app/StoreCheck.h"
+#include "app/UncountedBot.h"
 #include "app/Version.h"
 #include "bot/Bot.h"
 #include "core/PlayerControl.h"
@@ -107,6 +109,15 @@ int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o,
 #endif
 }
 
+// The count after the warm-up, in the log and with --alloc-report on standard output.
+void ReportAllocations(Engine& engine, const AllocationsAfterWarmUp& allocations,
+                       const AppOptions& o) {
+    if (!allocations.warm()) return;
+    const std::string line = allocations.Line();
+    engine.log().Info(line);
+    if (o.allocReport) std::printf("%s\n", line.c_str());
+}
+
 // What the desktop's stand-in host did with the interstitials the game asked for.
 void LogInterstitials(Engine& engine) {
     if (auto* host = dynamic_cast<SimulatedHost*>(engine.Use<HostBridge>().backend()))
@@ -116,8 +127,17 @@ void LogInterstitials(Engine& engine) {
 }
 
 int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& assetDir) {
-    // Without --seconds the bot plays until its matches are over.
-    const BotRunResult run = RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9));
+    // Without --seconds the bot plays until its matches are over. Its own work is not counted
+    // among the game's allocations.
+    AllocationsAfterWarmUp allocations;
+    const BotRunResult run = RunBotHeadless(
+        engine, BotOptionsFrom(o), o.seconds.value_or(1e9),
+        BotRunHooks{.addBot = [](Engine& e, const BotOptions& b) -> Bot& {
+                        return e.AddSystem<UncountedBot>(e, b);
+                    },
+                    .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); },
+                    .afterFrames = [&allocations] { allocations.Finish(); }});
+    ReportAllocations(engine, allocations, o);
     LogInterstitials(engine);
     int status = SaveScreenshotIfAsked(engine, o, assetDir);
     engine.NotifyAppQuit();
@@ -134,27 +154,20 @@ int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
     ScriptedDrags drags(engine);
     // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
-    constexpr double kWarmUpSeconds = 10;
-    int64_t allocationsAtWarmUp = -1;
-    long framesAfterWarmUp = 0;
+    AllocationsAfterWarmUp allocations;
     loop.SetBeforeFrame([&](double loopSeconds) {
-        if (loopSeconds >= kWarmUpSeconds) {
-            if (allocationsAtWarmUp < 0) allocationsAtWarmUp = HeapAllocations();
-            ++framesAfterWarmUp;
-        }
+        allocations.BeforeFrame(loopSeconds);
         if (o.drags) drags.BeforeFrame();
     });
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
+    allocations.Finish();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine.log().Info("headless run: " + std::to_string(frames) + " frames, " +
                       std::to_string(engine.time().unscaledTime) + " s of game-loop time in " +
                       std::to_string(wall) + " s");
-    if (allocationsAtWarmUp >= 0)
-        engine.log().Info("heap allocations after the first 10 s: " +
-                          std::to_string(HeapAllocations() - allocationsAtWarmUp) + " in " +
-                          std::to_string(framesAfterWarmUp) + " frames");
+    ReportAllocations(engine, allocations, o);
     if (o.drags) {
         const PlayerControl* player = PlayerControl::Instance();
         engine.log().Info("scripted drags: " + std::to_string(drags.framesDragged()) +
@@ -180,20 +193,26 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
     const bool* stop = nullptr;
     Bot* bot = nullptr;
     if (o.bot) {
-        bot = &engine.AddSystem<Bot>(engine, BotOptionsFrom(o));
+        bot = &engine.AddSystem<UncountedBot>(engine, BotOptionsFrom(o));
         stop = bot->doneFlag();
     }
     const auto start = std::chrono::steady_clock::now();
+    // The game's allocations per frame: the graphics driver's own (and the bot's) left out.
+    AllocationsAfterWarmUp allocations;
     // Runs the quit steps when the window closes, the time is up or the bot is done.
-    const int status =
-        RunSdlWindow(engine, SdlAppDesc{.windowWidth = o.windowWidth,
-                                        .windowHeight = o.windowHeight,
-                                        .seconds = o.seconds.value_or(0),
-                                        .screenshot = o.screenshot,
-                                        .iconPath = assetDir + "/icons/devour_256.png",
-                                        .assetDir = assetDir,
-                                        .mainStart = mainStart,
-                                        .stop = stop});
+    const int status = RunSdlWindow(
+        engine, SdlAppDesc{.windowWidth = o.windowWidth,
+                           .windowHeight = o.windowHeight,
+                           .seconds = o.seconds.value_or(0),
+                           .screenshot = o.screenshot,
+                           .iconPath = assetDir + "/icons/devour_256.png",
+                           .assetDir = assetDir,
+                           .mainStart = mainStart,
+                           .stop = stop,
+                           .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
+                           .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); },
+                           .afterFrames = [&allocations] { allocations.Finish(); }});
+    ReportAllocations(engine, allocations, o);
     LogInterstitials(engine);
     if (bot) {
         const BotRunResult run{

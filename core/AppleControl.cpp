@@ -49,7 +49,7 @@ void AppleControl::Init(bool spawnFromLeft, float scaleFactor) {
     targetPosX = -transform().position().x;
     moveSpeed *= rnd.Range(0.5f, 1.5f);
     Invoke("StartMoving", rnd.Range(0.0f, 1.5f), [this] { StartMoving(); });
-    engine().log().Info(Format("Apple init, scale factor {0}", scaleFactor));
+    engine().log().Info("Apple init, scale factor {0}", scaleFactor);
     AppleIdleAnimLoop(scaleFactor);
 }
 

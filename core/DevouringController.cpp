@@ -127,8 +127,8 @@ bool DevouringController::EndMatch(bool isWin, const char* how) {
         gm->GameWin();
     else
         gm->GameOver();
-    engine().log().Info(Format("Match finished: {0}, experience {1}{2}", isWin ? "win" : "loss",
-                               player ? player->experience : 0, how));
+    engine().log().Info("Match finished: {0}, experience {1}{2}", isWin ? "win" : "loss",
+                        player ? player->experience : 0, how);
     // An open demand's box must not sit over the screen that follows.
     if (isCountdownRunning() && gamePanel) gamePanel->HideAskPanel();
     FreezeArena(true);
@@ -295,8 +295,7 @@ void DevouringController::SpawnEnemyAt(Vector3 position, int enemyType, bool spa
                                        bool isPumpking) {
     if (enemyType < 0 || static_cast<size_t>(enemyType) >= monstersPrefabs.size() ||
         !monstersPrefabs[static_cast<size_t>(enemyType)]) {
-        engine().log().Warning(
-            Format("DevouringController: no template for enemy type {0}", enemyType));
+        engine().log().Warning("DevouringController: no template for enemy type {0}", enemyType);
         return;
     }
     SceneObject& e = engine().scene().Instantiate(monstersPrefabs[static_cast<size_t>(enemyType)],
@@ -415,7 +414,7 @@ Routine DevouringController::TroublemakerSequence(float delay) {
     if (isChongchao) co_await WaitSeconds{20};
     if (StopIfFinished(kTroubleLoop)) co_return;
     ShowAskPanel();
-    engine().log().Info(Format("Troublemaker asks for {0} apples", needAppleNum));
+    engine().log().Info("Troublemaker asks for {0} apples", needAppleNum);
     haveAppleNum = ReadAppleCounter();
     if (gamePanel) countdownText = gamePanel->countdownLabel;
     if (Button* give = gamePanel ? gamePanel->GiveButton() : nullptr)

@@ -85,6 +85,16 @@ void PlayerControl::InitPlayer(DevouringController& ctrl) {
     gameCtrl = ctrl;
     transform().SetPosition(Vector3::Zero());
     monsterPrefabs = ctrl.monstersPrefabs;
+    // A kept copy of each model, dressed as BuildModel dresses it: a level-up allocates nothing.
+    std::vector<Scene::Reservation> models;
+    for (const Template& prefab : monsterPrefabs)
+        models.push_back({.of = &prefab, .count = 1, .dress = [](SceneObject& model) {
+                              model.AddComponent<TransformZSorting>();
+                              model.AddComponent<NodeAlpha>();
+                          }});
+    // The trail a level-up lays (the old one fades out meanwhile).
+    models.push_back({.of = &trailRenderPrefab, .count = 2, .dress = nullptr});
+    engine().scene().Reserve(models);
     maxCombo = 0;
     killNum = 0;
     experience = 0;
@@ -146,7 +156,7 @@ void PlayerControl::Rebuild() {
 
     const size_t index = static_cast<size_t>(std::clamp(level, 1, kMaxLevel) - 1);
     if (index >= monsterPrefabs.size() || !monsterPrefabs[index]) {
-        engine().log().Warning(Format("PlayerControl: no model template for level {0}", level));
+        engine().log().Warning("PlayerControl: no model template for level {0}", level);
         isUp = false;
         return;
     }
@@ -693,7 +703,7 @@ void PlayerControl::CalculateScreenBounds() {
         screenTopEdge_ = std::min(screenTopEdge_, freeTop - ownTag_->TopY() * currentScale_);
         screenTopEdge_ = std::max(screenTopEdge_, screenBottomEdge_);
     }
-    engine().log().Info(Format("Update Camera: {0}, {1}", a, b));
+    engine().log().Info("Update Camera: {0}, {1}", a, b);
 }
 
 void PlayerControl::ShakeCamera() {
@@ -718,8 +728,10 @@ void PlayerControl::AddTrail(SceneObject& parent) {
     trail.transform().SetLocalPosition(
         {0, heightRef_ ? heightRef_->transform().localPosition().y : 0, 0});
     trailRenderer = trail.GetComponentInChildren<TrailRenderer>();
-    engine().log().Info(Format("TrailRender: {0}", trailRenderer ? trail.name() + " (TrailRenderer)"
-                                                                 : std::string("null")));
+    if (trailRenderer)
+        engine().log().Info("TrailRender: {0} (TrailRenderer)", trail.name());
+    else
+        engine().log().Info("TrailRender: null");
     if (trailRenderer) trailRenderer->emitting = true;
 }
 

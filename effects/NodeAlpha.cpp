@@ -17,9 +17,16 @@ void NodeAlpha::OnCreated() {
 
 template <class T>
 void NodeAlpha::Collect(Kind kind) {
-    std::vector<T*> found;
-    object().GetComponentsInChildren(found);
-    for (T* c : found) alphaTargets_.push_back({ComponentRef(c), kind});
+    object().ForEachComponentInChildren<T>([this, kind](T* c) {
+        AddTarget({ComponentRef(c), kind});
+    });
+}
+
+void NodeAlpha::AddTarget(Target t) {
+    if (inlineCount_ < kInlineTargets)
+        inlineTargets_[inlineCount_++] = t;
+    else
+        moreTargets_.push_back(t);
 }
 
 void NodeAlpha::CollectAlphaTargets() {
@@ -49,28 +56,37 @@ Color* NodeAlpha::ColorOf(const Target& t) {
 }
 
 float NodeAlpha::alpha() const {
-    for (const Target& t : alphaTargets_) {
+    float found = 1;
+    bool done = false;
+    ForEachTarget([&](const Target& t) {
+        if (done) return;
         if (t.kind == Kind::Skeleton) {
-            if (auto* s = static_cast<SkeletonAnimation*>(t.ref.get())) return s->color().a;
-            continue;
+            if (auto* s = static_cast<SkeletonAnimation*>(t.ref.get())) {
+                found = s->color().a;
+                done = true;
+            }
+            return;
         }
-        if (Color* c = ColorOf(t)) return c->a;
-    }
-    return 1;
+        if (Color* c = ColorOf(t)) {
+            found = c->a;
+            done = true;
+        }
+    });
+    return found;
 }
 
 void NodeAlpha::SetAlpha(float value) {
-    for (const Target& t : alphaTargets_) {
+    ForEachTarget([value](const Target& t) {
         if (t.kind == Kind::Skeleton) {
             if (auto* s = static_cast<SkeletonAnimation*>(t.ref.get())) {
                 Color tint = s->color();
                 tint.a = value;
                 s->SetColor(tint);
             }
-            continue;
+            return;
         }
         if (Color* c = ColorOf(t)) c->a = value;
-    }
+    });
 }
 
 TweenHandle NodeAlpha::DOFade(float endValue, float duration) {

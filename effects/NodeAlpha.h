@@ -9,6 +9,7 @@
 // Collected kinds, in this order: sprite renderers, UI labels, world text labels, UI images,
 // skeletal models (whose tint plays the part of a mesh's material colour). Parts under inactive
 // objects are not collected, and nothing is collected later.
+#include <array>
 #include <vector>
 
 #include "runtime/Component.h"
@@ -24,7 +25,7 @@ class NodeAlpha : public Component {
     float alpha() const;
     void SetAlpha(float value);
     TweenHandle DOFade(float endValue, float duration);
-    int targetCount() const { return static_cast<int>(alphaTargets_.size()); }
+    int targetCount() const { return static_cast<int>(inlineCount_ + moreTargets_.size()); }
 
   protected:
     void OnCreated() override;
@@ -39,7 +40,18 @@ class NodeAlpha : public Component {
     void Collect(Kind kind);
     static Color* ColorOf(const Target& t);
 
-    std::vector<Target> alphaTargets_;
+    // The targets: the first kInlineTargets in place (a monster model's fit, so a model made
+    // in play takes nothing from the heap), any more after them.
+    static constexpr size_t kInlineTargets = 24;
+    void AddTarget(Target t);
+    template <class Fn>
+    void ForEachTarget(Fn&& fn) const {
+        for (size_t i = 0; i < inlineCount_; ++i) fn(inlineTargets_[i]);
+        for (const Target& t : moreTargets_) fn(t);
+    }
+    std::array<Target, kInlineTargets> inlineTargets_{};
+    size_t inlineCount_ = 0;
+    std::vector<Target> moreTargets_;
 };
 
 }  // namespace devour

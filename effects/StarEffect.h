@@ -5,14 +5,19 @@
 //
 //   star.PlayStarEffect(enemyWorldPos, barWorldPos, [self] { if (self) self->realUpdateExp(); });
 //
-// Any number of flights may run at once; each keeps its own objects in its callbacks. When the
-// pool "StarEffect" yields nothing, no sparkle can fly and the completion runs at once, so the
-// bar still moves.
+// Any number of flights may run at once, each in a slot of this component kept for the next
+// (so a flight in play takes nothing from the heap). When the pool "StarEffect" yields
+// nothing, no sparkle can fly and the completion runs at once, so the bar still moves.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/Component.h"
+#include "runtime/Ref.h"
+#include "runtime/Scene.h"
 #include "runtime/Vector3.h"
+#include "runtime/tween/TweenHandle.h"
 
 namespace devour {
 
@@ -28,6 +33,29 @@ class StarEffect : public Component {
 
     // World positions; the target's depth is replaced by 0. Returns at once.
     void PlayStarEffect(Vector3 startPos, Vector3 targetPos, CompletionCallBack completion);
+
+  protected:
+    void OnCreated() override;
+    // Ends the flights still on their way (without their completions).
+    void OnDestroyed() override;
+
+  private:
+    struct Flight {
+        ObjectRef carrier;
+        ObjectRef pooled;
+        ComponentRef emitter;
+        CompletionCallBack completion;
+        TweenHandle tween;
+        uint32_t serial = 0;  // which flight of this slot a tween's callbacks belong to
+        bool flying = false;
+    };
+    // Ends a flight once: on arrival with the completion, or when its tween is killed early (a
+    // kill of every tween) without it, so the pooled emitter is never stranded.
+    void End(uint32_t slot, uint32_t serial, bool arrived);
+
+    std::vector<Flight> flights_;
+    Template carrierTemplate_;  // the object a sparkle flies on, reserved
+    uint32_t serial_ = 0;
 };
 
 }  // namespace devour

@@ -2,7 +2,8 @@
 // Memory for components, kept by size and handed out again: a component freed during a match
 // leaves its block to the next component of about the same size, so spawning in steady play
 // takes nothing from the heap. One per scene; SceneObject::AddComponent takes from it and
-// ComponentRelease (the owner's deleter) gives back.
+// ComponentRelease (the owner's deleter) gives back. The routine runner keeps its coroutine
+// frames in one of its own.
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -14,7 +15,10 @@ class Component;
 
 class ComponentMemory {
   public:
-    ComponentMemory() = default;
+    ComponentMemory() {
+        // Room to keep blocks by the hundred before a list itself has to grow.
+        for (auto& blocks : spare_) blocks.reserve(256);
+    }
     ~ComponentMemory();
     ComponentMemory(const ComponentMemory&) = delete;
     ComponentMemory& operator=(const ComponentMemory&) = delete;

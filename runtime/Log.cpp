@@ -30,7 +30,21 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(file_, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
         std::fflush(file_);
     }
-    if (capture_) captured_.push_back({level, std::string(text)});
+    if (capture_) {
+        if (capturedCount_ == captured_.size()) {
+            captured_.push_back({level, std::string()});
+            captured_.back().text.reserve(kLineRoom);
+        }
+        LogLine& line = captured_[capturedCount_++];
+        line.level = level;
+        line.text.assign(text);
+    }
+}
+
+void Log::WriteFormatted(LogLevel level, std::string_view format,
+                         std::initializer_list<FormatArg> args) {
+    FormatInto(line_, format, args);
+    Write(level, line_);
 }
 
 bool Log::OpenFile(const std::string& path) {
@@ -41,12 +55,14 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 bool Log::Contains(std::string_view text) const {
-    return std::any_of(captured_.begin(), captured_.end(),
+    const std::span<const LogLine> lines = captured();
+    return std::any_of(lines.begin(), lines.end(),
                        [&](const LogLine& l) { return l.text == text; });
 }
 
 int Log::CountOf(std::string_view text) const {
-    return static_cast<int>(std::count_if(captured_.begin(), captured_.end(),
+    const std::span<const LogLine> lines = captured();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                           [&](const LogLine& l) { return l.text == text; }));
 }
 

@@ -4,9 +4,12 @@
 // Each engine owns its log, so two engines (on two threads) capture and file their lines apart;
 // a line echoed to standard error is written in one call, so echoed lines never split.
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "runtime/Text.h"
 
 namespace devour {
 
@@ -19,7 +22,7 @@ struct LogLine {
 
 class Log {
   public:
-    Log() = default;
+    Log() { line_.reserve(kLineRoom); }
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
@@ -28,22 +31,42 @@ class Log {
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, std::string_view text);
+    // The line `format` makes with these values (FormatTo's rules), built in a kept buffer.
+    template <class First, class... Rest>
+    void Info(std::string_view format, const First& first, const Rest&... rest) {
+        WriteFormatted(LogLevel::Info, format, {FormatArg(first), FormatArg(rest)...});
+    }
+    template <class First, class... Rest>
+    void Warning(std::string_view format, const First& first, const Rest&... rest) {
+        WriteFormatted(LogLevel::Warning, format, {FormatArg(first), FormatArg(rest)...});
+    }
+    template <class First, class... Rest>
+    void Error(std::string_view format, const First& first, const Rest&... rest) {
+        WriteFormatted(LogLevel::Error, format, {FormatArg(first), FormatArg(rest)...});
+    }
 
     void SetEcho(bool toStderr) { echo_ = toStderr; }
     // Also appends every line to this file. False (and a line on stderr) if it cannot be opened.
     bool OpenFile(const std::string& path);
     // Keeps lines in memory until ClearCaptured; used by tests and the headless tools.
     void SetCapture(bool capture) { capture_ = capture; }
-    const std::vector<LogLine>& captured() const { return captured_; }
-    void ClearCaptured() { captured_.clear(); }
+    std::span<const LogLine> captured() const { return {captured_.data(), capturedCount_}; }
+    // Forgets the captured lines; their storage serves the next ones.
+    void ClearCaptured() { capturedCount_ = 0; }
     bool Contains(std::string_view text) const;
     int CountOf(std::string_view text) const;
 
   private:
+    static constexpr size_t kLineRoom = 256;  // most lines fit: kept buffers start this large
+    void WriteFormatted(LogLevel level, std::string_view format,
+                        std::initializer_list<FormatArg> args);
+
     bool echo_ = true;
     bool capture_ = false;
     std::FILE* file_ = nullptr;
-    std::vector<LogLine> captured_;
+    std::vector<LogLine> captured_;  // the first capturedCount_ are the lines; the rest spare
+    size_t capturedCount_ = 0;
+    std::string line_;  // a formatted line being written
 };
 
 }  // namespace devour

@@ -16,10 +16,18 @@
 // routine destroys its frame (and any routine it is waiting on); stopping one from inside itself
 // is safe: it ends at its next suspension.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
 namespace devour {
+
+namespace detail {
+// A coroutine frame from the current engine's routine runner's kept blocks (the heap when no
+// engine is current), so starting a routine in steady play takes nothing from the heap.
+void* TakeRoutineFrame(std::size_t size);
+void GiveRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 // What the engine's routine runner exposes to the waits.
 struct RoutineClock {
@@ -47,6 +55,11 @@ class Routine {
     enum class WaitKind : uint8_t { None, Frame, GameTime, RealTime, Child };
 
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::TakeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::GiveRoutineFrame(frame, size);
+        }
+
         const RoutineClock* clock = nullptr;
         WaitKind wait = WaitKind::None;
         double until = 0;

@@ -1,11 +1,44 @@
 #include "runtime/RoutineRunner.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 
+#include "runtime/Engine.h"
 #include "runtime/Log.h"
 
 namespace devour {
+
+namespace detail {
+
+namespace {
+// In front of each frame: the memory it came from (null: the heap), padded to keep the
+// frame aligned as operator new aligns.
+struct FrameHeader {
+    alignas(std::max_align_t) ComponentMemory* memory;
+};
+}  // namespace
+
+void* TakeRoutineFrame(std::size_t size) {
+    Engine* engine = Engine::Current();
+    ComponentMemory* memory = engine ? &engine->routines().frameMemory() : nullptr;
+    const std::size_t whole = size + sizeof(FrameHeader);
+    void* block = memory ? memory->Take(whole) : ::operator new(whole);
+    auto* header = static_cast<FrameHeader*>(block);
+    header->memory = memory;
+    return header + 1;
+}
+
+void GiveRoutineFrame(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    FrameHeader* header = static_cast<FrameHeader*>(frame) - 1;
+    if (header->memory)
+        header->memory->Give(header, size + sizeof(FrameHeader));
+    else
+        ::operator delete(header);
+}
+
+}  // namespace detail
 
 RoutineRunner::~RoutineRunner() {
     for (auto& e : entries_)

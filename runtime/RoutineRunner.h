@@ -2,6 +2,7 @@
 // Owns and steps every timed routine of the engine (see Routine.h).
 #include <vector>
 
+#include "runtime/ComponentMemory.h"
 #include "runtime/Ref.h"
 #include "runtime/Routine.h"
 
@@ -25,6 +26,8 @@ class RoutineRunner {
     int count() const;
     // Resumes every routine whose wait has ended; called once per frame.
     void Step();
+    // Blocks for the routines' coroutine frames (Routine.h), kept by size once freed.
+    ComponentMemory& frameMemory() { return frames_; }
 
   private:
     using Handle = std::coroutine_handle<Routine::promise_type>;
@@ -41,6 +44,8 @@ class RoutineRunner {
     void Finish(Entry& e);
     void Compact();
 
+    // First member: the frames it owns are destroyed before it.
+    ComponentMemory frames_;
     Log* log_;
     RoutineClock clock_;
     std::vector<Entry> entries_;

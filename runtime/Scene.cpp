@@ -65,9 +65,13 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
         slot = static_cast<uint32_t>(objects_.size());
         objects_.emplace_back();
     }
-    if (!spareObjects_.empty()) {
-        objects_[slot].object = std::move(spareObjects_.back());
-        spareObjects_.pop_back();
+    // A template's own kept objects first: the same place in the same tree needs the same
+    // buffers (child and component lists, name) as last time.
+    std::vector<std::unique_ptr<SceneObject>>& spares =
+        building_ && !building_->objects.empty() ? building_->objects : spareObjects_;
+    if (!spares.empty()) {
+        objects_[slot].object = std::move(spares.back());
+        spares.pop_back();
         objects_[slot].object->Reuse(std::move(name));
     } else {
         objects_[slot].object = std::make_unique<SceneObject>(*this, std::move(name));
@@ -90,7 +94,19 @@ SceneObject& Scene::Instantiate(const Template& t, SceneObject* parent, bool act
     SceneObject& holder = CreateObject("(building)", nullptr);
     holder.activeSelf_ = false;
     holder.activeInHierarchy_ = false;
-    SceneObject& root = t(*this, &holder);
+    KeptTrees* outer = building_;
+    building_ = KeptFor(&t, false);
+    if (building_ && building_->copies > 0) --building_->copies;
+    SceneObject* built = nullptr;
+    try {
+        built = &t(*this, &holder);
+    } catch (...) {
+        building_ = outer;
+        throw;
+    }
+    building_ = outer;
+    SceneObject& root = *built;
+    root.builtFrom_ = &t;
     if (!active) root.activeSelf_ = false;
     root.SetParent(parent, false);
     // The holder has no children left; free it at once so lookups never see it.
@@ -98,8 +114,32 @@ SceneObject& Scene::Instantiate(const Template& t, SceneObject* parent, bool act
     return root;
 }
 
+void Scene::Reserve(std::span<const Reservation> reservations) {
+    // All copies alive at once, so the components' memory covers all of them together.
+    std::vector<SceneObject*> copies;
+    for (const Reservation& r : reservations) {
+        if (!r.of || !*r.of) continue;
+        // Copies already kept are taken by the first ones built, and all come back.
+        if (KeptFor(r.of, true)->copies >= r.count) continue;
+        for (int i = 0; i < r.count; ++i) {
+            copies.push_back(&Instantiate(*r.of, nullptr, false));
+            if (r.dress) r.dress(*copies.back());
+        }
+    }
+    for (SceneObject* copy : copies) DestroyNow(*copy);
+}
+
+Scene::KeptTrees* Scene::KeptFor(const void* key, bool add) {
+    for (KeptTrees& k : keptTrees_)
+        if (k.key == key) return &k;
+    if (!add) return nullptr;
+    keptTrees_.push_back(KeptTrees{.key = key, .copies = 0, .objects = {}});
+    return &keptTrees_.back();
+}
+
 SceneObject* Scene::FindObject(std::string_view name) const {
-    std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    std::vector<const SceneObject*>& stack = findStack_;
+    stack.assign(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
@@ -241,11 +281,15 @@ void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
 void Scene::DestroyNow(SceneObject& object) {
     // Leave the tree first: disabled steps run while everything is still in place.
     if (object.activeInHierarchy_) object.PropagateActivity(false);
-    FreeTree(object);
+    KeptTrees* kept = object.builtFrom_ ? KeptFor(object.builtFrom_, false) : nullptr;
+    if (kept) ++kept->copies;
+    FreeTree(object, kept ? kept->objects : spareObjects_);
 }
 
-void Scene::FreeTree(SceneObject& object) {
-    while (!object.children_.empty()) FreeTree(*object.children_.back());
+void Scene::FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares) {
+    // Children last to first, then the object: taken back from the end, the objects come in
+    // the order a template creates them.
+    while (!object.children_.empty()) FreeTree(*object.children_.back(), spares);
     while (!object.components_.empty()) DestroyComponentNow(object, object.components_.size() - 1);
     if (object.parent_)
         object.parent_->RemoveChild(&object);
@@ -257,7 +301,7 @@ void Scene::FreeTree(SceneObject& object) {
     freeObjects_.push_back(slot);
     --liveObjects_;
     // `object` is no longer in the scene after this line; its memory waits for CreateObject.
-    spareObjects_.push_back(std::move(objects_[slot].object));
+    spares.push_back(std::move(objects_[slot].object));
 }
 
 void Scene::Clear() {

@@ -8,8 +8,10 @@
 // enabled components (in creation order), names them by slot and generation, and is only
 // compacted in FlushDestroyed.
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,19 @@ class Scene {
     // Builds `t` under `parent`. Its components see OnCreated/OnEnabled only once the whole tree
     // is built, and only if `active` (the root is left inactive otherwise).
     SceneObject& Instantiate(const Template& t, SceneObject* parent = nullptr, bool active = true);
+    // Makes sure `count` copies of each template can be built from kept memory: builds them all
+    // (asleep: no component wakes), then ends them. From then on the objects of an ended copy
+    // of a reserved Template object are kept together and serve its next copy, each in its old
+    // place with its buffers; the components' memory serves any. For a scene's set-up, so that
+    // play with up to `count` copies of each alive takes nothing from the heap. `dress` adds
+    // to each copy what its users add to every copy they make. The Template objects must
+    // outlive the scene's use of them.
+    struct Reservation {
+        const Template* of = nullptr;
+        int count = 0;
+        std::function<void(SceneObject&)> dress;
+    };
+    void Reserve(std::span<const Reservation> reservations);
 
     // Root objects in creation order.
     const std::vector<SceneObject*>& roots() const { return roots_; }
@@ -118,13 +133,20 @@ class Scene {
         Component* component = nullptr;  // owned by its SceneObject
         uint32_t generation = 1;
     };
+    // The freed objects of one reserved template's copies, the last freed first taken.
+    struct KeptTrees {
+        const void* key = nullptr;
+        int copies = 0;  // whole copies kept
+        std::vector<std::unique_ptr<SceneObject>> objects;
+    };
     void RegisterComponent(Component& c);
     // Lists an enabled component in every pass it still has work in; unlists a disabled one.
     void ListEnabled(const Component& c);
     void UnlistDisabled(const Component& c);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(SceneObject& owner, size_t index);
-    void FreeTree(SceneObject& object);
+    void FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares);
+    KeptTrees* KeptFor(const void* key, bool add);
 
     Engine* engine_;
     // Before the objects: components give their blocks back here while the objects go.
@@ -138,11 +160,15 @@ class Scene {
     // Freed objects, kept for CreateObject with their buffers (names, child and component
     // lists), so spawning in steady play takes nothing from the heap.
     std::vector<std::unique_ptr<SceneObject>> spareObjects_;
+    // Freed copies of templates, by template; CreateObject takes from `building_`'s first.
+    std::deque<KeptTrees> keptTrees_;  // a deque: `building_` stays valid as it grows
+    KeptTrees* building_ = nullptr;
     std::vector<SceneObject*> roots_;
     std::vector<ObjectRef> destroyQueue_;
     std::vector<ComponentRef> componentDestroyQueue_;
     std::vector<ObjectRef> objectScratch_;
     std::vector<ComponentRef> componentScratch_;
+    mutable std::vector<const SceneObject*> findStack_;  // FindObject's, kept
     bool listDirty_ = false;
     uint64_t nextOrder_ = 1;
     uint64_t listInsertions_ = 0;

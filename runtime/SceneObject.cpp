@@ -10,10 +10,15 @@ SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene),
       kinds_(&scene.componentKinds()),
       memory_(&scene.componentMemory()),
-      name_(std::move(name)) {}
+      name_(std::move(name)) {
+    // Room for a few children and components, so a reused object rarely has to grow its lists.
+    children_.reserve(kListRoom);
+    components_.reserve(kListRoom);
+}
 
 void SceneObject::Reuse(std::string name) {
     name_ = std::move(name);
+    builtFrom_ = nullptr;
     tag_ = "Untagged";
     activeSelf_ = true;
     activeInHierarchy_ = true;

@@ -95,11 +95,17 @@ class SceneObject {
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        ForEachComponentInChildren<T>([&out](T* t) { out.push_back(t); }, includeInactive);
+    }
+    // Calls fn(T*) for each, in the order GetComponentsInChildren lists them (no list built).
+    template <class T, class Fn>
+    void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (!c->destroyPending_)
-                if (T* t = kinds_->As<T>(*c)) out.push_back(t);
-        for (SceneObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
+                if (T* t = kinds_->As<T>(*c)) fn(t);
+        for (SceneObject* child : children_)
+            child->ForEachComponentInChildren<T>(fn, includeInactive);
     }
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int i) const { return components_[static_cast<size_t>(i)].get(); }
@@ -118,10 +124,14 @@ class SceneObject {
     void PropagateActivity(bool active);
     void RemoveChild(SceneObject* child);
 
+    static constexpr size_t kListRoom = 4;
     Scene* scene_;
     ComponentKinds* kinds_;    // the scene's
     ComponentMemory* memory_;  // likewise
     uint32_t slot_ = 0;
+    // The template this object is the root of a copy of (null: none); its tree is kept whole
+    // for the next copy of the same template when it ends.
+    const void* builtFrom_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

@@ -1,17 +1,22 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "content/AssetNames.h"
+#include "core/AppleControl.h"
 #include "core/DevouringController.h"
+#include "core/EnemyControl.h"
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
 #include "effects/EffectControl.h"
+#include "effects/TransformZSorting.h"
 #include "host/ADManager.h"
 #include "runtime/SceneObject.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/skeleton/PosePool.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "runtime/ui/Canvas.h"
@@ -49,6 +54,12 @@ namespace devour {
 
 namespace {
 
+// Copies of each monster kind and of the apple alive at once that spawn from kept memory, and
+// skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
+constexpr int kCopiesAtOnce = 24;
+constexpr size_t kModelsAtOnce = 200;
+constexpr size_t kLargeModelsAtOnce = 4;
+
 // Half the view height before the first match; the match zooms out from it by level.
 constexpr float kCameraOrthoSize = 3.84f;
 
@@ -66,6 +77,19 @@ DevouringController& BuildDirector(Scene& scene) {
     auto& director = root.AddComponent<DevouringController>();
     director.monstersPrefabs = MonsterTemplates();
     director.applePrefab = AppleTemplate();
+    // As the director dresses its spawns.
+    std::vector<Scene::Reservation> spawns;
+    for (const Template& monster : director.monstersPrefabs)
+        spawns.push_back({.of = &monster, .count = kCopiesAtOnce, .dress = [](SceneObject& copy) {
+                              copy.AddComponent<EnemyControl>();
+                              copy.AddComponent<TransformZSorting>();
+                          }});
+    spawns.push_back(
+        {.of = &director.applePrefab, .count = kCopiesAtOnce, .dress = [](SceneObject& copy) {
+             copy.AddComponent<AppleControl>();
+             copy.AddComponent<TransformZSorting>();
+         }});
+    scene.Reserve(spawns);
     SceneObject& playerObj = scene.CreateObject("Player", &root);
     auto& player = playerObj.AddComponent<PlayerControl>();
     player.trailRenderPrefab = TrailTemplate();
@@ -187,6 +211,22 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     for (std::string_view name :
          {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton})
         skeletons.Get(name);
+    // Pose arrays for as many models as a crowded match shows at once, and one each for the
+    // few larger effect models.
+    size_t bones = 0, slots = 0;
+    for (std::string_view name : assets::kMonsterSkeletons) {
+        const std::shared_ptr<const SkeletonData> data = skeletons.Get(name);
+        bones = std::max(bones, data->bones.size());
+        slots = std::max(slots, data->slots.size());
+    }
+    auto& poses = engine.Use<PosePool>();
+    poses.Reserve(bones, slots, kModelsAtOnce);
+    for (std::string_view name :
+         {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton}) {
+        const std::shared_ptr<const SkeletonData> data = skeletons.Get(name);
+        if (data->bones.size() > bones || data->slots.size() > slots)
+            poses.Reserve(data->bones.size(), data->slots.size(), kLargeModelsAtOnce);
+    }
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");

@@ -36,3 +36,8 @@ log="$data/devour.log"
   --log "$log" >/dev/null 2>&1
 awk '/heap allocations after the first 10 s:/ {
   printf "FIGURE app_headless_allocs_per_frame_after_10s %.3f allocs 0 -\n", $(NF-3) / $(NF-1) }' "$log"
+# And the automatic player's match from the home screen (its own work left out of the count).
+rm -rf "$data" && mkdir -p "$data"
+"$BUILD/app/devour" --headless --bot --seed 3 --seconds 120 --alloc-report --data-dir "$data" 2>/dev/null |
+  awk '/^heap allocations after the first 10 s:/ {
+  printf "FIGURE app_bot_allocs_per_frame_after_10s %.3f allocs 0 -\n", $(NF-3) / $(NF-1) }'

@@ -170,7 +170,7 @@ bool EnergyManager::StartGame() {
     if (wasFull || currentEnergy >= maxEnergy) lastEnergyChangeTime = WholeSecond(Now());
     SaveEnergyData();
     UpdateUI();
-    engine().log().Info(Format(kStartLog, currentEnergy, hasLuckyBuff));
+    engine().log().Info(kStartLog, currentEnergy, hasLuckyBuff);
     return true;
 }
 

@@ -71,7 +71,7 @@ void GamePanel::OnCreated() {
     engine().slots().Get<GamePanel*>() = this;
     RegisterAsMatchHud();
     if (GuideButton)
-        engine().log().Info(Format("GuideButton - {0} (Button)", GuideButton->object().name()));
+        engine().log().Info("GuideButton - {0} (Button)", GuideButton->object().name());
     Ref<GamePanel> self(this);
     if (GuideButton)
         GuideButton->AddClickListener([self] {
@@ -269,8 +269,8 @@ void GamePanel::onUpdateExp(bool immediate, bool levelUp, Vector3 position) {
         UpdateRank(rank * 100.0f, 0.5f);
     }
     engine().log().Info(
-        Format("PlayerControl.Instance.experience:{0}MonsterData.GetMonsterTargetExp(11):{1}",
-               experience, MonsterData::GetMonsterTargetExp(11)));
+        "PlayerControl.Instance.experience:{0}MonsterData.GetMonsterTargetExp(11):{1}", experience,
+        MonsterData::GetMonsterTargetExp(11));
     if (immediate || levelUp) {
         realUpdateExp(levelUp);
         return;
@@ -278,27 +278,33 @@ void GamePanel::onUpdateExp(bool immediate, bool levelUp, Vector3 position) {
     Vector3 target = GetExpBarFillPosition();
     if (Camera* cam = Camera::Main(engine())) target = cam->ScreenToWorldPoint(target);
     StarEffect* star = object().GetComponentInChildren<StarEffect>(true);
+    // (Not a level-up here.) The callback holds only the panel's handle, so it fits inside its
+    // std::function without a heap block.
     Ref<GamePanel> self(this);
-    auto arrived = [self, levelUp] {
-        if (!self) return;
-        MatchServices::PlaySound(self->engine(), MusicNames::SOUND_EXP, kClickVolume);
-        if (!self->exp) {
-            self->realUpdateExp(levelUp);
-            return;
-        }
-        auto& tweens = self->engine().Use<TweenManager>();
-        Transform& box = self->exp->transform();
-        tweens.Sequence()
-            .Append(tweens.Scale(box, 1.2f, 0.15f))
-            .Append(tweens.Scale(box, 1.0f, 0.15f))
-            .OnComplete([self, levelUp] {
-                if (self) self->realUpdateExp(levelUp);
-            });
+    StarEffect::CompletionCallBack arrived = [self] {
+        if (self) self->ExpArrived();
     };
     if (star)
-        star->PlayStarEffect(position, target, arrived);
+        star->PlayStarEffect(position, target, std::move(arrived));
     else
         arrived();
+}
+
+void GamePanel::ExpArrived() {
+    MatchServices::PlaySound(engine(), MusicNames::SOUND_EXP, kClickVolume);
+    if (!exp) {
+        realUpdateExp(false);
+        return;
+    }
+    auto& tweens = engine().Use<TweenManager>();
+    Transform& box = exp->transform();
+    Ref<GamePanel> self(this);
+    tweens.Sequence()
+        .Append(tweens.Scale(box, 1.2f, 0.15f))
+        .Append(tweens.Scale(box, 1.0f, 0.15f))
+        .OnComplete([self] {
+            if (self) self->realUpdateExp(false);
+        });
 }
 
 void GamePanel::realUpdateExp(bool levelUp) {

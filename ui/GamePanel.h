@@ -78,6 +78,8 @@ class GamePanel : public MatchHud {
     // The fill end of the experience bar, in screen pixels.
     Vector3 GetExpBarFillPosition() const;
     void realUpdateExp(bool levelUp);
+    // A meal's sparkle reached the experience bar: the bar pulses, then moves.
+    void ExpArrived();
 
     // The demand box's label and its give button (the first of each inside `ask`).
     Label* AskLabel() const override;

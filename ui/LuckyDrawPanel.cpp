@@ -113,7 +113,7 @@ void LuckyDrawPanel::StartLuckyDraw() {
     // A success that arrives while a spin runs (or after the wheel closed) starts nothing.
     if (isRotating || !isActiveAndEnabled()) return;
     selectedReward = GetRandomSegmentByDecayProbability();
-    engine().log().Info(Format("LuckyDraw: drew segment {0}", selectedReward));
+    engine().log().Info("LuckyDraw: drew segment {0}", selectedReward);
     targetAngle = static_cast<float>(1 - selectedReward) * SEGMENT_ANGLE + 1080.0f;
     StartRoutine(RotateWheel());
 }
@@ -217,7 +217,7 @@ void LuckyDrawPanel::ShowResultWithAnimation() {
         .Append(tweens.Scale(result, 1.2f, 0.4f).SetEase(Ease::OutBack))
         .Append(tweens.Scale(result, 1.0f, 0.2f).SetEase(Ease::OutQuad))
         .SetTarget(result);
-    engine().log().Info(Format("显示获奖结果动画: 奖励 {0}", selectedReward));
+    engine().log().Info("显示获奖结果动画: 奖励 {0}", selectedReward);
 }
 
 void LuckyDrawPanel::HideResultImg() {

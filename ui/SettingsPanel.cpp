@@ -180,17 +180,17 @@ void SettingsPanel::ReshowScreen() {
 }
 
 void SettingsPanel::onHomePointerUp(const PointerEventData& data) {
-    engine().log().Info(Format("Pointer UP: {0}", data.pointerId));
+    engine().log().Info("Pointer UP: {0}", data.pointerId);
     ReshowScreen();
 }
 
 void SettingsPanel::onHomePointerDown(const PointerEventData& data) {
-    engine().log().Info(Format("Pointer Down: {0}", data.pointerId));
+    engine().log().Info("Pointer Down: {0}", data.pointerId);
     ReshowScreen();
 }
 
 void SettingsPanel::onHomePointerDrag(const PointerEventData& data) {
-    engine().log().Info(Format("Pointer Drag: {0}", data.pointerId));
+    engine().log().Info("Pointer Drag: {0}", data.pointerId);
     ReshowScreen();
 }
 

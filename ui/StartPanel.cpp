@@ -121,8 +121,8 @@ void StartPanel::OnEnabled() {
     animationId = "guide_animation";
     if (SceneObject* guide = object().Find("Guide")) {
         const Vector3 p = guide->transform().position();
-        engine().log().Info(Format("({0:F2}, {1:F2}, {2:F2})", static_cast<double>(p.x),
-                                   static_cast<double>(p.y), static_cast<double>(p.z)));
+        engine().log().Info("({0:F2}, {1:F2}, {2:F2})", static_cast<double>(p.x),
+                            static_cast<double>(p.y), static_cast<double>(p.z));
     }
 }
 

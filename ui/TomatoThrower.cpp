@@ -70,7 +70,7 @@ void TomatoThrower::ThrowTomatoes() {
 
 TweenSequence TomatoThrower::BuildThrow() {
     auto& tweens = engine().Use<TweenManager>();
-    selectedTomatoes = SelectRandomTomatoes(engine().random().RangeIntInclusive(2, 3));
+    SelectRandomTomatoesInto(engine().random().RangeIntInclusive(2, 3), selectedTomatoes);
     TweenSequence sub = tweens.Sequence();
     for (const ObjectRef& tomato : selectedTomatoes) {
         tomato->SetActive(true);
@@ -96,6 +96,12 @@ TweenSequence TomatoThrower::BuildThrow() {
 
 std::vector<ObjectRef> TomatoThrower::SelectRandomTomatoes(int count) {
     std::vector<ObjectRef> tomatoes;
+    SelectRandomTomatoesInto(count, tomatoes);
+    return tomatoes;
+}
+
+void TomatoThrower::SelectRandomTomatoesInto(int count, std::vector<ObjectRef>& tomatoes) {
+    tomatoes.clear();
     tomatoes.reserve(static_cast<size_t>(object().childCount()));
     for (int i = 0; i < object().childCount(); ++i) tomatoes.emplace_back(object().GetChild(i));
     const int length = static_cast<int>(tomatoes.size());
@@ -104,7 +110,6 @@ std::vector<ObjectRef> TomatoThrower::SelectRandomTomatoes(int count) {
         std::swap(tomatoes[static_cast<size_t>(i)],
                   tomatoes[static_cast<size_t>(random.RangeInt(i, length))]);
     tomatoes.resize(static_cast<size_t>(std::clamp(count, 0, length)));
-    return tomatoes;
 }
 
 }  // namespace devour

@@ -33,6 +33,8 @@ class TomatoThrower : public Component {
     void ThrowTomatoes();
     // `count` distinct tomatoes in random order (all of them when there are fewer).
     std::vector<ObjectRef> SelectRandomTomatoes(int count);
+    // The same choice into `tomatoes` (its room reused: a throw in play allocates nothing).
+    void SelectRandomTomatoesInto(int count, std::vector<ObjectRef>& tomatoes);
 
   private:
     void ResetTomatoes();

@@ -23,6 +23,11 @@ UIManager::~UIManager() {
 void UIManager::OnCreated() {
     engine().slots().Get<UIManager*>() = this;
     for (const UIPanelConfig& config : panelConfigs) panelConfigMap[config.type] = config;
+    // Each screen's first showing (the result screen's in a match) builds from kept memory.
+    std::vector<Scene::Reservation> screens;
+    for (const auto& [type, config] : panelConfigMap)
+        screens.push_back({.of = &config.prefab, .count = 1, .dress = nullptr});
+    object().scene().Reserve(screens);
     AnswerPortRequests();
 }
 
@@ -52,7 +57,7 @@ void UIManager::AnswerPortRequests() {
 Transform* UIManager::ShowUIPanel(UIPanelType type, bool show) {
     auto found = panelConfigMap.find(type);
     if (found == panelConfigMap.end()) {
-        engine().log().Error(Format("Panel config not found for type: {0}", UIPanelTypeName(type)));
+        engine().log().Error("Panel config not found for type: {0}", UIPanelTypeName(type));
         return nullptr;
     }
     return show ? ShowPanel(found->second) : HidePanel(found->second);
@@ -64,8 +69,7 @@ Transform* UIManager::ShowPanel(const UIPanelConfig& config) {
         panel->object().SetActive(true);
         activePanels[config.type] = ObjectRef(panel->object());
     }
-    engine().log().Info(
-        Format("Panel {0} shown: {1}", UIPanelTypeName(config.type), panel != nullptr));
+    engine().log().Info("Panel {0} shown: {1}", UIPanelTypeName(config.type), panel != nullptr);
     return panel;
 }
 

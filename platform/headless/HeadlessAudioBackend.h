@@ -28,6 +28,8 @@ struct AudioEvent {
 
 class HeadlessAudioBackend : public AudioBackend {
   public:
+    // Room for the plays of a long match, so recording one allocates nothing.
+    HeadlessAudioBackend() { events_.reserve(8192); }
     AudioClipData LoadClip(const std::string& path, const AssetSource& source) override;
     void PlayOnce(int group, int clip, float volumeScale) override;
     void PlayLooped(int group, int clip, float volumeScale) override;

@@ -128,7 +128,10 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth,
                                            .height = desc.windowHeight,
                                            .iconPath = desc.iconPath,
-                                           .assetDir = desc.assetDir});
+                                           .assetDir = desc.assetDir,
+                                           .driverWatch = desc.driverWatch,
+                                           .beforeFrame = desc.beforeFrame,
+                                           .afterFrames = desc.afterFrames});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +

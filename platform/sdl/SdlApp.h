@@ -2,6 +2,7 @@
 // What the app's main() needs from the SDL backend: the windowed game loop, a screenshot of a
 // headless run, sound, and the drawing demo scene.
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace devour {
@@ -21,6 +22,11 @@ struct SdlAppDesc {
     // process started.
     std::chrono::steady_clock::time_point mainStart = std::chrono::steady_clock::now();
     const bool* stop = nullptr;  // the window closes once this turns true (the bot is done)
+    // Told around each call that reaches the graphics driver, and before each frame of the
+    // loop with the loop time so far (an allocation count that leaves the driver out).
+    std::function<void(bool inDriver)> driverWatch = {};
+    std::function<void(double loopSeconds)> beforeFrame = {};
+    std::function<void()> afterFrames = {};
 };
 
 // Milliseconds since the process started (the system's start time where it has one, else

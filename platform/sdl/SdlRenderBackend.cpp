@@ -84,6 +84,7 @@ int SdlRenderBackend::liveTextures() const {
 }
 
 TextureInfo SdlRenderBackend::LoadTexture(const std::string& path, std::string& error) {
+    const InDriver inDriver(driverWatch_);
     SDL_Surface* surface = PictureFile::Load(path, PictureFile::kPageMaxSide, error);
     if (!surface) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -145,6 +146,7 @@ bool SdlRenderBackend::ReadImagePixels(const std::string& path, int halvings, in
 }
 
 TextureInfo SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
+    const InDriver inDriver(driverWatch_);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
                                        SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) {
@@ -156,6 +158,7 @@ TextureInfo SdlRenderBackend::CreateTexture(int width, int height, const uint8_t
 }
 
 TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle& style) {
+    const InDriver inDriver(driverWatch_);
     if (utf8.empty()) return {};
     TTF_Font* font = fonts_.FontFor(utf8, style.pixelSize, style.bold, style.face);
     if (!font) return {};
@@ -178,6 +181,7 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle&
 }
 
 void SdlRenderBackend::DestroyTexture(int id) {
+    const InDriver inDriver(driverWatch_);
     SDL_Texture* t = Find(id);
     if (!t) return;
     SDL_DestroyTexture(t);
@@ -186,6 +190,7 @@ void SdlRenderBackend::DestroyTexture(int id) {
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
+    const InDriver inDriver(driverWatch_);
     auto byte = [](float v) {
         return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255));
     };
@@ -211,6 +216,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
 
 void SdlRenderBackend::DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
                                      const int* indices, int indexCount) {
+    const InDriver inDriver(driverWatch_);
     const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
     if (software_)
         DrawSoftware(Find(texture), v, vertexCount, indices, indexCount);
@@ -410,6 +416,7 @@ void SdlRenderBackend::FlushTriangles(SDL_Texture* texture) {
 }
 
 void SdlRenderBackend::EndFrame() {
+    const InDriver inDriver(driverWatch_);
     if (captureNext_) {
         captureNext_ = false;
         SDL_RenderSetViewport(renderer_, nullptr);

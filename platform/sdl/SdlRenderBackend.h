@@ -9,6 +9,7 @@
 // reset, every texture is dropped and TakeTexturesLost tells the renderer to load them again.
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ class SdlRenderBackend : public RenderBackend {
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    // Called with true on entering and false on leaving each call that reaches the driver
+    // (textures, texts, frames), so a caller can leave the driver's own work out of a count.
+    void SetDriverWatch(std::function<void(bool inDriver)> watch) {
+        driverWatch_ = std::move(watch);
+    }
 
     // Re-reads the output size and fits the 9:16 viewport into it (aspect: width / height).
     void UpdateViewport(float aspect = 9.0f / 16.0f);
@@ -64,6 +71,22 @@ class SdlRenderBackend : public RenderBackend {
     int liveTextures() const;
 
   private:
+    // Tells the driver watch for the length of a call.
+    class InDriver {
+      public:
+        explicit InDriver(const std::function<void(bool)>& watch) : watch_(watch) {
+            if (watch_) watch_(true);
+        }
+        ~InDriver() {
+            if (watch_) watch_(false);
+        }
+        InDriver(const InDriver&) = delete;
+        InDriver& operator=(const InDriver&) = delete;
+
+      private:
+        const std::function<void(bool)>& watch_;
+    };
+    std::function<void(bool)> driverWatch_;
     int Register(SDL_Texture* texture);
     void DrawSoftware(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount,
                       const int* indices, int indexCount);

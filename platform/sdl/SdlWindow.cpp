@@ -64,6 +64,9 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     backend_ = std::make_unique<SdlRenderBackend>(
         renderer_, engine_.log(),
         FontSource{.assets = &engine_.Use<Assets>().source(), .folder = desc.assetDir});
+    backend_->SetDriverWatch(desc.driverWatch);
+    beforeFrame_ = desc.beforeFrame;
+    afterFrames_ = desc.afterFrames;
     UpdateGeometry();
     engine_.Use<Renderer>().SetBackend(backend_.get());
 }
@@ -238,6 +241,7 @@ long SdlWindow::Run(double seconds, const bool* stop,
             SDL_Delay(50);  // nothing to show; keep the loop cheap while minimised
             continue;
         }
+        if (beforeFrame_) beforeFrame_(loopTime);
         engine_.Frame(dt);
         if (++frames == 1 && afterFirstFrame) afterFirstFrame();
         loopTime += dt;
@@ -247,6 +251,7 @@ long SdlWindow::Run(double seconds, const bool* stop,
         const float spent = std::chrono::duration<float>(Clock::now() - now).count();
         if (spent < 1.0f / 60) SDL_Delay(static_cast<Uint32>((1.0f / 60 - spent) * 1000));
     }
+    if (afterFrames_) afterFrames_();
     return frames;
 }
 

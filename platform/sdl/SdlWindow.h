@@ -28,6 +28,9 @@ struct SdlWindowDesc {
     bool vsync = true;
     std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
     std::string assetDir = {};  // the game's assets, whose fonts/ serve where the system has none
+    std::function<void(bool inDriver)> driverWatch = {};       // SdlRenderBackend::SetDriverWatch
+    std::function<void(double loopSeconds)> beforeFrame = {};  // before each engine frame
+    std::function<void()> afterFrames = {};                    // once the loop has ended
 };
 
 class SdlWindow {
@@ -69,6 +72,8 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;
+    std::function<void(double)> beforeFrame_;
+    std::function<void()> afterFrames_;
     SdlInputTranslator input_;
     std::string rendererName_;
     bool quit_ = false;

@@ -71,7 +71,7 @@ class ParticleEmitter : public Drawable {
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
 
-    const std::string& sprite() const { return sprite_.name(); }
+    std::string_view sprite() const { return sprite_.name(); }
     void SetSprite(std::string_view name) { sprite_.Set(name); }
     const SpriteResolver& spriteResolver() const { return sprite_; }
 

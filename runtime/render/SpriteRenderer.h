@@ -19,7 +19,7 @@ class SpriteRenderer : public Drawable {
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::string_view spriteName) { sprite_.Set(spriteName); }
 
-    const std::string& sprite() const { return sprite_.name(); }
+    std::string_view sprite() const { return sprite_.name(); }
     void SetSprite(std::string_view name) { sprite_.Set(name); }
 
     Color color = Color::White();

@@ -5,11 +5,11 @@
 namespace devour {
 
 const SpriteInfo* SpriteResolver::Resolve(const Engine& engine) const {
-    if (name_.empty()) return nullptr;
+    if (empty()) return nullptr;
     const SpriteAtlas* atlas = engine.FindSystem<SpriteAtlas>();
     if (!atlas) return nullptr;
     if (version_ != atlas->version()) {
-        info_ = atlas->Find(name_);
+        info_ = atlas->Find(name());
         version_ = atlas->version();
     }
     return info_;

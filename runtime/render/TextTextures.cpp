@@ -1,6 +1,7 @@
 #include "runtime/render/TextTextures.h"
 
 #include <charconv>
+#include <iterator>
 
 namespace devour {
 
@@ -22,7 +23,15 @@ const TextureInfo* TextTextures::Get(RenderBackend& backend, const std::string& 
     if (it == texts_.end()) {
         Entry e;
         e.texture = backend.RenderText(text, style);
-        it = texts_.emplace(key_, e).first;
+        if (!spare_.empty()) {
+            Texts::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key().assign(key_);
+            node.mapped() = e;
+            it = texts_.insert(std::move(node)).position;
+        } else {
+            it = texts_.emplace(key_, e).first;
+        }
     }
     it->second.lastFrame = frame;
     return it->second.texture.id ? &it->second.texture : nullptr;
@@ -33,7 +42,12 @@ void TextTextures::Sweep(RenderBackend& backend, uint64_t frame, int keepFrames)
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame - it->second.lastFrame > static_cast<uint64_t>(keepFrames)) {
             if (it->second.texture.id) backend.DestroyTexture(it->second.texture.id);
-            it = texts_.erase(it);
+            const auto next = std::next(it);
+            if (spare_.size() < kKeptNodes)
+                spare_.push_back(texts_.extract(it));
+            else
+                texts_.erase(it);
+            it = next;
         } else {
             ++it;
         }
@@ -44,6 +58,7 @@ void TextTextures::Release(RenderBackend& backend) {
     for (const auto& [k, e] : texts_)
         if (e.texture.id) backend.DestroyTexture(e.texture.id);
     texts_.clear();
+    spare_.clear();
 }
 
 }  // namespace devour

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/render/RenderBackend.h"
 
@@ -10,7 +11,11 @@ namespace devour {
 
 class TextTextures {
   public:
-    TextTextures() { key_.reserve(256); }
+    TextTextures() {
+        key_.reserve(256);
+        texts_.reserve(kKeptNodes);
+        spare_.reserve(kKeptNodes);
+    }
 
     // The texture of `text` in `style`, rendered on first use; null when it renders empty.
     const TextureInfo* Get(RenderBackend& backend, const std::string& text, const TextStyle& style,
@@ -28,7 +33,12 @@ class TextTextures {
         TextureInfo texture;
         uint64_t lastFrame = 0;
     };
-    std::unordered_map<std::string, Entry> texts_;
+    using Texts = std::unordered_map<std::string, Entry>;
+    // Entries of swept texts, key storage and all, kept for the next new texts: a counter
+    // that changes its text draws without taking from the heap.
+    static constexpr size_t kKeptNodes = 512;
+    Texts texts_;
+    std::vector<Texts::node_type> spare_;
     std::string key_;  // reused, so a lookup allocates nothing
 };
 

@@ -33,7 +33,7 @@ class TrailRenderer : public Drawable {
         startColor = c;
         endColor = {c.r, c.g, c.b, 0};
     }
-    const std::string& sprite() const { return sprite_.name(); }
+    std::string_view sprite() const { return sprite_.name(); }
     void SetSprite(std::string_view name) { sprite_.Set(name); }
     const SpriteResolver& spriteResolver() const { return sprite_; }
 

@@ -8,6 +8,7 @@
 #include "runtime/SceneObject.h"
 #include "runtime/render/Painter.h"
 #include "runtime/render/SpriteAtlas.h"
+#include "runtime/skeleton/PosePool.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 
 namespace devour {
@@ -44,6 +45,27 @@ const Key* Segment(const std::vector<Key>& keys, float t, const Key*& next, floa
 }
 
 }  // namespace
+
+SkeletonAnimation::~SkeletonAnimation() {
+    // The arrays go to the engine's pool for the next model (a model never posed has none).
+    if (boneLocal_.capacity() == 0 && slotColor_.capacity() == 0 && listeners_.capacity() == 0)
+        return;
+    if (PosePool* pool = engine().FindSystem<PosePool>()) {
+        PoseBuffers given;
+        SwapBuffers(given);
+        pool->Give(std::move(given));
+    }
+}
+
+void SkeletonAnimation::SwapBuffers(PoseBuffers& b) {
+    boneLocal_.swap(b.boneLocal);
+    boneWorld_.swap(b.boneWorld);
+    slotDisplay_.swap(b.slotDisplay);
+    slotColor_.swap(b.slotColor);
+    slotTint_.swap(b.slotTint);
+    drawn_.swap(b.drawn);
+    listeners_.swap(b.listeners);
+}
 
 void SkeletonAnimation::OnCreated() {
     EnsureLoaded();
@@ -84,6 +106,14 @@ void SkeletonAnimation::ResetPose() {
     completedPlays_ = 0;
     ++playSerial_;
     const size_t bones = data_->bones.size(), slots = data_->slots.size();
+    // A first pose takes its arrays from the engine's pool when there is one.
+    if (boneLocal_.capacity() < bones && listeners_.empty() && drawn_.empty())
+        if (PosePool* pool = engine().FindSystem<PosePool>()) {
+            PoseBuffers taken = pool->Take(bones, slots);
+            SwapBuffers(taken);
+            if (taken.boneLocal.capacity() > 0 || taken.slotColor.capacity() > 0)
+                pool->Give(std::move(taken));
+        }
     boneLocal_.assign(bones, BoneLocal{});
     boneWorld_.assign(bones, Affine{});
     slotDisplay_.assign(slots, nullptr);
@@ -305,7 +335,7 @@ void SkeletonAnimation::Raise(std::string_view eventType) {
 }
 
 void SkeletonAnimation::Draw(Painter& painter) {
-    if (drawn_.capacity() == 0) drawn_.reserve(64);
+    if (drawn_.capacity() == 0) drawn_.reserve(kKeptDraws);
     drawn_.clear();
     CollectDraws(drawn_);
     const SpriteAtlas* atlas = painter.atlas();
@@ -331,7 +361,7 @@ void SkeletonAnimation::Draw(Painter& painter) {
 void SkeletonAnimation::WantSprites(Painter& painter) {
     const SpriteAtlas* atlas = painter.atlas();
     if (!atlas) return;
-    if (drawn_.capacity() == 0) drawn_.reserve(64);
+    if (drawn_.capacity() == 0) drawn_.reserve(kKeptDraws);
     drawn_.clear();
     CollectDraws(drawn_);
     for (const SlotDraw& slot : drawn_)

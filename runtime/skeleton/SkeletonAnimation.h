@@ -92,6 +92,28 @@ class SkeletonAnimation : public Drawable {
     // Moves the animation on by `seconds` of animation time (what OnFrame does each frame).
     void Advance(float seconds);
 
+    struct BoneLocal {
+        float x, y, rotation, scaleX, scaleY;
+    };
+    struct Listener {
+        int id = 0;
+        std::function<void(std::string_view)> call;
+    };
+    // A model's arrays, which a PosePool keeps between models.
+    struct PoseBuffers {
+        std::vector<BoneLocal> boneLocal;
+        std::vector<Affine> boneWorld;
+        std::vector<const std::string*> slotDisplay;
+        std::vector<Color> slotColor;
+        std::vector<Color> slotTint;
+        std::vector<SlotDraw> drawn;
+        std::vector<Listener> listeners;
+    };
+    static constexpr size_t kKeptDraws = 64;
+    static constexpr size_t kKeptListeners = 4;
+
+    ~SkeletonAnimation() override;
+
   protected:
     void OnCreated() override;
     void OnFrame() override;
@@ -104,14 +126,8 @@ class SkeletonAnimation : public Drawable {
     void EnsurePosed() const;
     void ComputePose(float time) const;
     void Raise(std::string_view eventType);
-
-    struct BoneLocal {
-        float x, y, rotation, scaleX, scaleY;
-    };
-    struct Listener {
-        int id = 0;
-        std::function<void(std::string_view)> call;
-    };
+    // Trades this model's arrays with `buffers`.
+    void SwapBuffers(PoseBuffers& buffers);
 
     std::string skeletonName_;
     std::shared_ptr<const SkeletonData> data_;

@@ -57,6 +57,17 @@ void TweenManager::SetDefaultEase(Ease ease) {
     if (++pass_ == 0) pass_ = 1;  // values worked out with the old ease are void
 }
 
+void TweenManager::ReservePaths(int count, size_t points, int resolution) {
+    const size_t want = static_cast<size_t>(std::max(0, count));
+    sparePaths_.reserve(want * 2);
+    size_t ready = 0;
+    for (const TweenPath& p : sparePaths_) ready += p.Holds(points, resolution) ? 1 : 0;
+    for (; ready < want; ++ready) {
+        sparePaths_.emplace_back();
+        sparePaths_.back().Reserve(points, resolution);
+    }
+}
+
 uint32_t TweenManager::Allocate(Kind kind, float duration) {
     if (!pool_.hasFree() && depth_ == 0 && needsCompaction_) Compact();
     const bool grows = !pool_.hasFree();
@@ -66,6 +77,12 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
         lanes_.Cover(pool_.size());
     }
     Record& r = At(index);
+    // A record that held a path and now holds something else gives the path's room back.
+    if (kind != Kind::Path && r.path.Holds(2, 1) && sparePaths_.size() < sparePaths_.capacity()) {
+        r.path.Clear();
+        sparePaths_.push_back(std::move(r.path));
+        r.path = TweenPath();
+    }
     r.alive = true;
     r.pooled = false;
     r.playing = true;
@@ -278,6 +295,11 @@ TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> po
     r.object = ObjectRef(transform.object());
     r.target = TweenTarget(transform);
     r.ownTarget = true;
+    if (!r.path.Holds(points.size(), options.resolution) && !sparePaths_.empty()) {
+        // The room of the most recently ended path; a smaller room of this record is kept.
+        std::swap(r.path, sparePaths_.back());
+        if (!sparePaths_.back().Holds(2, 1)) sparePaths_.pop_back();
+    }
     r.path.Assign(points, options);
     if (r.path.size() < 2 && log_) log_->Warning("tween path needs at least 2 points");
     return Handle(i);

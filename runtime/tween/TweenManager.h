@@ -79,6 +79,9 @@ class TweenManager : public EngineSystem {
     // Makes room for this many tweens and sequences at once (never shrinks). Beyond it the pool
     // grows, which allocates.
     void SetCapacity(int tweens, int sequences);
+    // Keeps room for `count` path tweens of up to `points` points at `resolution` at once, so
+    // starting one takes nothing from the heap. A path's room passes from tween to tween.
+    void ReservePaths(int count, size_t points, int resolution);
     int capacity() const { return static_cast<int>(pool_.size()); }
     // What Ease::Default means for tweens of this manager (kDefaultEase unless changed).
     void SetDefaultEase(Ease ease);
@@ -190,9 +193,10 @@ class TweenManager : public EngineSystem {
 
     TweenPool pool_;
     TweenLanes lanes_;
-    uint32_t pass_ = 0;             // counts steps (and changes that void a step's lane values)
-    std::vector<uint32_t> active_;  // top-level tweens, in creation order
-    Log* log_ = nullptr;            // the engine's, when made by the engine
+    uint32_t pass_ = 0;  // counts steps (and changes that void a step's lane values)
+    std::vector<TweenPath> sparePaths_;  // room of ended path tweens, for the next ones
+    std::vector<uint32_t> active_;       // top-level tweens, in creation order
+    Log* log_ = nullptr;                 // the engine's, when made by the engine
     Ease defaultEase_ = kDefaultEase;
     bool defaultAutoKill_ = true;
     int depth_ = 0;  // > 0 while stepping or running callbacks: no recycling

@@ -20,6 +20,18 @@ Vector3 TweenPath::PointOn(size_t span, float t) const {
 }
 
 // Samples the curve `resolution` times per span and keeps the running arc length.
+void TweenPath::Reserve(size_t points, int resolution) {
+    if (points < 2) return;
+    terms_.reserve((points - 1) * 4);
+    lengths_.reserve((points - 1) * static_cast<size_t>(std::max(resolution, 1)) + 1);
+}
+
+bool TweenPath::Holds(size_t points, int resolution) const {
+    return points < 2 ||
+           (terms_.capacity() >= (points - 1) * 4 &&
+            lengths_.capacity() >= (points - 1) * static_cast<size_t>(std::max(resolution, 1)) + 1);
+}
+
 void TweenPath::Assign(std::span<const Vector3> points, PathOptions options) {
     options_ = options;
     if (options_.resolution < 1) options_.resolution = 1;

@@ -25,6 +25,10 @@ class TweenPath {
     void Assign(std::span<const Vector3> points, PathOptions options);
     // Forgets the points, keeping their room.
     void Clear();
+    // Room for `points` points at `resolution` samples a span, so Assign takes no heap.
+    void Reserve(size_t points, int resolution);
+    // Whether it holds room for `points` points at `resolution`.
+    bool Holds(size_t points, int resolution) const;
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // The point at fraction `k` of the curve's length (the ends outside 0..1). Needs a point.

@@ -16,7 +16,7 @@ void TweenPool::Reserve(size_t want, size_t sequences) {
     blocks_.push_back(std::make_unique<TweenRecord[]>(want - first));
     for (size_t i = first; i < want; ++i) records_.push_back(&blocks_.back()[i - first]);
     // Sequences get room for a few steps each so building one allocates nothing.
-    for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(8);
+    for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(16);
     free_.reserve(want);
     dead_.reserve(want);
     for (size_t i = want; i-- > first;) {  // lowest index handed out first

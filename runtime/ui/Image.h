@@ -17,7 +17,7 @@ class Image : public Graphic {
     Image() = default;
     explicit Image(std::string_view spriteName) { sprite_.Set(spriteName); }
 
-    const std::string& sprite() const { return sprite_.name(); }
+    std::string_view sprite() const { return sprite_.name(); }
     void SetSprite(std::string_view name) { sprite_.Set(name); }
     const SpriteInfo* spriteInfo() const { return sprite_.Resolve(engine()); }
     const SpriteResolver& spriteResolver() const { return sprite_; }

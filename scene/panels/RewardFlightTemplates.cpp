@@ -42,7 +42,8 @@ Template StarEffectTemplate() {
 Pool StarEffectPool() {
     return Pool{.tag = StarEffect::effectName,
                 .prefab = StarEffectTemplate(),
-                .initialSize = 4,
+                // As many as fly at once when meals come fast, so none is built in play.
+                .initialSize = 16,
                 .canExpand = true,
                 .maxSize = 100};
 }

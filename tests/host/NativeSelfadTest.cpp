@@ -94,7 +94,7 @@ TEST_F(NativeSelfadTest, AnAdShowsTheLabelSkipsAnEmptyLogoAndLoadsTheImgWithoutI
     EXPECT_TRUE(engine.log().Contains("img：https://cdn.test/ad.jpg"));
     ASSERT_TRUE(pictures->Succeed("https://cdn.test/ad.jpg", 600, 300));
     engine.Frame(0.02f);
-    const std::string& sprite = card.bg->sprite();
+    const std::string sprite(card.bg->sprite());
     EXPECT_TRUE(sprite.starts_with(PictureDownloads::kDownloadedPrefix)) << sprite;
     const SpriteInfo* info = card.bg->spriteInfo();
     ASSERT_NE(info, nullptr);

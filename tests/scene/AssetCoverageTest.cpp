@@ -54,8 +54,8 @@ class AssetCoverageTest : public ::testing::Test {
 
     // Collects every asset name below `root`, active or not.
     void Collect(const SceneObject& root) {
-        auto add = [](std::set<std::string>& to, const std::string& name) {
-            if (!name.empty()) to.insert(name);
+        auto add = [](std::set<std::string>& to, std::string_view name) {
+            if (!name.empty()) to.insert(std::string(name));
         };
         std::vector<SpriteRenderer*> sprites;
         root.GetComponentsInChildren(sprites, true);

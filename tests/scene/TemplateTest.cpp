@@ -24,7 +24,7 @@
 namespace devour {
 namespace {
 
-bool KnownSprite(const std::string& name) {
+bool KnownSprite(std::string_view name) {
     return std::find(assets::kSprites.begin(), assets::kSprites.end(), name) !=
                assets::kSprites.end() ||
            std::find(assets::kMonsterIcons.begin(), assets::kMonsterIcons.end(), name) !=
