@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/AssetNames.h"
@@ -25,7 +26,7 @@ class LevelTagTest : public testing_support::MatchFixture {
     static LevelTag& TagOf(SceneObject& monster) {
         return *monster.Find("LevelText")->GetComponent<LevelTag>();
     }
-    static const std::string& PlateOf(SceneObject& monster) {
+    static std::string_view PlateOf(SceneObject& monster) {
         return monster.Find("LevelText/Canvas/Tag")->GetComponent<SpriteRenderer>()->sprite();
     }
     // Enemies of levels 1 to 5 in a row above the player, out of its reach.
