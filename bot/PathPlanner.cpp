@@ -123,9 +123,16 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             const Vector2 extent{m.halfSize.x + half_.x, m.halfSize.y + half_.y};
             const Vector2 from{a.x - at.x, a.y - at.y};
             const Vector2 relative{moved.x - m.velocity.x * span, moved.y - m.velocity.y * span};
+            const Vector2 berth{extent.x + s.margin, extent.y + s.margin};
+            // Both ends of the piece on one side of the berth: neither box is entered.
+            const Vector2 to{from.x + relative.x, from.y + relative.y};
+            const bool apart = (from.x >= berth.x && to.x >= berth.x) ||
+                               (from.x <= -berth.x && to.x <= -berth.x) ||
+                               (from.y >= berth.y && to.y >= berth.y) ||
+                               (from.y <= -berth.y && to.y <= -berth.y);
             // A hit costs a heart, then the player cannot be hurt for longer than the look-ahead:
             // only the first counts.
-            if (hitIn < 0) {
+            if (hitIn < 0 && !apart) {
                 const float enter = Entry(from, relative, extent);
                 if (enter >= 0) {
                     hitIn = t0 + enter * span;
@@ -135,7 +142,7 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             // Inside the berth the player keeps, and near it, costs by how deep and how long.
             const Vector2 later{at.x + m.velocity.x * span, at.y + m.velocity.y * span};
             const float gap = Gap(b, later, extent);
-            if (Entry(from, relative, {extent.x + s.margin, extent.y + s.margin}) >= 0)
+            if (!apart && Entry(from, relative, berth) >= 0)
                 risk +=
                     20 * weight * share * (1 - std::min(gap, s.margin) / (2 * s.margin)) / kSteps;
             if (gap < near + s.margin) {
@@ -152,9 +159,14 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             const Mover& m = prey_[j];
             const Vector2 at{m.position.x + m.velocity.x * t0, m.position.y + m.velocity.y * t0};
             const Vector2 extent{m.halfSize.x + half_.x, m.halfSize.y + half_.y};
-            if (Entry({a.x - at.x, a.y - at.y},
-                      {moved.x - m.velocity.x * span, moved.y - m.velocity.y * span},
-                      extent) >= 0) {
+            const Vector2 from{a.x - at.x, a.y - at.y};
+            const Vector2 relative{moved.x - m.velocity.x * span, moved.y - m.velocity.y * span};
+            const Vector2 to{from.x + relative.x, from.y + relative.y};
+            if ((from.x > extent.x && to.x > extent.x) ||
+                (from.x < -extent.x && to.x < -extent.x) ||
+                (from.y > extent.y && to.y > extent.y) || (from.y < -extent.y && to.y < -extent.y))
+                continue;
+            if (Entry(from, relative, extent) >= 0) {
                 eaten_[j] = 1;
                 gain += m.worth * weight;
             }
