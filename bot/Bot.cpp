@@ -314,7 +314,7 @@ void Bot::Steer() {
     }
     if (gameTime >= nextLook_) {
         ChooseDirection();
-        const float reaction = 0.05f + 0.45f * (1 - options_.skill);
+        const float reaction = 0.1f + 0.4f * (1 - options_.skill);
         nextLook_ = gameTime + reaction * (0.75f + 0.5f * random_.Value());
     }
     const Vector2 screen = arena_.screenSize();

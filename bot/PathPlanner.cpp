@@ -86,7 +86,15 @@ PlannedMove PathPlanner::Choose(const PlanView& view, const PlanSettings& s) {
     PlannedMove best;
     best.direction = {};
     best.pace = 0;
-    best.score = Score({}, 0, s, best.hitIn);
+    // The most any move can gain: every prey eaten, and the pull of the best.
+    bestGain_ = 0;
+    float bestWorth = 0;
+    for (const Mover& m : prey_) {
+        bestGain_ += m.worth;
+        bestWorth = std::max(bestWorth, m.worth);
+    }
+    bestGain_ += 0.5f * bestWorth;
+    best.score = Score({}, 0, s, best.hitIn, -1e30f);
     const float stillHitIn = best.hitIn;
     const int n = std::max(s.directions, 4);
     for (int pace = 0; pace < 2; ++pace) {
@@ -95,7 +103,7 @@ PlannedMove PathPlanner::Choose(const PlanView& view, const PlanSettings& s) {
             const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f * pace) / n;
             const Vector2 d{std::cos(angle), std::sin(angle)};
             float hitIn = -1;
-            const float score = Score(d, share, s, hitIn);
+            const float score = Score(d, share, s, hitIn, best.score);
             if (score > best.score) best = {d, share, hitIn, -1, score};
         }
     }
@@ -103,7 +111,8 @@ PlannedMove PathPlanner::Choose(const PlanView& view, const PlanSettings& s) {
     return best;
 }
 
-float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, float& hitIn) {
+float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, float& hitIn,
+                         float floor) {
     const float h = viewHalfHeight_;
     const float dt = s.horizon / kSteps;
     const Vector2 step{direction.x * pace * s.speed * dt, direction.y * pace * s.speed * dt};
@@ -188,6 +197,8 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
         piece(p, edge, t0, f * dt);
         piece(edge, next, t0 + f * dt, (1 - f) * dt);
         p = next;
+        // Costs only grow: a move that can no longer beat the best so far is dropped.
+        if (bestGain_ - risk < floor) return bestGain_ - risk;
     }
 
     // At the end: a bigger monster whose lane the move ends in, walking toward it, is a hit to

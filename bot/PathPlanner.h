@@ -54,13 +54,15 @@ class PathPlanner {
         Vector2 position, velocity, halfSize;
         float worth = 0;  // prey only
     };
-    // Plays one move forward; `hitIn` as in PlannedMove.
-    float Score(Vector2 direction, float pace, const PlanSettings& s, float& hitIn);
+    // Plays one move forward; `hitIn` as in PlannedMove. A move sure to score below `floor` is
+    // left early, with a score below it.
+    float Score(Vector2 direction, float pace, const PlanSettings& s, float& hitIn, float floor);
 
     // Scratch of one choice, kept to spare allocations in steady play.
     std::vector<Mover> threats_, prey_;
     std::vector<char> eaten_;
     Vector2 me_, half_, low_, high_;
+    float bestGain_ = 0;  // the most a move can gain from the prey in view
     float viewHalfHeight_ = 1;
     float sideEdge_ = 1;  // half the view's width
     Vector2 centre_;

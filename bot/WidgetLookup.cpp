@@ -13,6 +13,9 @@ namespace devour {
 namespace {
 
 constexpr uint64_t kRetryFrames = 10;
+// The arena's monsters and apples are most of the scene and hold no screen: a search for a
+// screen does not go through them.
+constexpr std::string_view kArena = "DevouringController";
 
 }  // namespace
 
@@ -55,7 +58,8 @@ SceneObject* WidgetLookup::Find(const std::string& path) {
     if (hit)
         found_[path] = ObjectRef(hit);
     else
-        missing_[path] = frame + kRetryFrames;
+        // On the same frames for every path missing, so that one walk looks for them all.
+        missing_[path] = frame - frame % kRetryFrames + kRetryFrames;
     return hit;
 }
 
@@ -86,6 +90,7 @@ void WidgetLookup::Walk(SceneObject& at, size_t root, size_t roots) {
         if (!first[0] && at.activeInHierarchy()) first[0] = ObjectRef(&at);
         if (!first[1]) first[1] = ObjectRef(&at);
     }
+    if (at.name() == kArena) return;
     for (int i = 0; i < at.childCount(); ++i) Walk(*at.GetChild(i), root, roots);
 }
 

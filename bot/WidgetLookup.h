@@ -21,8 +21,8 @@ class WidgetLookup {
   public:
     explicit WidgetLookup(Engine& engine) : engine_(engine) {}
 
-    // The object at `path` (its first name searched through the whole scene, the rest below
-    // it), or null. Lookups are remembered while the object lives.
+    // The object at `path` (its first name searched through the whole scene but the arena, the
+    // rest below it), or null. Lookups are remembered while the object lives.
     SceneObject* Find(const std::string& path);
     // Whether the object at `path` is active with all its parents.
     bool Shows(const std::string& path);

@@ -202,7 +202,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "fbaddf2d8d82d61b");
+    EXPECT_EQ(p.run.digest, "5e7c2a82cc1e8809");
 }
 
 }  // namespace
