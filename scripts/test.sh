@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the checks of the tree, the normal and sanitizer builds,
-# the package, the second compiler, arm64 under emulation, the thread sanitizer, kill runs and
-# the fuzzers. Each stage prints how long it took.
+# Sets up, builds and runs every test: the checks of the tree, the normal build, the package,
+# the second compiler under the address and undefined-behaviour sanitizers, arm64 under
+# emulation, the thread sanitizer, kill runs and the fuzzers. Each stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 total_start=$(date +%s)
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+# CPU seconds used so far by finished children: on a machine with fewer cores a stage takes
+# about max(wall, cpu / cores), so both are printed.
+child_cpu() {
+  times >"$cpu_file"
+  cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$cpu_file")
+}
 stage() {
-  local name="$1" start
+  local name="$1" start cpu
   shift
   start=$(date +%s)
+  child_cpu
+  cpu=$cpu_now
   "$@"
-  echo "== ${name}: done in $(( $(date +%s) - start )) s"
+  child_cpu
+  echo "== ${name}: done in $(( $(date +%s) - start )) s (cpu $(( cpu_now - cpu )) s)"
 }
 build_and_test() {
   local preset="$1" jobs
@@ -33,14 +44,14 @@ stage format scripts/ci-format.sh
 stage layers scripts/ci-layers.sh
 stage statics scripts/ci-statics.sh
 stage default build_and_test default
-stage asan build_and_test asan
 stage bot scripts/ci-bot.sh
 echo "== package: build, check, install, run, remove"
 stage package scripts/ci-package.sh
-stage clang scripts/ci-clang.sh
+stage clang-asan scripts/ci-clang.sh
 stage arm64 scripts/ci-arm64.sh
 stage smoke smoke_run
 stage tsan scripts/ci-tsan.sh
 stage kill scripts/ci-kill.sh
 stage fuzz scripts/ci-fuzz.sh
-echo "== all stages passed in $(( $(date +%s) - total_start )) s"
+child_cpu
+echo "== all stages passed in $(( $(date +%s) - total_start )) s (cpu ${cpu_now} s)"

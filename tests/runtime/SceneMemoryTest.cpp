@@ -18,9 +18,9 @@ struct Marker : Component {
 };
 
 TEST(SceneMemoryTest, AFreedObjectAndItsComponentsComeBackAsNew) {
+    int ended = 0;  // outlives the engine, whose end destroys the second marker
     Engine engine;
     Scene& scene = engine.scene();
-    int ended = 0;
     SceneObject& parent = scene.CreateObject("Parent");
     SceneObject& old = scene.CreateObject("A name longer than the short string buffer", &parent);
     old.SetTag("Enemy");
