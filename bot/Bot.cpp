@@ -51,6 +51,8 @@ constexpr double kClearPause = 40;
 // Seconds the player must have before the hit for the video and the helper to come in time.
 constexpr float kTryLead = 0.45f;
 constexpr float kClearLead = 1.0f;
+// Seconds of play a helper press is tried for before the bot gives it up.
+constexpr double kPressSeconds = 1.0;
 // A tap that keeps landing without the screen moving on is given up after this many tries.
 constexpr int kStuckTaps = 4;
 
@@ -224,6 +226,7 @@ void Bot::AtHome() {
         nextLook_ = 0;
         nextClear_ = 0;
         nextTry_ = 0;
+        pressing_ = nullptr;
         danger_ = false;
         want_ = {};
     }
@@ -258,11 +261,23 @@ void Bot::InMatch() {
                                                                 : nullptr;
         if (helper) {
             (helper == kTry ? nextTry_ : nextClear_) = now + kClearPause;
-            if (random_.Value() < options_.clearChance && Tap(helper)) {
-                watcher_.NoteHelper();
-                return;
+            if (random_.Value() < options_.clearChance) {
+                pressing_ = helper;
+                pressingUntil_ = now + kPressSeconds;
             }
         }
+    }
+    // A helper being pressed: the finger lifts from its drag first, and a screen that came up
+    // meanwhile (an advert waiting for the lift, the pause) is dealt with before the press.
+    if (pressing_) {
+        const int before = finger_.taps();
+        if (Tap(pressing_) && finger_.taps() > before) {
+            watcher_.NoteHelper();
+            pressing_ = nullptr;
+            return;
+        }
+        if (watcher_.playSeconds() < pressingUntil_) return;
+        pressing_ = nullptr;  // the moment has passed
     }
     // A helper button once, at a time drawn at the start (seconds of play).
     if (helperAt_ >= 0 && watcher_.playSeconds() >= helperAt_ && !watcher_.awaitingResult()) {

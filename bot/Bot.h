@@ -87,10 +87,12 @@ class Bot : public EngineSystem {
     int demandsSeen_ = 0;
     bool payThisDemand_ = false;
     double nextLook_ = 0;
-    double nextClear_ = 0;   // play seconds before which the clear button is not tried
-    double nextTry_ = 0;     // likewise for the trial
-    bool danger_ = false;    // a bigger monster is about to hit whatever the bot does
-    float stillHitIn_ = -1;  // seconds to that hit when standing still (below 0: none)
+    double nextClear_ = 0;            // play seconds before which the clear button is not tried
+    double nextTry_ = 0;              // likewise for the trial
+    const char* pressing_ = nullptr;  // the helper button being pressed, if any
+    double pressingUntil_ = 0;        // play seconds at which that press is given up
+    bool danger_ = false;             // a bigger monster is about to hit whatever the bot does
+    float stillHitIn_ = -1;           // seconds to that hit when standing still (below 0: none)
     Vector2 want_;
     float pace_ = 1;
     // The edges felt (see FeelEdges), for the player's current size and view.
