@@ -110,7 +110,8 @@ TEST(BotFlowTest, LossWithGiveUpLeavesThroughTheScoreScreen) {
 }
 
 TEST(BotFlowTest, LossWithReviveWatchesTheVideoAndPlaysOn) {
-    const Played p = Play(3, BotOptions{.maxRevives = 1, .spinChance = 0});
+    // A weak player, so that the match ends in a loss after the revive.
+    const Played p = Play(3, BotOptions{.skill = 0.3f, .maxRevives = 1, .spinChance = 0});
     ASSERT_EQ(p.run.records.size(), 1u);
     const MatchRecord& m = p.run.records[0];
     EXPECT_EQ(m.outcome, "loss");
