@@ -23,6 +23,7 @@
 #include "core/MatchTuning.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "runtime/audio/AudioSystem.h"
+#include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
 
 namespace devour {
@@ -32,48 +33,75 @@ namespace {
 // A match is let go after this much loop time (a bot that never dies nor wins).
 constexpr double kMatchLoopSeconds = 3600;
 
-struct Played {
-    std::optional<MatchRecord> record;
-    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
+// What every match of a run reads alike, read once before the matches start and then only read.
+struct Shared {
+    std::string assetDir;
+    SkeletonLibrary::Shared skeletons;  // every skeleton a match shows, parsed
 };
 
-// One match in a fresh engine, as the app would play it headless with the bot.
-Played PlayOne(const AppOptions& o, const std::string& assetDir, const std::string& tuning,
-               uint64_t seed) {
+// Reads the skeletons as a match's scene does, in an engine of its own.
+Shared ReadShared(const std::string& assetDir) {
+    Shared shared{assetDir, {}};
     GameEngineDesc desc;
     desc.assetDir = assetDir;
     desc.echoLog = false;
-    desc.simulatedHost = true;
-    desc.seed = seed;
     GameEngine game(desc);
-    Engine& engine = game.engine();
-    engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
+    if (BuildGameScene(game.engine(), GameSceneDesc{.start = "home"}))
+        shared.skeletons = game.engine().Use<SkeletonLibrary>().Snapshot();
+    return shared;
+}
+
+struct Played {
+    std::optional<MatchRecord> record;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
+    double setupSeconds = 0;  // wall seconds around the match's loop
+};
+
+// One match in a fresh engine, as the app would play it headless with the bot.
+Played PlayOne(const Shared& shared, const AppOptions& o, const std::string& tuning,
+               uint64_t seed) {
+    const auto start = std::chrono::steady_clock::now();
     Played p;
-    // Checked before the workers start: a failure here cannot happen but would show.
-    if (!tuning.empty() && !engine.Use<MatchTuning>().Load(tuning).empty()) return p;
-    if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
-    const BotRunResult run = RunBotHeadless(
-        engine,
-        BotOptions{.seed = seed, .skill = o.botSkill, .matches = 1, .maxRevives = o.botRevives},
-        kMatchLoopSeconds);
-    if (!run.records.empty())
-        p.record = run.records.front();
-    else
-        p.record = run.unfinished;
-    p.gameSeconds = run.gameSeconds;
-    p.wallSeconds = run.wallSeconds;
-    p.cpuSeconds = run.cpuSeconds;
+    {
+        GameEngineDesc desc;
+        desc.assetDir = shared.assetDir;
+        desc.echoLog = false;
+        desc.simulatedHost = true;
+        desc.seed = seed;
+        GameEngine game(desc);
+        Engine& engine = game.engine();
+        engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
+        engine.Use<SkeletonLibrary>().Adopt(shared.skeletons);
+        // Checked before the workers start: a failure here cannot happen but would show.
+        if (!tuning.empty() && !engine.Use<MatchTuning>().Load(tuning).empty()) return p;
+        if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
+        const BotRunResult run = RunBotHeadless(
+            engine,
+            BotOptions{.seed = seed, .skill = o.botSkill, .matches = 1, .maxRevives = o.botRevives},
+            kMatchLoopSeconds);
+        if (!run.records.empty())
+            p.record = run.records.front();
+        else
+            p.record = run.unfinished;
+        p.gameSeconds = run.gameSeconds;
+        p.wallSeconds = run.wallSeconds;
+        p.cpuSeconds = run.cpuSeconds;
+    }
+    // Making the engine and the scene, and taking them down.
+    p.setupSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
+        p.wallSeconds;
     return p;
 }
 
 // Plays match `i` and writes "<index> <game seconds> <wall seconds> <record JSON>" to `out`
 // (an empty record: "-").
-void Work(const AppOptions& o, const std::string& assetDir, const std::string& tuning,
-          uint64_t firstSeed, int i, int out) {
-    const Played p = PlayOne(o, assetDir, tuning, firstSeed + static_cast<uint64_t>(i));
+void Work(const Shared& shared, const AppOptions& o, const std::string& tuning, uint64_t firstSeed,
+          int i, int out) {
+    const Played p = PlayOne(shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
     char head[96];
-    std::snprintf(head, sizeof head, "%d %.6f %.6f %.6f ", i, p.gameSeconds, p.wallSeconds,
-                  p.cpuSeconds);
+    std::snprintf(head, sizeof head, "%d %.6f %.6f %.6f %.6f ", i, p.gameSeconds, p.wallSeconds,
+                  p.cpuSeconds, p.setupSeconds);
     std::string line = head;
     line += p.record ? p.record->ToJson() : "-";
     line += '\n';
@@ -96,11 +124,12 @@ void DrawProgress(int done, int total, double seconds) {
 struct Batch {
     std::vector<std::optional<MatchRecord>> records;
     double gameSeconds = 0, matchWallSeconds = 0, matchCpuSeconds = 0, wallSeconds = 0;
+    double setupSeconds = 0;
 };
 
 // Plays every match on `jobs` threads, one engine at a time on each (the game keeps its state
 // per engine), and gathers the records in seed order.
-std::optional<Batch> PlayOnThreads(const AppOptions& o, const std::string& assetDir,
+std::optional<Batch> PlayOnThreads(const Shared& shared, const AppOptions& o,
                                    const std::string& tuning, uint64_t firstSeed, int jobs,
                                    const std::string& label) {
     const int matches = o.matches;
@@ -116,7 +145,7 @@ std::optional<Batch> PlayOnThreads(const AppOptions& o, const std::string& asset
         workers.emplace_back([&] {
             for (int i; (i = next.fetch_add(1)) < matches;) {
                 played[static_cast<size_t>(i)] =
-                    PlayOne(o, assetDir, tuning, firstSeed + static_cast<uint64_t>(i));
+                    PlayOne(shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
                 done.fetch_add(1);
             }
         });
@@ -138,13 +167,14 @@ std::optional<Batch> PlayOnThreads(const AppOptions& o, const std::string& asset
         batch.gameSeconds += p.gameSeconds;
         batch.matchWallSeconds += p.wallSeconds;
         batch.matchCpuSeconds += p.cpuSeconds;
+        batch.setupSeconds += p.setupSeconds;
     }
     return batch;
 }
 
 // Plays every match in a process of its own, at most `jobs` at a time, and gathers the records
 // in seed order: slower to start, but a match that crashes takes only its own process down.
-std::optional<Batch> PlayOnProcesses(const AppOptions& o, const std::string& assetDir,
+std::optional<Batch> PlayOnProcesses(const Shared& shared, const AppOptions& o,
                                      const std::string& tuning, uint64_t firstSeed, int jobs,
                                      const std::string& label) {
     const int matches = o.matches;
@@ -189,7 +219,7 @@ std::optional<Batch> PlayOnProcesses(const AppOptions& o, const std::string& ass
             if (pid == 0) {
                 close(fds[0]);
                 for (const Worker& w : workers) close(w.fd);
-                Work(o, assetDir, tuning, firstSeed, next, fds[1]);
+                Work(shared, o, tuning, firstSeed, next, fds[1]);
                 close(fds[1]);
                 _exit(0);
             }
@@ -217,17 +247,18 @@ std::optional<Batch> PlayOnProcesses(const AppOptions& o, const std::string& ass
             int status = 0;
             waitpid(w.pid, &status, 0);
             int index = -1, used = 0;
-            double game = 0, wall = 0, cpu = 0;
+            double game = 0, wall = 0, cpu = 0, setup = 0;
             MatchRecord r;
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                std::sscanf(w.pending.c_str(), "%d %lf %lf %lf %n", &index, &game, &wall, &cpu,
-                            &used) >= 4 &&
+                std::sscanf(w.pending.c_str(), "%d %lf %lf %lf %lf %n", &index, &game, &wall, &cpu,
+                            &setup, &used) >= 5 &&
                 index >= 0 && index < matches) {
                 if (MatchRecord::FromJson(w.pending.substr(static_cast<size_t>(used)), r))
                     batch.records[static_cast<size_t>(index)] = r;
                 batch.gameSeconds += game;
                 batch.matchWallSeconds += wall;
                 batch.matchCpuSeconds += cpu;
+                batch.setupSeconds += setup;
                 ++done;
             } else {
                 std::fprintf(stderr, "\ndevour sim: a match process failed (status %d)\n", status);
@@ -270,11 +301,16 @@ void PrintBatch(const std::string& name, const AppOptions& o, uint64_t firstSeed
         batch.matchWallSeconds > 0 ? batch.gameSeconds / batch.matchWallSeconds : 0;
     std::printf(
         "sim %s: %d matches (seeds %llu..%llu) in %.2f s on %d workers: %.0f matches per minute; "
-        "%d won; one match plays %.0f game s per CPU s of its core (%.0f per wall s) (%s)\n",
+        "%d won; one match plays %.0f game s per CPU s of its core (%.0f per wall s); start-up "
+        "and take-down %.1f ms a match, %.1f%% of its time (%s)\n",
         name.c_str(), o.matches, static_cast<unsigned long long>(firstSeed),
         static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
         batch.wallSeconds, std::min(jobs, o.matches),
         batch.wallSeconds > 0 ? o.matches / batch.wallSeconds * 60 : 0, won, perCore, perMatchWall,
+        o.matches > 0 ? batch.setupSeconds / o.matches * 1000 : 0,
+        batch.setupSeconds + batch.matchWallSeconds > 0
+            ? 100 * batch.setupSeconds / (batch.setupSeconds + batch.matchWallSeconds)
+            : 0,
         o.processes ? "a process per match" : "threads");
 }
 
@@ -305,11 +341,13 @@ int RunSimulation(const AppOptions& o, const std::string& assetDir) {
         configurations.emplace_back(name, text.str());
     }
 
+    // Read once for every match of both configurations (a forked match has its copy).
+    const Shared shared = ReadShared(assetDir);
     BalanceReport report;
     for (const auto& [name, tuning] : configurations) {
         const std::optional<Batch> batch =
-            o.processes ? PlayOnProcesses(o, assetDir, tuning, firstSeed, jobs, "playing " + name)
-                        : PlayOnThreads(o, assetDir, tuning, firstSeed, jobs, "playing " + name);
+            o.processes ? PlayOnProcesses(shared, o, tuning, firstSeed, jobs, "playing " + name)
+                        : PlayOnThreads(shared, o, tuning, firstSeed, jobs, "playing " + name);
         if (!batch) return 1;
         std::vector<MatchRecord> records;
         for (const auto& r : batch->records)

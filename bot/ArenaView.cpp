@@ -97,8 +97,10 @@ bool ArenaView::Refresh() {
         if (!child->activeInHierarchy() || child->destroyPending()) continue;
         const std::string& name = child->name();
         if (name == "Player") {
-            // The player's model is rebuilt at each level: its parts are looked up afresh.
-            Describe(*child, nullptr, player_);
+            // The player's model is rebuilt at each level: its parts are looked up afresh once
+            // the old ones are gone.
+            const bool same = player_.object.get() == child && player_.box && player_.levelText;
+            Describe(*child, same ? &player_ : nullptr, player_);
             hasPlayer_ = true;
             SceneObject* hearts = hearts_.get();
             if (!hearts || !hearts->IsChildOf(*child)) {

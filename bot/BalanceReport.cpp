@@ -14,7 +14,7 @@ namespace devour {
 namespace {
 
 constexpr const char* kColours[] = {"#3b7dd8", "#e0672c", "#3aa35b", "#9b59b6"};
-constexpr int kWidth = 560, kHeight = 280, kLeft = 56, kRight = 16, kTop = 48, kBottom = 50;
+constexpr int kWidth = 560, kHeight = 290, kLeft = 56, kRight = 16, kTop = 48, kBottom = 60;
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -96,12 +96,20 @@ class Svg {
     void XLabel(double x, const std::string& text, const std::string& second = "") {
         out_ << "<text x='" << x << "' y='" << (kHeight - kBottom + 16)
              << "' class='a' text-anchor='middle'>" << Escaped(text) << "</text>";
-        if (!second.empty())
-            out_ << "<text x='" << x << "' y='" << (kHeight - kBottom + 28)
-                 << "' class='n' text-anchor='middle'>" << Escaped(second) << "</text>";
+        // The counts of the configurations ("n=12/30") one under the other: side by side they
+        // run into the next category's.
+        double y = kHeight - kBottom + 27;
+        for (size_t at = 0; at < second.size(); y += 9) {
+            size_t end = second.find('/', at);
+            if (end == std::string::npos) end = second.size();
+            const std::string part = second.substr(at, end - at);
+            out_ << "<text x='" << x << "' y='" << y << "' class='n' text-anchor='middle'>"
+                 << Escaped(part.rfind("n=", 0) == 0 ? part : "n=" + part) << "</text>";
+            at = end + 1;
+        }
     }
     void XTitle(const std::string& text) {
-        out_ << "<text x='" << (kLeft + PlotW() / 2) << "' y='" << (kHeight - 6)
+        out_ << "<text x='" << (kLeft + PlotW() / 2) << "' y='" << (kHeight - 4)
              << "' class='a' text-anchor='middle'>" << Escaped(text) << "</text>";
     }
     // Under the title, so long names never run into it.

@@ -31,6 +31,7 @@ constexpr const char* kPay = "GamePanel/ask/Button";
 constexpr const char* kApples = "GamePanel/appleBox/appleLabel";
 constexpr const char* kClear = "GamePanel/clearImage";
 constexpr const char* kTry = "GamePanel/TryImage";
+constexpr const char* kTrying = "GamePanel/tryCountdownLabel";
 constexpr const char* kWheel = "LuckyDrawPanel";
 constexpr const char* kSpin = "LuckyDrawPanel/SpinButton";
 constexpr const char* kWheelClose = "LuckyDrawPanel/CloseButton";
@@ -45,15 +46,15 @@ constexpr const char* kScoreContinue = "ScorePanel/Panel/Continue";
 constexpr const char* kPause = "PausePanel";
 constexpr const char* kResume = "PausePanel/Panel/ResumeButton";
 
-// Seconds of play between two looks at the clear button in danger.
+// Seconds of play between two looks at the same helper button in danger.
 constexpr double kClearPause = 40;
+// Seconds the player must have before the hit for the video and the helper to come in time.
+constexpr float kTryLead = 0.45f;
+constexpr float kClearLead = 1.0f;
+// Seconds of play a helper press is tried for before the bot gives it up.
+constexpr double kPressSeconds = 1.0;
 // A tap that keeps landing without the screen moving on is given up after this many tries.
 constexpr int kStuckTaps = 4;
-
-Vector2 Normalised(Vector2 v) {
-    const float l = std::sqrt(v.x * v.x + v.y * v.y);
-    return l > 1e-6f ? Vector2{v.x / l, v.y / l} : Vector2{};
-}
 
 }  // namespace
 
@@ -78,8 +79,42 @@ void Bot::Step(FramePhase phase, Engine&) {
     if (phase != FramePhase::Draw) return;
     arena_.Refresh();
     watcher_.Observe();
+    FeelEdges();
     if (done_ || finger_.Step()) return;
     Act();
+}
+
+void Bot::FeelEdges() {
+    if (!arena_.hasPlayer()) return;
+    const SeenThing& me = arena_.player();
+    const float view = arena_.viewHalfHeight();
+    if (me.level != edgesLevel_ || std::fabs(view - edgesView_) > 1e-3f) {
+        edgesLevel_ = me.level;
+        edgesView_ = view;
+        edgeLow_ = {-1e9f, -1e9f};
+        edgeHigh_ = {1e9f, 1e9f};
+        lastFingerMove_ = {};
+    }
+    const Vector2 moved{me.position.x - lastPlayer_.x, me.position.y - lastPlayer_.y};
+    // Only near the view's edges: a stop in the middle is a missed move, not an edge.
+    auto feel = [](float asked, float went, float at, float centre, float half, float& low,
+                   float& high) {
+        if (std::fabs(asked) < 1e-3f || std::fabs(went) >= 0.25f * std::fabs(asked)) return;
+        if (std::fabs(at - centre) < 0.5f * half || (asked > 0) != (at > centre)) return;
+        if (asked > 0)
+            high = std::min(high, at);
+        else
+            low = std::max(low, at);
+    };
+    const Vector2 centre = arena_.viewCentre();
+    const float halfWidth = arena_.screenSize().x / arena_.pixelsPerUnit() * 0.5f;
+    feel(lastFingerMove_.x, moved.x, me.position.x, centre.x, halfWidth, edgeLow_.x, edgeHigh_.x);
+    feel(lastFingerMove_.y, moved.y, me.position.y, centre.y, view, edgeLow_.y, edgeHigh_.y);
+    // Seen beyond a felt edge: that edge was a stumble, not the screen's.
+    edgeLow_ = {std::min(edgeLow_.x, me.position.x), std::min(edgeLow_.y, me.position.y)};
+    edgeHigh_ = {std::max(edgeHigh_.x, me.position.x), std::max(edgeHigh_.y, me.position.y)};
+    lastPlayer_ = me.position;
+    lastFingerMove_ = {};
 }
 
 void Bot::Pause(float seconds) {
@@ -190,6 +225,8 @@ void Bot::AtHome() {
         helperAt_ = random_.Value() < options_.helperChance ? random_.Range(20, 150) : -1;
         nextLook_ = 0;
         nextClear_ = 0;
+        nextTry_ = 0;
+        pressing_ = nullptr;
         danger_ = false;
         want_ = {};
     }
@@ -212,13 +249,35 @@ void Bot::InMatch() {
         const int asked = widgets_.Number(kAskLabel, 1 << 30);
         if (payThisDemand_ && widgets_.Number(kApples, 0) >= asked && Tap(kPay)) return;
     }
-    // A quick player clears the arena when a bigger monster is about to hit, now and then.
-    if (danger_ && watcher_.playSeconds() >= nextClear_ && !watcher_.awaitingResult()) {
-        nextClear_ = watcher_.playSeconds() + kClearPause;
-        if (random_.Value() < options_.clearChance && Tap(kClear)) {
+    // A quick player who sees no way out presses a helper while the video still has time to
+    // play: the trial makes it the biggest monster at once, the clear eats the arena half a
+    // second after; each is looked at once in a while.
+    if (danger_ && !watcher_.awaitingResult() && !widgets_.Shows(kTrying)) {
+        const double now = watcher_.playSeconds();
+        const bool tryReady = now >= nextTry_, clearReady = now >= nextClear_;
+        const float spare = stillHitIn_ < 0 ? 1e9f : stillHitIn_;
+        const char* helper = tryReady && spare > kTryLead       ? kTry
+                             : clearReady && spare > kClearLead ? kClear
+                                                                : nullptr;
+        if (helper) {
+            (helper == kTry ? nextTry_ : nextClear_) = now + kClearPause;
+            if (random_.Value() < options_.clearChance) {
+                pressing_ = helper;
+                pressingUntil_ = now + kPressSeconds;
+            }
+        }
+    }
+    // A helper being pressed: the finger lifts from its drag first, and a screen that came up
+    // meanwhile (an advert waiting for the lift, the pause) is dealt with before the press.
+    if (pressing_) {
+        const int before = finger_.taps();
+        if (Tap(pressing_) && finger_.taps() > before) {
             watcher_.NoteHelper();
+            pressing_ = nullptr;
             return;
         }
+        if (watcher_.playSeconds() < pressingUntil_) return;
+        pressing_ = nullptr;  // the moment has passed
     }
     // A helper button once, at a time drawn at the start (seconds of play).
     if (helperAt_ >= 0 && watcher_.playSeconds() >= helperAt_ && !watcher_.awaitingResult()) {
@@ -233,83 +292,31 @@ void Bot::InMatch() {
 }
 
 void Bot::ChooseDirection() {
-    const SeenThing& me = arena_.player();
     const float h = arena_.viewHalfHeight();
     const float skill = options_.skill;
     const bool wantApples = widgets_.Shows(kAsk) && payThisDemand_;
-
-    // Dangers first: where each bigger monster comes closest within the look-ahead.
-    const float lookAhead = 0.4f + 1.2f * skill;
-    const float aware = (0.45f + 0.9f * skill) * h;
-    const float margin = (0.05f + 0.12f * skill) * h;
-    Vector2 away{};
-    danger_ = false;
-    auto threatened = [&](Vector2 at) {
-        for (const SeenThing& m : arena_.monsters()) {
-            if (m.level <= me.level) continue;
-            if (std::fabs(m.position.x - at.x) <= m.halfSize.x + me.halfSize.x + margin &&
-                std::fabs(m.position.y - at.y) <= m.halfSize.y + me.halfSize.y + margin)
-                return true;
-        }
-        return false;
-    };
-    for (const SeenThing& m : arena_.monsters()) {
-        if (m.level <= me.level) continue;
-        Vector2 rel{me.position.x - m.position.x, me.position.y - m.position.y};
-        if (std::sqrt(rel.x * rel.x + rel.y * rel.y) > aware + m.halfSize.x) continue;
-        const float speed2 = m.velocity.x * m.velocity.x + m.velocity.y * m.velocity.y;
-        float when = 0;
-        if (speed2 > 1e-6f)
-            when =
-                std::clamp((rel.x * m.velocity.x + rel.y * m.velocity.y) / speed2, 0.0f, lookAhead);
-        const Vector2 closest{rel.x - m.velocity.x * when, rel.y - m.velocity.y * when};
-        const float rx = m.halfSize.x + me.halfSize.x + margin;
-        const float ry = m.halfSize.y + me.halfSize.y + margin;
-        const float q = std::max(std::fabs(closest.x) / rx, std::fabs(closest.y) / ry);
-        if (q >= 2) continue;
-        // Lanes run across the screen: leaving one up or down is the quick way out.
-        Vector2 out{closest.x * 0.4f, closest.y};
-        if (std::fabs(out.y) < 1e-3f) out.y = me.position.y >= arena_.viewCentre().y ? -1 : 1;
-        out = Normalised(out);
-        const float push = (2 - q) * (2 + 3 * skill);
-        if (q < 0.8f) danger_ = true;
-        away.x += out.x * push;
-        away.y += out.y * push;
-    }
-
-    // Then the most worthwhile prey within reach: level over distance, apples when wanted.
-    Vector2 goal{};
-    float bestValue = 0;
-    auto consider = [&](const SeenThing& thing, float worth) {
-        const float speed = (0.8f + 2.4f * skill) * h;
-        const float dx0 = thing.position.x - me.position.x, dy0 = thing.position.y - me.position.y;
-        const float reach = std::min(std::sqrt(dx0 * dx0 + dy0 * dy0) / speed, 1.0f);
-        const Vector2 at{thing.position.x + thing.velocity.x * reach,
-                         thing.position.y + thing.velocity.y * reach};
-        if (threatened(at)) return;
-        const float dx = at.x - me.position.x, dy = at.y - me.position.y;
-        const float value = worth / (std::sqrt(dx * dx + dy * dy) + 0.3f * h);
-        if (value > bestValue) bestValue = value, goal = Normalised({dx, dy});
-    };
-    for (const SeenThing& m : arena_.monsters())
-        if (m.level <= me.level) consider(m, static_cast<float>(m.level));
-    for (const SeenThing& a : arena_.apples()) consider(a, wantApples ? 3.0f * me.level : 0.6f);
-
-    // Away from the screen's edges, where a lane cannot be left.
-    const Vector2 centre = arena_.viewCentre();
-    const float halfW = arena_.screenSize().x / arena_.pixelsPerUnit() * 0.5f;
-    Vector2 inward{};
-    const float ex = (me.position.x - centre.x) / std::max(halfW, 1e-3f);
-    const float ey = (me.position.y - centre.y) / std::max(h, 1e-3f);
-    if (std::fabs(ex) > 0.55f) inward.x = -ex * 2;
-    if (std::fabs(ey) > 0.55f) inward.y = -ey * 2;
-
-    Vector2 want{goal.x + away.x + inward.x, goal.y + away.y + inward.y};
+    PlanSettings plan;
+    plan.speed = FingerSpeed();
+    plan.horizon = 0.4f + 1.2f * skill;
+    plan.margin = (0.02f + 0.08f * skill) * h;
+    // A weaker player weighs fewer ways out.
+    plan.directions = 6 + static_cast<int>(10 * skill);
+    plan.appleWorth = wantApples ? 3.0f * static_cast<float>(arena_.player().level) : 1.0f;
+    plan.low = edgeLow_;
+    plan.high = edgeHigh_;
+    const PlannedMove move = planner_.Choose(PlanView::Of(arena_), plan);
+    danger_ = move.hitIn >= 0 && move.hitIn < 1.2f;
+    stillHitIn_ = move.stillHitIn;
+    pace_ = move.pace;
     // A weaker hand wanders: the direction turns by up to this much either way.
     const float noise = (1 - skill) * 1.4f * random_.Range(-1, 1);
     const float c = std::cos(noise), s = std::sin(noise);
-    want = {want.x * c - want.y * s, want.x * s + want.y * c};
-    want_ = Normalised(want);
+    want_ = {move.direction.x * c - move.direction.y * s,
+             move.direction.x * s + move.direction.y * c};
+}
+
+float Bot::FingerSpeed() const {
+    return (0.8f + 2.4f * options_.skill) * arena_.viewHalfHeight();
 }
 
 void Bot::Steer() {
@@ -322,7 +329,7 @@ void Bot::Steer() {
     }
     if (gameTime >= nextLook_) {
         ChooseDirection();
-        const float reaction = 0.05f + 0.45f * (1 - options_.skill);
+        const float reaction = 0.1f + 0.4f * (1 - options_.skill);
         nextLook_ = gameTime + reaction * (0.75f + 0.5f * random_.Value());
     }
     const Vector2 screen = arena_.screenSize();
@@ -339,8 +346,7 @@ void Bot::Steer() {
         }
         return;
     }
-    const float speed = (0.8f + 2.4f * options_.skill) * arena_.viewHalfHeight();
-    const float step = speed * engine_.time().deltaTime * arena_.pixelsPerUnit();
+    const float step = FingerSpeed() * pace_ * engine_.time().deltaTime * arena_.pixelsPerUnit();
     const Vector2 at = finger_.position();
     const Vector2 next{at.x + want_.x * step, at.y + want_.y * step};
     // The finger lifts before it leaves the middle of the screen, and presses again there.
@@ -350,6 +356,8 @@ void Bot::Steer() {
         return;
     }
     finger_.MoveTo(next);
+    const float ppu = arena_.pixelsPerUnit();
+    lastFingerMove_ = {(next.x - at.x) / ppu, (next.y - at.y) / ppu};
 }
 
 }  // namespace devour

@@ -21,6 +21,7 @@
 #include "bot/Finger.h"
 #include "bot/MatchRecord.h"
 #include "bot/MatchWatcher.h"
+#include "bot/PathPlanner.h"
 #include "bot/WidgetLookup.h"
 #include "runtime/EngineSystem.h"
 #include "runtime/Random.h"
@@ -51,6 +52,10 @@ class Bot : public EngineSystem {
     void InMatch();
     void Steer();
     void ChooseDirection();
+    // Notes where the player stopped although the finger moved on: an edge it cannot pass.
+    void FeelEdges();
+    // World units a second the finger moves at full pace.
+    float FingerSpeed() const;
     // Taps the widget if a finger can reach it; counts repeats of the same tap.
     bool Tap(const std::string& path);
     // Waits as a player does before the next tap: longer for weaker players.
@@ -63,6 +68,7 @@ class Bot : public EngineSystem {
     WidgetLookup widgets_;
     ArenaView arena_;
     MatchWatcher watcher_;
+    PathPlanner planner_;
 
     std::vector<MatchRecord> records_;
     std::optional<MatchRecord> finishing_;  // left the score screen, not home yet
@@ -81,9 +87,19 @@ class Bot : public EngineSystem {
     int demandsSeen_ = 0;
     bool payThisDemand_ = false;
     double nextLook_ = 0;
-    double nextClear_ = 0;  // play seconds before which the clear button is not tried
-    bool danger_ = false;   // a bigger monster is about to hit
+    double nextClear_ = 0;            // play seconds before which the clear button is not tried
+    double nextTry_ = 0;              // likewise for the trial
+    const char* pressing_ = nullptr;  // the helper button being pressed, if any
+    double pressingUntil_ = 0;        // play seconds at which that press is given up
+    bool danger_ = false;             // a bigger monster is about to hit whatever the bot does
+    float stillHitIn_ = -1;           // seconds to that hit when standing still (below 0: none)
     Vector2 want_;
+    float pace_ = 1;
+    // The edges felt (see FeelEdges), for the player's current size and view.
+    Vector2 edgeLow_, edgeHigh_;
+    int edgesLevel_ = -1;
+    float edgesView_ = 0;
+    Vector2 lastPlayer_, lastFingerMove_;  // world units
 };
 
 }  // namespace devour

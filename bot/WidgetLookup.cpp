@@ -13,15 +13,9 @@ namespace devour {
 namespace {
 
 constexpr uint64_t kRetryFrames = 10;
-
-// Depth first, active objects before inactive ones of the same name.
-SceneObject* FindNamed(SceneObject& at, std::string_view name, bool wantActive) {
-    if (at.name() == name && (!wantActive || at.activeInHierarchy()) && !at.destroyPending())
-        return &at;
-    for (int i = 0; i < at.childCount(); ++i)
-        if (SceneObject* hit = FindNamed(*at.GetChild(i), name, wantActive)) return hit;
-    return nullptr;
-}
+// The arena's monsters and apples are most of the scene and hold no screen: a search for a
+// screen does not go through them.
+constexpr std::string_view kArena = "DevouringController";
 
 }  // namespace
 
@@ -43,21 +37,61 @@ SceneObject* WidgetLookup::Find(const std::string& path) {
     if (auto it = missing_.find(path); it != missing_.end() && frame < it->second) return nullptr;
     const size_t slash = path.find('/');
     const std::string_view head = std::string_view(path).substr(0, slash);
+    size_t h = 0;
+    while (h < heads_.size() && heads_[h] != head) ++h;
+    if (sweptFrame_ != frame || h == heads_.size()) {
+        Sweep(frame, head);
+        h = 0;
+        while (heads_[h] != head) ++h;
+    }
+    // As a search of each root for the first object of that name would find it: the first
+    // shown one, else the first at all.
+    const size_t roots = engine_.scene().roots().size();
     SceneObject* hit = nullptr;
-    for (bool wantActive : {true, false}) {
-        for (SceneObject* root : engine_.scene().roots()) {
-            SceneObject* top = FindNamed(*root, head, wantActive);
+    for (size_t pass = 0; pass < 2 && !hit; ++pass) {
+        for (size_t r = 0; r < roots && !hit; ++r) {
+            SceneObject* top = firsts_[(h * roots + r) * 2 + pass].get();
             if (!top) continue;
             hit = slash == std::string::npos ? top : top->Find(path.substr(slash + 1));
-            if (hit) break;
         }
-        if (hit) break;
     }
     if (hit)
         found_[path] = ObjectRef(hit);
     else
-        missing_[path] = frame + kRetryFrames;
+        // On the same frames for every path missing, so that one walk looks for them all.
+        missing_[path] = frame - frame % kRetryFrames + kRetryFrames;
     return hit;
+}
+
+void WidgetLookup::Sweep(uint64_t frame, std::string_view head) {
+    // Every name looked for again now, found in one walk of the scene. The names' strings are
+    // kept from sweep to sweep, so that a sweep allocates nothing once they are known.
+    size_t count = 0;
+    auto add = [this, &count](std::string_view name) {
+        for (size_t k = 0; k < count; ++k)
+            if (heads_[k] == name) return;
+        if (count == heads_.size()) heads_.emplace_back();
+        heads_[count++].assign(name);
+    };
+    for (const auto& [path, retry] : missing_)
+        if (frame >= retry) add(std::string_view(path).substr(0, path.find('/')));
+    add(head);
+    heads_.resize(count);
+    const std::vector<SceneObject*>& roots = engine_.scene().roots();
+    firsts_.assign(heads_.size() * roots.size() * 2, ObjectRef());
+    for (size_t r = 0; r < roots.size(); ++r) Walk(*roots[r], r, roots.size());
+    sweptFrame_ = frame;
+}
+
+void WidgetLookup::Walk(SceneObject& at, size_t root, size_t roots) {
+    for (size_t h = 0; h < heads_.size(); ++h) {
+        if (at.name() != heads_[h] || at.destroyPending()) continue;
+        ObjectRef* first = &firsts_[(h * roots + root) * 2];
+        if (!first[0] && at.activeInHierarchy()) first[0] = ObjectRef(&at);
+        if (!first[1]) first[1] = ObjectRef(&at);
+    }
+    if (at.name() == kArena) return;
+    for (int i = 0; i < at.childCount(); ++i) Walk(*at.GetChild(i), root, roots);
 }
 
 bool WidgetLookup::Shows(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/Ref.h"
 #include "runtime/Vector3.h"
@@ -20,8 +21,8 @@ class WidgetLookup {
   public:
     explicit WidgetLookup(Engine& engine) : engine_(engine) {}
 
-    // The object at `path` (its first name searched through the whole scene, the rest below
-    // it), or null. Lookups are remembered while the object lives.
+    // The object at `path` (its first name searched through the whole scene but the arena, the
+    // rest below it), or null. Lookups are remembered while the object lives.
     SceneObject* Find(const std::string& path);
     // Whether the object at `path` is active with all its parents.
     bool Shows(const std::string& path);
@@ -37,12 +38,21 @@ class WidgetLookup {
     static int FirstNumber(std::string_view text, int fallback);
 
   private:
+    // Finds the first object named after each path due for a look, and `head`, in each root.
+    void Sweep(uint64_t frame, std::string_view head);
+    void Walk(SceneObject& at, size_t root, size_t roots);
+
     Engine& engine_;
     std::unordered_map<std::string, ObjectRef> found_;
     // Paths not found, with the frame before which they are not looked for again: screens are
     // made when first shown, and a search of the whole scene every frame would cost more than
     // the game.
     std::unordered_map<std::string, uint64_t> missing_;
+    // The last sweep: its frame, the names it looked for and, per name and root, the first
+    // shown object and the first at all.
+    uint64_t sweptFrame_ = ~0ull;
+    std::vector<std::string> heads_;
+    std::vector<ObjectRef> firsts_;
 };
 
 }  // namespace devour

@@ -57,6 +57,12 @@ bool IsPlaying() {
     return gm && gm->State == GameState::Playing;
 }
 
+// A rewarded video pauses the match while it plays: its reward still belongs to the match.
+bool MatchGoesOn() {
+    GameManager* gm = GameManager::Instance();
+    return gm && (gm->State == GameState::Playing || gm->State == GameState::Pause);
+}
+
 }  // namespace
 
 GamePanel* GamePanel::Instance() {
@@ -335,7 +341,7 @@ void GamePanel::onClickClear() {
     VideoManager::Instance().ShowVideo([self] {
         if (!self) return;
         MatchServices::PlaySound(self->engine(), MusicNames::SOUND_BUTTON_CLICK, kClickVolume);
-        if (!IsPlaying()) return;
+        if (!MatchGoesOn()) return;
         MatchServices::PlaySound(self->engine(), MusicNames::SOUND_YUNSHI, kClickVolume);
         self->PlayYunshi();
         if (DevouringController* director = DevouringController::Instance()) director->Clear();
@@ -347,7 +353,7 @@ void GamePanel::onClickTry() {
     VideoManager::Instance().ShowVideo([self] {
         if (!self) return;
         MatchServices::PlaySound(self->engine(), MusicNames::SOUND_BUTTON_CLICK, kClickVolume);
-        if (!IsPlaying()) return;
+        if (!MatchGoesOn()) return;
         self->engine().log().Info("GamePanel: trying the top monster");
         if (self->tryCountdownLabel) self->tryCountdownLabel->object().SetActive(true);
         if (PlayerControl* player = PlayerControl::Instance()) player->TryMax();

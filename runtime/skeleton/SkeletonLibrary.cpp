@@ -33,4 +33,16 @@ void SkeletonLibrary::Add(std::string_view name, SkeletonData data) {
     cache_[std::string(name)] = std::make_shared<const SkeletonData>(std::move(data));
 }
 
+SkeletonLibrary::Shared SkeletonLibrary::Snapshot() const {
+    Shared all;
+    all.reserve(cache_.size());
+    for (const auto& [name, data] : cache_) all.emplace_back(name, data);
+    return all;
+}
+
+void SkeletonLibrary::Adopt(const Shared& skeletons) {
+    for (const auto& [name, data] : skeletons)
+        if (data) cache_.emplace(name, data);
+}
+
 }  // namespace devour

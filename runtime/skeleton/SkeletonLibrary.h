@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/EngineSystem.h"
 #include "runtime/skeleton/SkeletonData.h"
@@ -32,6 +34,13 @@ class SkeletonLibrary : public EngineSystem {
     // Puts a skeleton in the cache under `name` (tests, generated data).
     void Add(std::string_view name, SkeletonData data);
     void Clear() { cache_.clear(); }
+
+    // The skeletons read so far, for another engine's library: they are immutable, so engines
+    // on other threads may share them as long as this list lives.
+    using Shared = std::vector<std::pair<std::string, std::shared_ptr<const SkeletonData>>>;
+    Shared Snapshot() const;
+    // Takes skeletons another library read, so that none of them is read again here.
+    void Adopt(const Shared& skeletons);
 
   private:
     Engine* engine_;  // the owner; systems live as long as their engine

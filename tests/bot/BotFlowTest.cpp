@@ -110,7 +110,8 @@ TEST(BotFlowTest, LossWithGiveUpLeavesThroughTheScoreScreen) {
 }
 
 TEST(BotFlowTest, LossWithReviveWatchesTheVideoAndPlaysOn) {
-    const Played p = Play(3, BotOptions{.maxRevives = 1, .spinChance = 0});
+    // A weak player, so that the match ends in a loss after the revive.
+    const Played p = Play(3, BotOptions{.skill = 0.3f, .maxRevives = 1, .spinChance = 0});
     ASSERT_EQ(p.run.records.size(), 1u);
     const MatchRecord& m = p.run.records[0];
     EXPECT_EQ(m.outcome, "loss");
@@ -205,7 +206,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "869edf1ccfec6ed6");
+    EXPECT_EQ(p.run.digest, "8bb7e3212d42264b");
 }
 
 }  // namespace

@@ -381,6 +381,20 @@ TEST_F(HudTest, AHurtDuringAFlashRestartsItFromTransparent) {
     EXPECT_FLOAT_EQ(0, flash.color.a);
 }
 
+// A rewarded video pauses the match while it plays; its reward comes all the same.
+TEST_F(HudTest, HelperRewardsOfAVideoThatPausedTheMatchAreGiven) {
+    StartPlaying();
+    Run(1.0f);  // past the bridge's one-second spacing of videos since the launch
+    GameManager::Instance()->State = GameState::Pause;
+    hud->onClickTry();
+    EXPECT_GT(player->tryTime, 0);
+    EXPECT_EQ(player->level, PlayerControl::kMaxLevel);
+    Run(1.0f);  // the next video a second later
+    GameManager::Instance()->State = GameState::Pause;
+    hud->onClickClear();
+    EXPECT_TRUE(hud->clearEffect->activeSelf());
+}
+
 TEST_F(HudTest, AClearRewardAfterTheMatchOnlyClicks) {
     StartPlaying();
     GameManager::Instance()->State = GameState::Finish;

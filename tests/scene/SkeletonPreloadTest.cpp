@@ -36,5 +36,32 @@ TEST(SkeletonPreloadTest, EverySkeletonOfAMatchIsReadWhileTheSceneIsBuilt) {
     }
 }
 
+// The simulator reads the skeletons once and hands them to the engine of every match: that
+// engine reads no skeleton file, and shows the very same data.
+TEST(SkeletonPreloadTest, AnEngineGivenTheSkeletonsReadsNone) {
+    const char* dir = std::getenv("DEVOUR_TEST_ASSETS");
+    if (!dir || !std::filesystem::exists(std::filesystem::path(dir) / "skeleton"))
+        GTEST_SKIP() << "generated assets not built (configure with DEVOUR_BUILD_ASSETS=ON)";
+    Engine first;
+    first.log().SetEcho(false);
+    first.Use<SkeletonLibrary>().SetAssetFolder(dir);
+    ASSERT_TRUE(BuildGameScene(first, GameSceneDesc{.start = "home"}));
+    const SkeletonLibrary::Shared shared = first.Use<SkeletonLibrary>().Snapshot();
+    ASSERT_FALSE(shared.empty());
+
+    Engine second;
+    second.log().SetEcho(false);
+    second.log().SetCapture(true);
+    auto& skeletons = second.Use<SkeletonLibrary>();
+    skeletons.SetAssetFolder("no-such-folder");  // a file read here would be missing
+    skeletons.Adopt(shared);
+    ASSERT_TRUE(BuildGameScene(second, GameSceneDesc{.start = "home"}));
+    for (const auto& [name, data] : shared) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(skeletons.Get(name), data);
+    }
+    EXPECT_EQ(second.log().CountOf("skeleton file not found"), 0);
+}
+
 }  // namespace
 }  // namespace devour
