@@ -21,7 +21,9 @@
 namespace devour {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class RectTransform;
 class SceneObject;
 
 // One graphic of a canvas in drawing order, with what its ancestors make of it.
@@ -80,12 +82,30 @@ class UIEventSystem : public EngineSystem, public Overlay {
     void UpdateHover(PointerState& s, SceneObject* hit);
     PointerState* StateFor(int fingerId, bool create);
 
+    // A graphic the pointer may hit, with the canvas groups above it (nearest first).
+    struct PointerTarget {
+        Graphic* graphic;
+        const RectTransform* rect;
+        uint32_t canvas;                  // index in targetCanvases_
+        uint32_t groupsBegin, groupsEnd;  // in targetGroups_
+    };
+    void GatherTargets(SceneObject& o, uint32_t canvas);
+    bool Blocks(const PointerTarget& t) const;
+
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
     std::vector<UIGraphicEntry> drawn_;  // what the frame being drawn shows
     std::array<PointerState, Input::kMaxTouches> pointers_{};
     bool canvasesDirty_ = true;
+    // The pointer targets of the sorted canvases, topmost first, as of the scene's structure
+    // version targetsVersion_ (RaycastTop gathers them again when the tree changed).
+    std::vector<PointerTarget> targets_;
+    std::vector<CanvasGroup*> targetGroups_;
+    std::vector<CanvasGroup*> groupStack_;
+    std::vector<Canvas*> targetCanvases_;
+    uint64_t targetsVersion_ = 0;
+    bool targetsKnown_ = false;
     uint64_t laidOutVersion_ = 0;  // the scene's layout version after the last layout
     bool laidOut_ = false;
 };
