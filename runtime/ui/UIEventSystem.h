@@ -1,6 +1,10 @@
 #pragma once
 // The UI pass: lays out every canvas and turns touches into pointer events.
 //
+// It costs little when nothing changed: trees are laid out only when the scene's layout version
+// moved, the raycast's targets are gathered again only when its structure version moved, and
+// button tints are worked out only before a frame is drawn.
+//
 // Runs in FramePhase::Input, after the touches of the frame are known. For every touch it finds
 // the topmost raycast target under it (canvases by sortingOrder, within a canvas the last drawn
 // first) and sends down / up / click / exit / begin drag / drag / end drag to the nearest
