@@ -57,6 +57,7 @@ Component* Scene::ComponentAt(uint32_t index, uint32_t generation) const {
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    MarkStructureChanged();
     uint32_t slot;
     if (!freeObjects_.empty()) {
         slot = freeObjects_.back();
@@ -182,6 +183,7 @@ size_t Scene::After(StepList which, uint64_t order) const {
 }
 
 void Scene::ListEnabled(const Component& c) {
+    MarkStructureChanged();
     const bool wanted[kStepListCount] = {
         true,
         !c.started_,
@@ -203,6 +205,7 @@ void Scene::ListEnabled(const Component& c) {
 }
 
 void Scene::UnlistDisabled(const Component& c) {
+    MarkStructureChanged();
     for (size_t i = 0; i < kStepListCount; ++i) DropFromList(static_cast<StepList>(i), c);
 }
 
@@ -217,12 +220,14 @@ void Scene::DropFromList(StepList which, const Component& c) {
 void Scene::RequestDestroy(SceneObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
+    MarkStructureChanged();
     destroyQueue_.push_back(ObjectRef(object));
 }
 
 void Scene::RequestDestroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    MarkStructureChanged();
     componentDestroyQueue_.push_back(ComponentRef(&component));
     ++layoutVersion_;  // lookups stop finding it now
 }
@@ -256,6 +261,7 @@ void Scene::FlushDestroyed() {
 
 void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
     Component& c = *owner.components_[index];
+    MarkStructureChanged();
     Engine::CurrentScope scope(*engine_);  // its last steps and destructor run in its engine
     c.Deactivate();
     if (c.created_ && !c.destroyed_) {
@@ -287,6 +293,7 @@ void Scene::DestroyNow(SceneObject& object) {
 }
 
 void Scene::FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares) {
+    MarkStructureChanged();
     // Children last to first, then the object: taken back from the end, the objects come in
     // the order a template creates them.
     while (!object.children_.empty()) FreeTree(*object.children_.back(), spares);

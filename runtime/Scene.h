@@ -114,6 +114,11 @@ class Scene {
     // the UI pass lays out and rectangles work out their sizes only when this moved.
     uint64_t layoutVersion() const { return layoutVersion_; }
     void MarkLayoutChanged() { ++layoutVersion_; }
+    // Counts changes of the tree's shape and state: objects made, moved, reordered, shown,
+    // hidden or destroyed, components added, enabled, disabled or destroyed. What a walk of the
+    // tree gathered stays true while this does not move (the UI's pointer targets).
+    uint64_t structureVersion() const { return structureVersion_; }
+    void MarkStructureChanged() { ++structureVersion_; }
     ComponentKinds& componentKinds() { return kinds_; }
     ComponentMemory& componentMemory() { return memory_; }
 
@@ -173,6 +178,7 @@ class Scene {
     uint64_t nextOrder_ = 1;
     uint64_t listInsertions_ = 0;
     uint64_t layoutVersion_ = 0;
+    uint64_t structureVersion_ = 0;
     int liveObjects_ = 0;
     int liveComponents_ = 0;
 };

@@ -38,6 +38,7 @@ Engine& SceneObject::engine() const {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    scene_->MarkStructureChanged();
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     const bool effective = parentActive && active;
     if (effective != activeInHierarchy_) PropagateActivity(effective);
@@ -45,6 +46,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::PropagateActivity(bool active) {
     activeInHierarchy_ = active;
+    scene_->MarkStructureChanged();
     // Components and children may be added or deactivated by the callbacks: walk by index and
     // re-check the state at every step.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -68,6 +70,7 @@ void SceneObject::Attach(OwnedComponent component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    scene_->MarkStructureChanged();
     scene_->RegisterComponent(c);
     if (activeInHierarchy_) c.Activate();
 }
@@ -87,6 +90,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     else
         scene_->roots_.push_back(this);
     transform_.Invalidate();
+    scene_->MarkStructureChanged();
     scene_->MarkLayoutChanged();  // a UI subtree may have come under another rectangle
     if (keepWorldPosition) {
         transform_.SetPosition(worldPos);
@@ -102,6 +106,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
 
 void SceneObject::RemoveChild(SceneObject* child) {
     std::erase(children_, child);
+    scene_->MarkStructureChanged();
 }
 
 SceneObject* SceneObject::GetChild(int index) const {
@@ -118,6 +123,7 @@ int SceneObject::GetSiblingIndex() const {
 void SceneObject::SetSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     std::erase(list, this);
+    scene_->MarkStructureChanged();
     const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
 }

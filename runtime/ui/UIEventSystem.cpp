@@ -102,33 +102,6 @@ void Walk(SceneObject& o, Canvas& canvas, float alpha, bool blocks,
     for (int i = 0; i < o.childCount(); ++i) Walk(*o.GetChild(i), canvas, alpha, blocks, out);
 }
 
-// Folds the canvas groups on `o` into what its subtree inherits (as Walk does).
-void ApplyGroups(const SceneObject& o, bool& blocks) {
-    for (int i = 0; i < o.componentCount(); ++i) {
-        auto* g = ComponentCast<CanvasGroup>(o.GetComponentAt(i));
-        if (g && g->isActiveAndEnabled())
-            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-    }
-}
-
-// Walk in reverse: the topmost raycast target of `o`'s subtree containing `p`, trying what draws
-// last first (children after their parent, later siblings and components after earlier ones),
-// so the first hit ends the search.
-SceneObject* TopTargetAt(SceneObject& o, bool blocks, Vector2 p) {
-    if (!o.activeInHierarchy() || o.destroyPending()) return nullptr;
-    ApplyGroups(o, blocks);
-    for (int i = o.childCount() - 1; i >= 0; --i)
-        if (SceneObject* hit = TopTargetAt(*o.GetChild(i), blocks, p)) return hit;
-    if (!blocks) return nullptr;
-    for (int i = o.componentCount() - 1; i >= 0; --i) {
-        auto* g = ComponentCast<Graphic>(o.GetComponentAt(i));
-        if (!g || !g->isActiveAndEnabled() || g->destroyPending() || !g->raycastTarget) continue;
-        const RectTransform* rt = g->rectTransform();
-        if (rt && rt->ContainsWorldPoint(p)) return &o;
-    }
-    return nullptr;
-}
-
 void RefreshButtons(SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     if (auto* b = o.GetComponent<Button>()) b->UpdateTint();
@@ -141,6 +114,10 @@ UIEventSystem::UIEventSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
     sorted_.reserve(16);
     drawn_.reserve(512);
+    targets_.reserve(512);
+    targetGroups_.reserve(512);
+    groupStack_.reserve(16);
+    targetCanvases_.reserve(16);
     engine.Use<OverlaySlot>().overlay = this;
 }
 
@@ -230,22 +207,76 @@ void UIEventSystem::DrawWorldCanvas(Painter& painter, const Canvas& canvas) {
                             e.alpha, painter.pixelsPerWorldUnit() * scale);
 }
 
+// Gathers the pointer targets below `o` in the order a raycast tries them: what draws last
+// first (children after their parent, later siblings and components after earlier ones).
+void UIEventSystem::GatherTargets(SceneObject& o, uint32_t canvas) {
+    if (!o.activeInHierarchy() || o.destroyPending()) return;
+    const size_t groupsAbove = groupStack_.size();
+    for (int i = 0; i < o.componentCount(); ++i)
+        if (auto* g = ComponentCast<CanvasGroup>(o.GetComponentAt(i)); g && g->isActiveAndEnabled())
+            groupStack_.push_back(g);
+    for (int i = o.childCount() - 1; i >= 0; --i) GatherTargets(*o.GetChild(i), canvas);
+    for (int i = o.componentCount() - 1; i >= 0; --i) {
+        auto* g = ComponentCast<Graphic>(o.GetComponentAt(i));
+        if (!g || !g->isActiveAndEnabled() || g->destroyPending()) continue;
+        const RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        const auto begin = static_cast<uint32_t>(targetGroups_.size());
+        targetGroups_.insert(targetGroups_.end(), groupStack_.rbegin(), groupStack_.rend());
+        targets_.push_back({g, rt, canvas, begin, static_cast<uint32_t>(targetGroups_.size())});
+    }
+    groupStack_.resize(groupsAbove);
+}
+
+// Whether the groups above a target let it catch the pointer: nearest first, up to the first
+// that ignores its parents (the same as folding them from the top).
+bool UIEventSystem::Blocks(const PointerTarget& t) const {
+    for (uint32_t i = t.groupsBegin; i < t.groupsEnd; ++i) {
+        const CanvasGroup& g = *targetGroups_[i];
+        if (!g.blocksRaycasts) return false;
+        if (g.ignoreParentGroups) return true;
+    }
+    return true;
+}
+
 SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
     const std::vector<Canvas*>& canvases = SortedCanvases();
+    const uint64_t version = engine_.scene().structureVersion();
+    // The tree's shape and states are gathered again only when they changed; the targets'
+    // flags, groups' flags, places and sizes are read live below.
+    if (!targetsKnown_ || version != targetsVersion_ || canvases != targetCanvases_) {
+        targets_.clear();
+        targetGroups_.clear();
+        groupStack_.clear();
+        targetCanvases_ = canvases;
+        for (size_t k = canvases.size(); k-- > 0;)
+            GatherTargets(canvases[k]->object(), static_cast<uint32_t>(k));
+        targetsVersion_ = version;
+        targetsKnown_ = true;
+    }
     Camera* cam = nullptr;
     bool camLooked = false;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Canvas& canvas = **it;
-        Vector2 p = screen;
-        if (canvas.renderMode == CanvasRenderMode::WorldSpace) {
-            if (!camLooked) {
-                cam = Camera::Main(engine_);
-                camLooked = true;
+    uint32_t canvasAt = ~0u;
+    bool canvasSkipped = false;
+    Vector2 p = screen;
+    for (const PointerTarget& t : targets_) {
+        if (t.canvas != canvasAt) {
+            canvasAt = t.canvas;
+            canvasSkipped = false;
+            p = screen;
+            if (targetCanvases_[t.canvas]->renderMode == CanvasRenderMode::WorldSpace) {
+                if (!camLooked) {
+                    cam = Camera::Main(engine_);
+                    camLooked = true;
+                }
+                if (cam)
+                    p = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+                else
+                    canvasSkipped = true;
             }
-            if (!cam) continue;
-            p = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
         }
-        if (SceneObject* hit = TopTargetAt(canvas.object(), true, p)) return hit;
+        if (canvasSkipped || !t.graphic->raycastTarget || !Blocks(t)) continue;
+        if (t.rect->ContainsWorldPoint(p)) return &t.graphic->object();
     }
     return nullptr;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The UI pass: lays out every canvas and turns touches into pointer events.
 //
+// It costs little when nothing changed: trees are laid out only when the scene's layout version
+// moved, the raycast's targets are gathered again only when its structure version moved, and
+// button tints are worked out only before a frame is drawn.
+//
 // Runs in FramePhase::Input, after the touches of the frame are known. For every touch it finds
 // the topmost raycast target under it (canvases by sortingOrder, within a canvas the last drawn
 // first) and sends down / up / click / exit / begin drag / drag / end drag to the nearest
@@ -21,7 +25,9 @@
 namespace devour {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class RectTransform;
 class SceneObject;
 
 // One graphic of a canvas in drawing order, with what its ancestors make of it.
@@ -80,12 +86,30 @@ class UIEventSystem : public EngineSystem, public Overlay {
     void UpdateHover(PointerState& s, SceneObject* hit);
     PointerState* StateFor(int fingerId, bool create);
 
+    // A graphic the pointer may hit, with the canvas groups above it (nearest first).
+    struct PointerTarget {
+        Graphic* graphic;
+        const RectTransform* rect;
+        uint32_t canvas;                  // index in targetCanvases_
+        uint32_t groupsBegin, groupsEnd;  // in targetGroups_
+    };
+    void GatherTargets(SceneObject& o, uint32_t canvas);
+    bool Blocks(const PointerTarget& t) const;
+
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
     std::vector<UIGraphicEntry> drawn_;  // what the frame being drawn shows
     std::array<PointerState, Input::kMaxTouches> pointers_{};
     bool canvasesDirty_ = true;
+    // The pointer targets of the sorted canvases, topmost first, as of the scene's structure
+    // version targetsVersion_ (RaycastTop gathers them again when the tree changed).
+    std::vector<PointerTarget> targets_;
+    std::vector<CanvasGroup*> targetGroups_;
+    std::vector<CanvasGroup*> groupStack_;
+    std::vector<Canvas*> targetCanvases_;
+    uint64_t targetsVersion_ = 0;
+    bool targetsKnown_ = false;
     uint64_t laidOutVersion_ = 0;  // the scene's layout version after the last layout
     bool laidOut_ = false;
 };

@@ -2,6 +2,7 @@
 // buttons gate it, and raw touches still reach the game.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,87 @@ TEST_F(PointerEvents, InactiveAndDestroyedWidgetsTakeNothing) {
     a.AddComponent<Destroyer>();
     Tap({0, 0});
     EXPECT_TRUE(log.empty());
+}
+
+// The raycast keeps what it gathered of the tree between calls: every kind of change made after
+// a raycast is seen by the next one. "Top" lies over "Under" (inside "Group"), both under the
+// point; "Side" is elsewhere.
+TEST_F(PointerEvents, TheRaycastSeesEveryChangeSinceTheLastOne) {
+    struct Parts {
+        Engine& engine;
+        SceneObject& canvas;
+        SceneObject& group;
+        SceneObject& under;
+        SceneObject& top;
+        SceneObject& side;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+        const char* hit;  // "-": nothing
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Parts&) {}, "Top"},
+        {"the top hidden", [](Parts& p) { p.top.SetActive(false); }, "Under"},
+        {"the top's image disabled",
+         [](Parts& p) { p.top.GetComponent<Image>()->SetEnabled(false); }, "Under"},
+        {"the top's image destroyed", [](Parts& p) { p.top.GetComponent<Image>()->Destroy(); },
+         "Under"},
+        {"the top destroyed", [](Parts& p) { p.top.Destroy(); }, "Under"},
+        {"the top no raycast target",
+         [](Parts& p) { p.top.GetComponent<Image>()->raycastTarget = false; }, "Under"},
+        {"the top moved away",
+         [](Parts& p) {
+             p.top.GetComponent<RectTransform>()->SetAnchoredPosition({400, 0});
+         },
+         "Under"},
+        {"the top put first among its siblings", [](Parts& p) { p.top.SetAsFirstSibling(); },
+         "Under"},
+        {"the group lets the pointer through",
+         [](Parts& p) { p.group.AddComponent<CanvasGroup>().blocksRaycasts = false; }, "-"},
+        {"the group's flag turned off later",
+         [](Parts& p) {
+             auto& g = p.group.AddComponent<CanvasGroup>();
+             (void)p.engine.Use<UIEventSystem>().RaycastTop(Screen({0, 0}));
+             g.blocksRaycasts = false;
+         },
+         "-"},
+        {"the group hidden", [](Parts& p) { p.group.SetActive(false); }, "-"},
+        {"the side moved over the point",
+         [](Parts& p) {
+             p.side.SetParent(&p.group, false);
+             p.side.SetAsLastSibling();
+             p.side.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+         },
+         "Side"},
+        {"the canvas hidden", [](Parts& p) { p.canvas.SetActive(false); }, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.log().SetEcho(false);
+        SceneObject& root = e.scene().CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        auto widget = [&e](const char* name, SceneObject& parent, Vector2 at) -> SceneObject& {
+            SceneObject& o = e.scene().CreateObject(name, &parent);
+            o.AddComponent<RectTransform>().Place({0.5f, 0.5f}, at, {200, 200});
+            o.AddComponent<Image>();
+            return o;
+        };
+        SceneObject& group = e.scene().CreateObject("Group", &root);
+        group.AddComponent<RectTransform>().Stretch();
+        SceneObject& under = widget("Under", group, {0, 0});
+        SceneObject& top = widget("Top", group, {0, 0});
+        SceneObject& side = widget("Side", root, {300, 0});
+        e.Frame(1 / 60.0f);
+        UIEventSystem& ui = e.Use<UIEventSystem>();
+        ASSERT_EQ(ui.RaycastTop(Screen({0, 0})), &top);
+        Parts parts{e, root, group, under, top, side};
+        c.change(parts);
+        e.Frame(1 / 60.0f);
+        const SceneObject* hit = ui.RaycastTop(Screen({0, 0}));
+        EXPECT_EQ(hit ? hit->name() : "-", c.hit);
+    }
 }
 
 }  // namespace
