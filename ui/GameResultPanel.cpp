@@ -1,5 +1,7 @@
 #include "ui/GameResultPanel.h"
 
+#include <algorithm>
+
 #include "core/DevouringController.h"
 #include "core/GameManager.h"
 #include "core/MatchPanels.h"
@@ -80,8 +82,9 @@ void GameResultPanel::ShowScores() {
         score = ScorePanel::ParseScore(hud->scoreLabel->text);
     const int best = ScorePanel::LoadHighestScore();
     if (matchScoreLabel) matchScoreLabel->text = std::to_string(score);
-    if (bestScoreLabel) bestScoreLabel->text = std::to_string(best);
     const bool newBest = score > best;
+    // A match that beat the best is the best now, though the score screen stores it.
+    if (bestScoreLabel) bestScoreLabel->text = std::to_string(std::max(best, score));
     if (!newBestBanner) return;
     auto& tweens = engine().Use<TweenManager>();
     tweens.KillByTarget(newBestBanner->transform());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/ui/Button.h"
@@ -171,8 +172,8 @@ TEST_F(GameResultPanelTest, NumbersCountUpWithTheirFormat) {
     Run(0.2f);
 }
 
-// Both layouts show the match's score and the best before it; a match that beat the best gets
-// the stamp and its sound, clear of the native ad card above.
+// Both layouts show the match's score and the best, this match included; a match that beat the
+// best gets the stamp and its sound, clear of the native ad card above.
 TEST_F(GameResultPanelTest, ShowsTheScoreAndTheBestAndANewBestsMoment) {
     struct Case {
         bool win;
@@ -190,7 +191,7 @@ TEST_F(GameResultPanelTest, ShowsTheScoreAndTheBestAndANewBestsMoment) {
         const int sounds = Plays("new_best");
         GameResultPanel& result = End(c.win);
         EXPECT_EQ(result.matchScoreLabel->text, std::to_string(c.score));
-        EXPECT_EQ(result.bestScoreLabel->text, std::to_string(c.stored));
+        EXPECT_EQ(result.bestScoreLabel->text, std::to_string(std::max(c.stored, c.score)));
         EXPECT_EQ(result.newBestBanner->activeSelf(), c.newBest);
         Run(1.2f);
         EXPECT_EQ(Plays("new_best"), sounds + (c.newBest ? 1 : 0));
