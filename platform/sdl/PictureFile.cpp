@@ -1,9 +1,6 @@
 #include "platform/sdl/PictureFile.h"
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -245,34 +242,6 @@ SDL_Surface* PictureFile::Decode(const unsigned char* d, size_t n, int maxSide,
     SDL_FreeSurface(decoded);
     if (!rgba) error = std::string("cannot convert: ") + SDL_GetError();
     return rgba;
-}
-
-SDL_Surface* PictureFile::Load(const std::string& path, int maxSide, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        error = path + " is not a picture file of at most " + std::to_string(kMaxFileBytes >> 20) +
-                " MB";
-        return nullptr;
-    }
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSide,
-                  error);
 }
 
 }  // namespace devour

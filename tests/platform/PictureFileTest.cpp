@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+#include "runtime/assets/FolderAssetSource.h"
 
 using namespace devour;
 
@@ -90,8 +93,12 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
                       ("devour-picture-file-" + std::to_string(::getpid()) + ".png");
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary) << c.bytes;
+        // As the renderer reads a page: the file's bytes through the asset source, decoded.
+        const std::optional<AssetBytes> file = FolderAssetSource().Map(path.string());
+        ASSERT_TRUE(file) << c.what;
         std::string error;
-        SDL_Surface* s = PictureFile::Load(path.string(), PictureFile::kPageMaxSide, error);
+        SDL_Surface* s = PictureFile::Decode(file->bytes().data(), file->size(),
+                                             PictureFile::kPageMaxSide, error);
         if (!c.reason) {
             ASSERT_NE(s, nullptr) << c.what << ": " << error;
             EXPECT_EQ(s->w, c.bytes.starts_with("GIF") ? 1 : 8);
@@ -103,8 +110,7 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
     std::filesystem::remove(path);
-    std::string error;
-    EXPECT_EQ(PictureFile::Load("/proc/self", 64, error), nullptr) << "not a file";
+    EXPECT_FALSE(FolderAssetSource().Map("/proc/self")) << "not a file";
 }
 
 }  // namespace
