@@ -47,6 +47,14 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
                    "Start screen: home, match (the HUD), arena (a match at once) or parade "
                    "(monsters walking across, one leaving after-images)")
         ->check(CLI::IsMember({"home", "match", "arena", "parade"}));
+    app.add_option("--language", o.language,
+                   "Language of the texts: zh or en (default: the phone's, off a phone the "
+                   "desktop's; English when unknown)")
+        ->check(CLI::IsMember({"zh", "en"}));
+    app.add_option("--area", o.area,
+                   "Market of the build: overseas (default) or domestic (Chinese host toasts, "
+                   "the domestic widgets, no timed interstitials)")
+        ->check(CLI::IsMember({"overseas", "domestic"}));
     std::string window;
     auto* windowOpt = app.add_option("--window", window, "Window size WxH (default 540x960)");
     app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG at exit");

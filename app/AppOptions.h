@@ -9,6 +9,15 @@ namespace devour {
 // The longest --seconds taken: about three years of frames still count in a long.
 inline constexpr double kMaxSeconds = 1e8;
 
+#ifndef DEVOUR_DEFAULT_LANGUAGE
+#define DEVOUR_DEFAULT_LANGUAGE ""
+#endif
+#ifndef DEVOUR_DEFAULT_AREA
+#define DEVOUR_DEFAULT_AREA "overseas"
+#endif
+inline constexpr const char* kDefaultLanguage = DEVOUR_DEFAULT_LANGUAGE;
+inline constexpr const char* kDefaultArea = DEVOUR_DEFAULT_AREA;
+
 struct AppOptions {
     bool headless = false;
     std::optional<double> seconds;  // stop after this much game-loop time
@@ -23,6 +32,11 @@ struct AppOptions {
     std::string assetDir;    // empty: next to the executable
     std::string host;        // "none", "simulated"; empty: the default
     bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
+    // "zh", "en"; empty: the host's answer (off a phone the desktop's). The build's default is
+    // the cache setting DEVOUR_LANGUAGE.
+    std::string language = kDefaultLanguage;
+    // The market: "overseas" or "domestic" (cache setting DEVOUR_AREA).
+    std::string area = kDefaultArea;
 
     // The automatic player (bot/Bot.h).
     bool bot = false;

@@ -64,10 +64,24 @@ int ResetProgress(const std::string& dataDir) {
     return 0;
 }
 
+// The desktop's language off a phone: the first of the user's preferred locales, as SDL reads
+// them; English when unknown (no SDL in this build, or no locale set).
+content::Language DesktopLanguage() {
+#if DEVOUR_HAVE_SDL && !defined(__ANDROID__)
+    if (PreferredLanguageCode() == "zh") return content::Language::Chinese;
+#endif
+    return content::Language::English;
+}
+
 // The parade is a show scene of its own; every other choice is a start screen of the game.
 bool BuildScene(Engine& engine, const AppOptions& o) {
     if (o.scene == "parade") return BuildParadeScene(engine);
-    return BuildGameScene(engine, GameSceneDesc{.start = o.scene.c_str()});
+    GameSceneDesc desc{.start = o.scene.c_str(),
+                       .domestic = o.area == "domestic",
+                       .desktopLanguage = DesktopLanguage()};
+    if (o.language == "zh") desc.language = content::Language::Chinese;
+    if (o.language == "en") desc.language = content::Language::English;
+    return BuildGameScene(engine, desc);
 }
 
 BotOptions BotOptionsFrom(const AppOptions& o) {

@@ -30,6 +30,7 @@
 #include "scene/panels/ToastTemplate.h"
 #include "scene/panels/UIRoot.h"
 #include "services/AudioManager.h"
+#include "services/Localization.h"
 #include "services/ObjectPoolManager.h"
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
@@ -67,15 +68,27 @@ DevouringController& BuildDirector(Scene& scene) {
 }
 
 // The bridge to the app's host (ads, native toasts). Its settings are those of this build: the
-// overseas market (English toasts) and the host's entry class.
-void BuildAdBridge(Scene& scene) {
+// market (domestic: Chinese toasts, the more-games page) and the host's entry class.
+void BuildAdBridge(Scene& scene, bool domestic) {
     SceneObject& ad = scene.CreateObject("ADManager");
     ad.SetActive(false);
     ADManager& bridge = ad.AddComponent<ADManager>();
-    bridge.Locale_area = ADManager::gnhw::EN;
+    bridge.Locale_area = domestic ? ADManager::gnhw::CN : ADManager::gnhw::EN;
+    bridge.hasMore = domestic;
     // The pause screen asks for interstitials from the third pause of a run on.
     bridge.startAdtime = 3;
     ad.SetActive(true);
+}
+
+// Settles the language before any screen is built, so every label starts in it.
+void BuildLocalization(Scene& scene, const GameSceneDesc& desc) {
+    SceneObject& holder = scene.CreateObject("Localization");
+    holder.SetActive(false);
+    Localization& localization = holder.AddComponent<Localization>();
+    localization.chosen = desc.language;
+    localization.domestic = desc.domestic;
+    localization.desktop = desc.desktopLanguage;
+    holder.SetActive(true);
 }
 
 void BuildServices(Scene& scene) {
@@ -156,7 +169,8 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     gm.mainCamera = cam.parent();
     BuildDirector(scene);
     BuildServices(scene);
-    BuildAdBridge(scene);
+    BuildAdBridge(scene, desc.domestic);
+    BuildLocalization(scene, desc);
 
     BuildArenaBackground(scene);
     SceneObject& cover = scene.Instantiate(CoverTemplate());

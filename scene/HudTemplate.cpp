@@ -13,6 +13,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
+#include "services/LocalizedText.h"
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
 #include "ui/TomatoThrower.h"
@@ -81,8 +82,9 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     SceneObject& tryCountdownObj =
         Widget(scene, root, "tryCountdownLabel", {0.5f, 1}, {0, -470}, {360, 70});
     Label& tryCountdown = AddLabel(tryCountdownObj, "00:20s", 56);
-    Label& tryLabel = AddLabel(
-        Widget(scene, tryCountdownObj, "tryLabel", {0.5f, 1}, {0, 30}, {360, 60}), "TRY", 40);
+    Label& tryLabel =
+        AddLabel(Widget(scene, tryCountdownObj, "tryLabel", {0.5f, 1}, {0, 30}, {360, 60}), "", 40);
+    tryLabel.object().AddComponent<LocalizedText>(content::TextKey("hud.try"));
 
     // Top: the score on the left, the rank on the right, the experience box below them.
     SceneObject& scoreBox = Widget(scene, root, "score", {0, 1}, {220, -90}, {360, 110});

@@ -23,6 +23,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "services/EventListener.h"
 #include "services/EventType.h"
+#include "services/Localization.h"
 #include "ui/BossWarning.h"
 #include "ui/LuckyDrawPanel.h"
 #include "ui/MeteorStrike.h"
@@ -90,7 +91,7 @@ void GamePanel::OnEnabled() {
 void GamePanel::ShowMonster(int index) {
     if (iconCurrent) iconCurrent->SetSprite(MonsterData::GetMonsterIconPath(index));
     if (iconNext) iconNext->SetSprite(MonsterData::GetMonsterIconPath(index + 1));
-    if (monsterNameLabel) monsterNameLabel->text = MonsterData::GetMonsterName(index);
+    if (monsterNameLabel) monsterNameLabel->text = std::string(Localization::MonsterName(index));
 }
 
 void GamePanel::Reset() {

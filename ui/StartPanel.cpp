@@ -19,6 +19,7 @@
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
+#include "services/Localization.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
 
@@ -123,7 +124,8 @@ void StartPanel::onStartClick() {
     PlayClick();
     if (starting_) return;
     if (!energyManager || !energyManager->StartGame()) {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowMessageToast("Insufficient energy");
+        if (UIManager* ui = UIManager::Instance())
+            ui->ShowMessageToast(Localization::Text("toast.no_energy"));
         return;
     }
     SceneObject* holder = EnergyToast ? EnergyToast.get() : nullptr;

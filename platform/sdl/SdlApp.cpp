@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,17 @@ std::string CheckSdlFonts() {
     return std::string("no usable font: neither ") + SdlFonts::kLatinPath + " nor " +
            SdlFonts::kCjkPath + " exists (install the packages fonts-dejavu-core and " +
            "fonts-wqy-microhei)";
+}
+
+std::string PreferredLanguageCode() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return {};
+    std::string code;
+    if (locales[0].language)
+        for (const char* c = locales[0].language; *c; ++c)
+            code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+    SDL_free(locales);
+    return code;
 }
 
 void UseSdlAudio(Engine& engine) {

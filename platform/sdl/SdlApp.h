@@ -36,6 +36,10 @@ bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, 
 // is missing and the packages that bring it.
 std::string CheckSdlFonts();
 
+// The language part of the user's first preferred locale ("zh", "en", ...), lower case; empty
+// when the system names none.
+std::string PreferredLanguageCode();
+
 // Gives the engine's audio system the SDL2_mixer backend. RunSdlWindow opens its device once the
 // first frame is drawn; without a sound device the game runs silent (said once in the log).
 void UseSdlAudio(Engine& engine);

@@ -15,7 +15,9 @@ int Painter::Missing(std::string_view name) {
 }
 
 const TextureInfo* Painter::TextTexture(const std::string& text, const TextStyle& style) {
-    return texts_.Get(backend_, text, style, frame_);
+    TextStyle faced = style;
+    faced.face = textFace_;
+    return texts_.Get(backend_, text, faced, frame_);
 }
 
 void Painter::Want(const SpriteInfo* info) {

@@ -46,8 +46,10 @@ class Painter {
     bool SpriteTexture(const SpriteInfo* info, int& texture, UvRect& uv);
     // Logs a missing sprite (once per name) and returns the checker texture to draw instead.
     int Missing(std::string_view name);
-    // The texture of a text, rendered on first use and kept while in use; null when empty.
+    // The texture of a text in the frame's text face, rendered on first use and kept while in
+    // use; null when empty.
     const TextureInfo* TextTexture(const std::string& text, const TextStyle& style);
+    void SetTextFace(FontFace face) { textFace_ = face; }
 
     void Quad(int texture, const Affine& m, float x0, float y0, float x1, float y1, UvRect uv,
               Color c) {
@@ -67,6 +69,7 @@ class Painter {
     TextTextures& texts_;
     const SpriteAtlas* atlas_;
     uint64_t frame_;
+    FontFace textFace_ = FontFace::Latin;
     Affine worldToOut_;
     float pixelsPerWorldUnit_ = 1;
 };

@@ -28,11 +28,17 @@ struct TextureInfo {
     int height = 0;
 };
 
+// The font family a text is drawn in: the Latin face, or the Chinese face (which has Latin
+// letters too, so a Chinese screen reads in one face). A text with characters its face lacks is
+// drawn in a face that has them.
+enum class FontFace : unsigned char { Latin, Chinese };
+
 struct TextStyle {
     int pixelSize = 32;
     bool bold = false;
     int wrapWidth = 0;    // pixels; 0: one line per newline
     float alignX = 0.5f;  // 0 left, 0.5 centre, 1 right (lines of a wrapped text)
+    FontFace face = FontFace::Latin;
 };
 
 struct ViewportRect {

@@ -84,6 +84,7 @@ void Renderer::ReadAhead(int screenHeight, PixelReader read) {
     batch_.Begin(none, stats);
     textures_.Begin(engine_, none, atlas);
     Painter painter(engine_, none, batch_, textures_, texts_, atlas, frame_);
+    painter.SetTextFace(textFace);
     Overlay* ui = overlay();
     if (ui) ui->PrepareDraw();
     world_.Collect(engine_.scene());
@@ -105,6 +106,7 @@ void Renderer::DrawFrame() {
     stats_ = {};
     batch_.Begin(*backend_, stats_);
     Painter painter(engine_, *backend_, batch_, textures_, texts_, atlas, frame_);
+    painter.SetTextFace(textFace);
 
     const Screen& screen = engine_.Use<Screen>();
     const float W = static_cast<float>(screen.width()), H = static_cast<float>(screen.height());

@@ -58,6 +58,8 @@ class Renderer : public EngineSystem {
 
     // Label texts unused for this many frames are freed.
     int textCacheFrames = 120;
+    // The face every label and world text is drawn in (the language's font).
+    FontFace textFace = FontFace::Latin;
 
   private:
     Overlay* overlay() const;

@@ -17,6 +17,7 @@ const TextureInfo* TextTextures::Get(RenderBackend& backend, const std::string& 
     const auto res2 = std::to_chars(buf, buf + sizeof buf, style.wrapWidth);
     key_.append(buf, res2.ptr);
     key_.push_back(static_cast<char>('0' + static_cast<int>(style.alignX * 2)));
+    key_.push_back(style.face == FontFace::Chinese ? 'c' : 'l');
     auto it = texts_.find(key_);
     if (it == texts_.end()) {
         Entry e;

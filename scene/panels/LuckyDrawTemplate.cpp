@@ -36,7 +36,7 @@ Template LuckyDrawTemplate() {
 
         SceneObject& header = panels::Node(scene, root, "Header", {0, 790}, {620, 130});
         panels::AddImage(header, "UI/common/header", true);
-        panels::AddLabel(scene, header, "Title", "幸运转盘", {0, 4}, {560, 110}, 60);
+        panels::AddText(scene, header, "Title", "wheel.title", {0, 4}, {560, 110}, 60);
 
         SceneObject& frameAnim =
             panels::Node(scene, root, "FrameAnim", kWheelCentre, {kFrame, kFrame});
@@ -64,7 +64,7 @@ Template LuckyDrawTemplate() {
         SceneObject& spin = panels::Node(scene, root, "SpinButton", {0, -450}, {380, 150});
         wheel.confirmButton = panels::AddButton(spin, "UI/wheel/spin_button");
         spin.AddComponent<ADGGType>();  // a spin costs a video
-        panels::AddLabel(scene, spin, "Text", "抽奖", {50, 6}, {220, 100}, 54).raycastTarget =
+        panels::AddText(scene, spin, "Text", "wheel.spin", {50, 6}, {220, 100}, 54).raycastTarget =
             false;
 
         SceneObject& close = panels::Node(scene, root, "CloseButton", {430, 620}, {120, 120});
@@ -73,8 +73,8 @@ Template LuckyDrawTemplate() {
         SceneObject& result = panels::Node(scene, root, "ResultImg", kWheelCentre, {620, 620});
         Image& resultImage = panels::AddImage(result, "UI/wheel/result");
         resultImage.raycastTarget = false;
-        panels::AddLabel(scene, result, "Text", "恭喜", {0, -10}, {300, 120}, 64,
-                         Color(0.45f, 0.2f, 0.05f, 1))
+        panels::AddText(scene, result, "Text", "wheel.prize", {0, -10}, {300, 120}, 64,
+                        Color(0.45f, 0.2f, 0.05f, 1))
             .raycastTarget = false;
         result.SetActive(false);
 

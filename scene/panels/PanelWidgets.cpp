@@ -5,6 +5,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
+#include "services/LocalizedText.h"
 
 namespace devour::panels {
 
@@ -42,6 +43,13 @@ Label& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::string
     Label& label = node.AddComponent<Label>(std::move(text));
     label.fontSize = fontSize;
     label.color = color;
+    return label;
+}
+
+Label& AddText(Scene& scene, SceneObject& parent, std::string name, content::TextKey key,
+               Vector2 position, Vector2 size, int fontSize, Color color) {
+    Label& label = AddLabel(scene, parent, std::move(name), "", position, size, fontSize, color);
+    label.object().AddComponent<LocalizedText>(key);
     return label;
 }
 

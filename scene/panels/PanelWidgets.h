@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/Texts.h"
 #include "runtime/Scene.h"
 #include "runtime/Vector3.h"
 
@@ -26,6 +27,9 @@ Image& Dim(Scene& scene, SceneObject& parent, float alpha);
 Image& AddImage(SceneObject& node, std::string_view sprite, bool sliced = false);
 Label& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::string text,
                 Vector2 position, Vector2 size, int fontSize, Color color = Color::White());
+// A label showing the text of `key` in the current language, kept in it (LocalizedText).
+Label& AddText(Scene& scene, SceneObject& parent, std::string name, content::TextKey key,
+               Vector2 position, Vector2 size, int fontSize, Color color = Color::White());
 // An image with a button on it; the image is the button's graphic.
 Button& AddButton(SceneObject& node, std::string_view sprite, bool sliced = false);
 

@@ -21,14 +21,14 @@ Template PauseTemplate() {
         panels::AddImage(plate, "UI/common/panel", true);
         SceneObject& header = panels::Node(scene, plate, "Header", {0, 320}, {560, 130});
         panels::AddImage(header, "UI/common/header", true);
-        panels::AddLabel(scene, header, "Title", "暂停", {0, 4}, {500, 110}, 60);
-        panels::AddLabel(scene, plate, "Text", "游戏已暂停", {0, 70}, {640, 120}, 52,
-                         Color(0.3f, 0.2f, 0.35f, 1));
+        panels::AddText(scene, header, "Title", "pause.title", {0, 4}, {500, 110}, 60);
+        panels::AddText(scene, plate, "Text", "pause.note", {0, 70}, {640, 120}, 52,
+                        Color(0.3f, 0.2f, 0.35f, 1));
 
         SceneObject& resume = panels::Node(scene, plate, "ResumeButton", {0, -150}, {400, 150});
         Button& button = panels::AddButton(resume, "UI/common/button_green", true);
-        panels::AddLabel(scene, resume, "Text", "继续", {0, 4}, {340, 120}, 56).raycastTarget =
-            false;
+        panels::AddText(scene, resume, "Text", "common.continue", {0, 4}, {340, 120}, 56)
+            .raycastTarget = false;
         button.AddClickListener([] {
             if (GameManager* game = GameManager::Instance()) game->ResumeGame(true);
         });

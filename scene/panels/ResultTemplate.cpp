@@ -20,10 +20,10 @@ namespace {
 
 // A pressable plate with a caption: the relay takes the touches of the plate.
 EventHandler& RelayButton(Scene& scene, SceneObject& parent, const char* name, const char* sprite,
-                          const char* caption, Vector2 position, Vector2 size) {
+                          content::TextKey caption, Vector2 position, Vector2 size) {
     SceneObject& node = panels::Node(scene, parent, name, position, size);
     panels::AddImage(node, sprite, true);
-    panels::AddLabel(scene, node, "Text", caption, {0, 4}, {size.x - 60, size.y - 20}, 56);
+    panels::AddText(scene, node, "Text", caption, {0, 4}, {size.x - 60, size.y - 20}, 56);
     return node.AddComponent<EventHandler>();
 }
 
@@ -65,28 +65,28 @@ Template ResultTemplate() {
         panels::AddImage(rays, "UI/result/rays").raycastTarget = false;
         SceneObject& winBanner = panels::Node(scene, win, "Banner", {0, 260}, {860, 360});
         panels::AddImage(winBanner, "UI/result/win_banner").raycastTarget = false;
-        panels::AddLabel(scene, winBanner, "Text", "胜利！", {0, 20}, {600, 160}, 110,
-                         Color(1, 0.97f, 0.85f, 1))
+        panels::AddText(scene, winBanner, "Text", "result.win", {0, 20}, {600, 160}, 110,
+                        Color(1, 0.97f, 0.85f, 1))
             .bold = true;
-        panels::AddLabel(scene, win, "Note", "你成为了最强的怪兽", {0, -80}, {900, 100}, 54);
+        panels::AddText(scene, win, "Note", "result.win_note", {0, -80}, {900, 100}, 54);
         result.continueHandler = RelayButton(scene, win, "Continue", "UI/common/button_green",
-                                             "继续", {0, -420}, {440, 150});
+                                             "common.continue", {0, -420}, {440, 150});
 
         SceneObject& lose = panels::Node(scene, root, "Lose", {0, 120}, {1080, 1400});
         SceneObject& loseBanner = panels::Node(scene, lose, "Banner", {0, 260}, {860, 360});
         panels::AddImage(loseBanner, "UI/result/lose_banner").raycastTarget = false;
-        panels::AddLabel(scene, loseBanner, "Text", "失败", {0, 20}, {600, 160}, 110,
-                         Color(0.95f, 0.93f, 1, 1))
+        panels::AddText(scene, loseBanner, "Text", "result.lose", {0, 20}, {600, 160}, 110,
+                        Color(0.95f, 0.93f, 1, 1))
             .bold = true;
         SceneObject& revive = panels::Node(scene, lose, "Revive", {0, -150}, {220, 220});
         panels::AddImage(revive, "UI/result/revive");
         SceneObject& badge = panels::Node(scene, revive, "Video", {80, 80}, {90, 90});
         panels::AddImage(badge, "UI/common/icon_video").raycastTarget = false;
-        panels::AddLabel(scene, revive, "Text", "看视频复活", {0, -160}, {420, 80}, 46);
+        panels::AddText(scene, revive, "Text", "result.revive", {0, -160}, {420, 80}, 46);
         result.reviveHandler = revive.AddComponent<EventHandler>();
         revive.AddComponent<ADGGType>();  // a revive costs a video
-        result.giveupHandler = RelayButton(scene, lose, "Giveup", "UI/common/button_grey", "放弃",
-                                           {0, -520}, {400, 140});
+        result.giveupHandler = RelayButton(scene, lose, "Giveup", "UI/common/button_grey",
+                                           "result.give_up", {0, -520}, {400, 140});
         lose.SetActive(false);
 
         // Home, under either layout's buttons.
@@ -94,7 +94,7 @@ Template ResultTemplate() {
         panels::AddImage(back, "UI/common/button_blue", true);
         SceneObject& homeIcon = panels::Node(scene, back, "Icon", {-90, 4}, {80, 80});
         panels::AddImage(homeIcon, "UI/common/icon_home").raycastTarget = false;
-        panels::AddLabel(scene, back, "Text", "首页", {30, 4}, {160, 90}, 48);
+        panels::AddText(scene, back, "Text", "result.home", {30, 4}, {160, 90}, 48);
         result.backHandler = back.AddComponent<EventHandler>();
 
         NativeAdCard(scene, root);

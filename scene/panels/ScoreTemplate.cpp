@@ -14,11 +14,11 @@ namespace {
 const Color kInk(0.32f, 0.2f, 0.38f, 1);
 
 Label& FigureRow(Scene& scene, SceneObject& plate, const char* name, const char* icon,
-                 const char* caption, float y) {
+                 content::TextKey caption, float y) {
     SceneObject& row = panels::Node(scene, plate, name, {0, y}, {720, 130});
     SceneObject& symbol = panels::Node(scene, row, "Icon", {-290, 0}, {110, 110});
     panels::AddImage(symbol, icon).raycastTarget = false;
-    Label& text = panels::AddLabel(scene, row, "Text", caption, {-60, 0}, {300, 100}, 50, kInk);
+    Label& text = panels::AddText(scene, row, "Text", caption, {-60, 0}, {300, 100}, 50, kInk);
     text.alignment = TextAnchor::MiddleLeft;
     Label& value = panels::AddLabel(scene, row, "Value", "0", {220, 0}, {280, 100}, 58,
                                     Color(0.9f, 0.45f, 0.1f, 1));
@@ -39,7 +39,7 @@ Template ScoreTemplate() {
         panels::AddImage(plate, "UI/common/panel", true);
         SceneObject& header = panels::Node(scene, plate, "Header", {0, 620}, {600, 130});
         panels::AddImage(header, "UI/common/header", true);
-        panels::AddLabel(scene, header, "Title", "本局结算", {0, 4}, {540, 110}, 60);
+        panels::AddText(scene, header, "Title", "score.title", {0, 4}, {540, 110}, 60);
 
         SceneObject& scoreRow = panels::Node(scene, plate, "Score", {0, 400}, {720, 260});
         SceneObject& star = panels::Node(scene, scoreRow, "Icon", {0, 90}, {110, 110});
@@ -48,15 +48,16 @@ Template ScoreTemplate() {
                                         Color(0.9f, 0.45f, 0.1f, 1));
         score.bold = true;
         summary.score = score;
-        summary.kill = FigureRow(scene, plate, "Kill", "UI/common/icon_kill", "吞噬", 170);
-        summary.combo = FigureRow(scene, plate, "Combo", "UI/common/icon_combo", "最高连击", 30);
-        summary.rank = FigureRow(scene, plate, "Rank", "UI/common/icon_crown", "排名", -110);
+        summary.kill = FigureRow(scene, plate, "Kill", "UI/common/icon_kill", "score.kills", 170);
+        summary.combo = FigureRow(scene, plate, "Combo", "UI/common/icon_combo", "score.combo", 30);
+        summary.rank = FigureRow(scene, plate, "Rank", "UI/common/icon_crown", "score.rank", -110);
         summary.highScore =
-            FigureRow(scene, plate, "HighScore", "UI/common/icon_trophy", "最高分", -250);
+            FigureRow(scene, plate, "HighScore", "UI/common/icon_trophy", "score.best", -250);
 
         SceneObject& next = panels::Node(scene, plate, "Continue", {0, -470}, {440, 150});
         summary.continueButton = panels::AddButton(next, "UI/common/button_green", true);
-        panels::AddLabel(scene, next, "Text", "继续", {0, 4}, {380, 120}, 56).raycastTarget = false;
+        panels::AddText(scene, next, "Text", "common.continue", {0, 4}, {380, 120}, 56)
+            .raycastTarget = false;
         return root;
     };
 }

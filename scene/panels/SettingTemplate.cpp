@@ -21,12 +21,12 @@ struct SwitchRow {
 };
 
 SwitchRow Row(Scene& scene, SceneObject& plate, const char* name, const char* icon,
-              const char* caption, float y) {
+              content::TextKey caption, float y) {
     SceneObject& row = panels::Node(scene, plate, name, {0, y}, {700, 150});
     SceneObject& symbol = panels::Node(scene, row, "Icon", {-270, 0}, {120, 120});
     panels::AddImage(symbol, icon).raycastTarget = false;
-    Label& text = panels::AddLabel(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
-                                   Color(0.32f, 0.2f, 0.38f, 1));
+    Label& text = panels::AddText(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
+                                  Color(0.32f, 0.2f, 0.38f, 1));
     text.alignment = TextAnchor::MiddleLeft;
     SceneObject& toggle = panels::Node(scene, row, "Toggle", {230, 0}, {200, 100});
     EventHandler& relay = toggle.AddComponent<EventHandler>();
@@ -43,16 +43,17 @@ void BuildResetConfirm(Scene& scene, SceneObject& root, SettingsPanel& settings)
     panels::Dim(scene, confirm, 0.6f);
     SceneObject& box = panels::Node(scene, confirm, "Panel", {0, 40}, {760, 520});
     panels::AddImage(box, "UI/common/panel", true);
-    Label& question =
-        panels::AddLabel(scene, box, "Text", "重置所有进度？\n最高分、体力和设置将被清除。",
-                         {0, 80}, {660, 220}, 44, Color(0.32f, 0.2f, 0.38f, 1));
+    Label& question = panels::AddText(scene, box, "Text", "settings.reset_question", {0, 80},
+                                      {660, 220}, 44, Color(0.32f, 0.2f, 0.38f, 1));
     question.raycastTarget = false;
     SceneObject& yes = panels::Node(scene, box, "Yes", {-160, -150}, {280, 110});
     settings.resetYesBtn = panels::AddButton(yes, "UI/common/button_orange", true);
-    panels::AddLabel(scene, yes, "Text", "重置", {0, 2}, {240, 100}, 46).raycastTarget = false;
+    panels::AddText(scene, yes, "Text", "settings.reset_yes", {0, 2}, {240, 100}, 46)
+        .raycastTarget = false;
     SceneObject& no = panels::Node(scene, box, "No", {160, -150}, {280, 110});
     settings.resetNoBtn = panels::AddButton(no, "UI/common/button_blue", true);
-    panels::AddLabel(scene, no, "Text", "取消", {0, 2}, {240, 100}, 46).raycastTarget = false;
+    panels::AddText(scene, no, "Text", "settings.reset_no", {0, 2}, {240, 100}, 46).raycastTarget =
+        false;
     settings.resetConfirm = confirm;
     confirm.SetActive(false);
 }
@@ -69,12 +70,14 @@ Template SettingTemplate() {
         panels::AddImage(plate, "UI/common/panel", true);
         SceneObject& header = panels::Node(scene, plate, "Header", {0, 500}, {600, 130});
         panels::AddImage(header, "UI/common/header", true);
-        panels::AddLabel(scene, header, "Title", "设置", {0, 4}, {540, 110}, 60);
+        panels::AddText(scene, header, "Title", "settings.title", {0, 4}, {540, 110}, 60);
 
-        const SwitchRow music = Row(scene, plate, "Music", "UI/common/icon_music", "音乐", 250);
-        const SwitchRow sound = Row(scene, plate, "Sound", "UI/common/icon_sound", "音效", 70);
+        const SwitchRow music =
+            Row(scene, plate, "Music", "UI/common/icon_music", "settings.music", 250);
+        const SwitchRow sound =
+            Row(scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 70);
         const SwitchRow vibration =
-            Row(scene, plate, "Vibration", "UI/common/icon_vibration", "振动", -110);
+            Row(scene, plate, "Vibration", "UI/common/icon_vibration", "settings.vibration", -110);
         settings.musicToggle = *music.toggle;
         settings.musicImageOn = *music.on;
         settings.musicImageOff = *music.off;
@@ -87,7 +90,7 @@ Template SettingTemplate() {
 
         SceneObject& back = panels::Node(scene, plate, "Back", {130, -340}, {320, 130});
         panels::AddImage(back, "UI/common/button_blue", true);
-        panels::AddLabel(scene, back, "Text", "返回", {0, 4}, {260, 110}, 52);
+        panels::AddText(scene, back, "Text", "settings.back", {0, 4}, {260, 110}, 52);
         settings.backBtn = back.AddComponent<EventHandler>();
         SceneObject& home = panels::Node(scene, plate, "Home", {-170, -340}, {130, 130});
         panels::AddImage(home, "UI/common/icon_home");
@@ -98,22 +101,22 @@ Template SettingTemplate() {
 
         SceneObject& reset = panels::Node(scene, plate, "Reset", {0, -228}, {440, 90});
         settings.resetBtn = panels::AddButton(reset, "UI/common/button_orange", true);
-        panels::AddLabel(scene, reset, "Text", "重置进度", {0, 2}, {400, 84}, 46).raycastTarget =
-            false;
+        panels::AddText(scene, reset, "Text", "settings.reset", {0, 2}, {400, 84}, 46)
+            .raycastTarget = false;
 
         // Host pages of domestic builds; each button hides itself elsewhere.
         SceneObject& more = panels::Node(scene, root, "MoreGames", {-200, -560}, {340, 120});
         Button& moreButton = panels::AddButton(more, "UI/common/button_orange", true);
-        panels::AddLabel(scene, more, "Text", "更多游戏", {0, 4}, {300, 100}, 46).raycastTarget =
-            false;
+        panels::AddText(scene, more, "Text", "settings.more_games", {0, 4}, {300, 100}, 46)
+            .raycastTarget = false;
         Ref<MoreScript> moreScript(&more.AddComponent<MoreScript>());
         moreButton.AddClickListener([moreScript] {
             if (moreScript) moreScript->clickMore();
         });
         SceneObject& privacy = panels::Node(scene, root, "Privacy", {200, -560}, {340, 120});
         Button& privacyButton = panels::AddButton(privacy, "UI/common/button_blue", true);
-        panels::AddLabel(scene, privacy, "Text", "隐私政策", {0, 4}, {300, 100}, 46).raycastTarget =
-            false;
+        panels::AddText(scene, privacy, "Text", "settings.privacy", {0, 4}, {300, 100}, 46)
+            .raycastTarget = false;
         Ref<YszcScripte> privacyScript(&privacy.AddComponent<YszcScripte>());
         privacyButton.AddClickListener([privacyScript] {
             if (privacyScript) privacyScript->clickMore();

@@ -22,10 +22,9 @@ namespace {
 const Color kInk(0.32f, 0.2f, 0.38f, 1);
 
 // A label that lets touches through to the button under it.
-Label& Caption(Scene& scene, SceneObject& parent, std::string text, Vector2 position, Vector2 size,
-               int fontSize, Color color = Color::White()) {
-    Label& label =
-        panels::AddLabel(scene, parent, "Text", std::move(text), position, size, fontSize, color);
+Label& Caption(Scene& scene, SceneObject& parent, content::TextKey key, Vector2 position,
+               Vector2 size, int fontSize, Color color = Color::White()) {
+    Label& label = panels::AddText(scene, parent, "Text", key, position, size, fontSize, color);
     label.raycastTarget = false;
     return label;
 }
@@ -40,16 +39,15 @@ SceneObject& BuildLuckyBox(Scene& scene, SceneObject& root, StartPanel& home) {
     panels::AddImage(background, "UI/common/panel", true);
     SceneObject& header = panels::Node(scene, background, "Header", {0, 520}, {600, 130});
     panels::AddImage(header, "UI/common/header", true);
-    panels::AddLabel(scene, header, "Title", "幸运宝箱", {0, 4}, {540, 110}, 60);
+    panels::AddText(scene, header, "Title", "lucky.title", {0, 4}, {540, 110}, 60);
     SceneObject& gift = panels::Node(scene, background, "Gift", {0, 270}, {260, 260});
     panels::AddImage(gift, "UI/home/lucky_box").raycastTarget = false;
 
     SceneObject& claim = panels::Node(scene, background, "Claim", {0, 40}, {740, 200});
-    panels::AddLabel(scene, claim, "Text", "观看3次视频\n24小时内开始游戏不消耗体力", {0, 0},
-                     {740, 200}, 46, kInk);
+    panels::AddText(scene, claim, "Text", "lucky.offer", {0, 0}, {740, 200}, 46, kInk);
 
     SceneObject& claimed = panels::Node(scene, background, "Claimed", {0, 40}, {740, 200});
-    panels::AddLabel(scene, claimed, "Text", "免费时间剩余", {0, 60}, {740, 80}, 46, kInk);
+    panels::AddText(scene, claimed, "Text", "lucky.free_left", {0, 60}, {740, 80}, 46, kInk);
     SceneObject& remain = panels::Node(scene, claimed, "Remain", {0, -40}, {500, 100});
     panels::AddLabel(scene, remain, "Time", "00:00:00", {0, 0}, {500, 100}, 72,
                      Color(0.9f, 0.45f, 0.1f, 1))
@@ -59,7 +57,7 @@ SceneObject& BuildLuckyBox(Scene& scene, SceneObject& root, StartPanel& home) {
     SceneObject& watch = panels::Node(scene, background, "Watch", {0, -150}, {460, 140});
     watch.AddComponent<ADGGType>();  // the buff is earned with videos
     panels::AddButton(watch, "UI/common/button_green", true);
-    Caption(scene, watch, "看视频", {30, 4}, {300, 110}, 54);
+    Caption(scene, watch, "lucky.watch", {30, 4}, {300, 110}, 54);
     SceneObject& videoIcon = panels::Node(scene, watch, "Icon", {-150, 4}, {90, 90});
     panels::AddImage(videoIcon, "UI/common/icon_video").raycastTarget = false;
     SceneObject& times = panels::Node(scene, watch, "Times", {0, -130}, {300, 100});
@@ -67,7 +65,7 @@ SceneObject& BuildLuckyBox(Scene& scene, SceneObject& root, StartPanel& home) {
 
     SceneObject& next = panels::Node(scene, background, "Continue", {0, -400}, {360, 130});
     panels::AddButton(next, "UI/common/button_orange", true);
-    Caption(scene, next, "继续", {0, 4}, {300, 110}, 52);
+    Caption(scene, next, "common.continue", {0, 4}, {300, 110}, 52);
 
     SceneObject& close = panels::Node(scene, background, "Close", {370, 460}, {120, 120});
     panels::AddButton(close, "UI/common/close");
@@ -81,15 +79,12 @@ SceneObject& BuildLuckyBox(Scene& scene, SceneObject& root, StartPanel& home) {
 // the whole screen the first time it appears in a run. Overseas both stay hidden.
 void BuildDomesticNotice(Scene& scene, SceneObject& root) {
     SceneObject& notice = panels::Node(scene, root, "HealthNotice", {0, -860}, {1000, 150});
-    Caption(scene, notice,
-            "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。"
-            "合理安排时间，享受健康生活。",
-            {0, 0}, {1000, 150}, 30, Color(1, 1, 1, 0.85f));
+    Caption(scene, notice, "home.health_notice", {0, 0}, {1000, 150}, 30, Color(1, 1, 1, 0.85f));
 
     SceneObject& loading = scene.CreateObject("Loading", &root);
     loading.AddComponent<RectTransform>().Stretch();
     loading.AddComponent<Image>().color = Color(0.16f, 0.1f, 0.22f, 1);
-    Caption(scene, loading, "加载中…", {0, 0}, {600, 120}, 60);
+    Caption(scene, loading, "common.loading", {0, 0}, {600, 120}, 60);
     loading.AddComponent<loadingEnable>();
     loading.SetActive(false);
     notice.AddComponent<guoneishow>().loading = loading;
@@ -107,8 +102,8 @@ Template StartTemplate() {
         SceneObject& title = panels::Node(scene, root, "Title", {0, 560}, {800, 360});
         panels::AddImage(title, "UI/home/title_plate").raycastTarget = false;
         // The plate carries the art; the name sits under it, above the cover's figures.
-        panels::AddLabel(scene, title, "Text", "DEVOUR", {0, -240}, {800, 140}, 110,
-                         Color(1, 0.97f, 0.86f, 1))
+        panels::AddText(scene, title, "Text", "home.title", {0, -240}, {800, 140}, 110,
+                        Color(1, 0.97f, 0.86f, 1))
             .bold = true;
 
         SceneObject& energy = panels::Node(scene, root, "Energy", {-60, 830}, {420, 100});
@@ -129,11 +124,11 @@ Template StartTemplate() {
 
         SceneObject& box = panels::Node(scene, root, "LuckyBox", {-370, -240}, {220, 220});
         home.LuckyBox = panels::AddButton(box, "UI/home/lucky_box");
-        Caption(scene, box, "幸运宝箱", {0, -140}, {300, 70}, 40);
+        Caption(scene, box, "home.lucky_box", {0, -140}, {300, 70}, 40);
 
         SceneObject& start = panels::Node(scene, root, "StartBtn", {0, -470}, {560, 200});
         home.StartBtn = panels::AddButton(start, "UI/home/start_button");
-        Caption(scene, start, "开始游戏", {0, 8}, {460, 150}, 72).bold = true;
+        Caption(scene, start, "home.start", {0, 8}, {460, 150}, 72).bold = true;
         start.AddComponent<EventHandler>();
         start.AddComponent<UIScaleAnimation>();
 
