@@ -18,7 +18,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 logs=build/fuzz/logs
 mkdir -p "$logs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# A smaller quarantine than ASan's 256 MB: several fuzzers on a shared machine add up.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 run_one() {
@@ -30,6 +31,11 @@ run_one() {
         -timeout=30 -report_slow_units=5 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="fuzz/crashes/$t/" >"$logs/$t.log" 2>&1 || true
 }
+
+# Seconds in which every task of the machine waited for memory (the kernel's pressure
+# figures): a time-out during such a stall says nothing about the input.
+memory_stall() { awk '/^full/ { sub("total=", "", $5); printf "%d", $5 / 1000000 }' /proc/pressure/memory 2>/dev/null || echo 0; }
+stall_start=$(memory_stall)
 
 running=0
 for t in "${targets[@]}"; do
@@ -57,4 +63,14 @@ for t in "${targets[@]}"; do
         "$slow s" "$found"
     [ "$found" -eq 0 ] && [ -n "$runs" ] || status=1
 done
+for t in "${targets[@]}"; do
+    # A time-out input is run again alone, so the note can tell a stalled machine from a slow
+    # input; it still counts as a finding.
+    for input in $(grep -oE "Test unit written to fuzz/crashes/$t/timeout-[0-9a-f]+" "$logs/$t.log" | awk '{print $5}'); do
+        begin=$(date +%s%N)
+        "$bin/fuzz_$t" -runs=1 -timeout=30 "$input" >/dev/null 2>&1 || true
+        echo "$t: time-out input $input takes $(( ($(date +%s%N) - begin) / 1000000 )) ms alone"
+    done
+done
+echo "machine: every task stalled on memory for $(( $(memory_stall) - stall_start )) s during the runs"
 exit "$status"
