@@ -106,6 +106,11 @@ bool SdlRenderBackend::LoadImagePixels(std::span<const unsigned char> png, int h
 bool SdlRenderBackend::ReadImagePixels(std::span<const unsigned char> png, int halvings, int& width,
                                        int& height, std::vector<uint8_t>& rgba,
                                        std::string& error) {
+    // Pages are read on worker threads SDL did not start: SDL's per-thread error text of such a
+    // thread is never freed unless the thread does it (the reason is in `error` by then).
+    struct FreeErrorText {
+        ~FreeErrorText() { SDL_TLSCleanup(); }
+    } freeErrorText;
     // Checked and decoded by the format its header shows: a damaged page cannot hang the frame.
     SDL_Surface* s = PictureFile::Decode(png.data(), png.size(), PictureFile::kPageMaxSide, error);
     if (!s) return false;
