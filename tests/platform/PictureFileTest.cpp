@@ -10,12 +10,20 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/assets/FolderAssetSource.h"
 
 using namespace devour;
 
 namespace {
+
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
 
 std::string PngOf(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -69,6 +77,30 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
                      "\x80\x00\x00\x40\x00\x00\x00\x00\x00\x00\x2c\x00\x00\x01\x03\x00\x00\x89"
                      "\x3e\x80\x47\x3d\x3d\x0a\x3d\x00\x02\x02\x44\x01\x00\x3b",
                      104),
+         "do not hold together"},
+        {"a code past the decoder's table",
+         std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00"
+                     "\x00\x00\x01\x00\x01\x00\x00\x02\x02\xc4\x0b\x00\x3b",
+                     35),
+         "do not hold together"},
+        // The decoder followed its codes into entries it never made and corrupted the heap.
+        {"codes that once corrupted the decoder's heap",
+         FromHex(
+             "47494638396101000100800000000000ffffdd2c0000000001005b0101020101010101010101010102020"
+             "202"
+             "0202020101010102830301010101010103030303010101010101010103030303010101010102010101010"
+             "101"
+             "010201030101020101010101020103010101010102013d010101010101020101010101010101010102020"
+             "202"
+             "0202010101010283030101010201010101010202070301260101010103030303010101010102013d01010"
+             "101"
+             "010201010101013f010101010101010201010101010101020103010102010101010102014749463839610"
+             "100"
+             "0100800000000000fffdff2c0000000001000103010101010102013d01010101010102010101010101010"
+             "101"
+             "0102020202020201000101010283030101010201010101010202070301260101010103030303010101010"
+             "102"
+             "013d01010101010201010101013f010101010200020132003b0101010202030301f20101011f1f26"),
          "do not hold together"},
         {"a good GIF",
          std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00"
