@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets of the fuzz preset, several at a time, each for SECONDS, and
-# prints one line per target: runs, exec/s, coverage, new inputs, the slowest input when one
-# took 5 s or more, findings.
+# prints one line per target: runs, exec/s, coverage, new inputs, the slowest input (whole
+# seconds), findings.
 #   scripts/fuzz.sh SECONDS [JOBS] [target...]      (default: every target, 2 at a time)
 # Seeds are fuzz/corpus/<target>; what a run learns goes to build/fuzz/corpus/<target>, and
 # every crash, leak or time-out input to fuzz/crashes/<target>/ (commit those).
@@ -28,7 +28,7 @@ run_one() {
     # -timeout: an input that takes this long counts as a hang (a finding); generous, since a
     # shared machine under load stalls a run for seconds.
     "$bin/fuzz_$t" "build/fuzz/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" \
-        -timeout=30 -report_slow_units=5 -rss_limit_mb=2560 -print_final_stats=1 \
+        -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="fuzz/crashes/$t/" >"$logs/$t.log" 2>&1 || true
 }
 
@@ -52,15 +52,14 @@ status=0
 printf "%-14s %10s %8s %6s %6s %8s %s\n" target runs exec/s cov ft slowest findings
 for t in "${targets[@]}"; do
     log="$logs/$t.log"
-    runs=$(grep -oE 'stat::number_of_executed_units: +[0-9]+' "$log" | awk '{print $2}' | tail -1)
-    speed=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$log" | awk '{print $2}' | tail -1)
-    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | awk '{print $2}')
-    ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | awk '{print $2}')
-    slow=$(grep -oE 'Slowest unit: [0-9]+ s' "$log" | awk '{print $3}' | sort -n | tail -1)
-    slow="${slow:-<5}"
+    runs=$(grep -oE 'stat::number_of_executed_units: +[0-9]+' "$log" | awk '{print $2}' | tail -1 || true)
+    speed=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$log" | awk '{print $2}' | tail -1 || true)
+    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | awk '{print $2}' || true)
+    ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | awk '{print $2}' || true)
+    slow=$(grep -oE 'stat::slowest_unit_time_sec: +[0-9]+' "$log" | awk '{print $2}' | tail -1 || true)
     found=$(grep -cE '^==[0-9]+==ERROR|runtime error:|ALARM: working on the last Unit|out-of-memory' "$log" || true)
     printf "%-14s %10s %8s %6s %6s %8s %s\n" "$t" "${runs:-?}" "${speed:-?}" "${cov:-?}" "${ft:-?}" \
-        "$slow s" "$found"
+        "${slow:-?} s" "$found"
     [ "$found" -eq 0 ] && [ -n "$runs" ] || status=1
 done
 for t in "${targets[@]}"; do
