@@ -4,52 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
-#include "core/AppleControl.h"
-#include "core/DevouringController.h"
-#include "core/EnemyControl.h"
-#include "core/GameManager.h"
+#include "bench/support/StandingCrowd.h"
 #include "core/PlayerControl.h"
 #include "runtime/Engine.h"
-#include "runtime/SceneObject.h"
 #include "scene/GameScene.h"
-#include "ui/GamePanel.h"
 
 namespace {
 
 using namespace devour;
-
-void Place(Engine& engine, const Template& t, Vector3 pos) {
-    SceneObject& parent = DevouringController::Instance()->object();
-    SceneObject& o = engine.scene().Instantiate(t, &parent, false);
-    o.transform().SetPosition(pos);
-    o.SetActive(true);
-}
+using devour::bench::BuildStandingCrowd;
 
 void BM_ContactCheck300Enemies50Apples(benchmark::State& state) {
     Engine engine;
     engine.log().SetEcho(false);
-    BuildGameScene(engine, GameSceneDesc{.start = "match"});
-    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
-    GameManager::Instance()->State = GameState::Playing;
-    DevouringController& director = *DevouringController::Instance();
+    BuildStandingCrowd(engine, 300, 50);
     PlayerControl& player = *PlayerControl::Instance();
-
-    // A ring of enemies and apples outside the player's reach, in a 6 x 8 unit arena.
-    Random& rnd = engine.random();
-    for (int i = 0; i < 300; ++i) {
-        const int level = rnd.RangeIntInclusive(1, 12);
-        Place(engine, director.monstersPrefabs[static_cast<size_t>(level - 1)],
-              {rnd.Range(-3, 3), rnd.Range(2.5f, 4), 0});
-        SceneObject& e = *director.object().GetChild(director.object().childCount() - 1);
-        e.AddComponent<EnemyControl>().Init(level, true, false);
-        e.GetComponent<EnemyControl>()->CancelInvoke();
-    }
-    for (int i = 0; i < 50; ++i) {
-        Place(engine, director.applePrefab, {rnd.Range(-3, 3), rnd.Range(-4, -2.5f), 0});
-        SceneObject& a = *director.object().GetChild(director.object().childCount() - 1);
-        a.AddComponent<AppleControl>().Init(true, 1);
-        a.GetComponent<AppleControl>()->CancelInvoke();
-    }
     player.RunContactChecks();  // warm-up: scratch lists reach their size
 
     const long before = devour::bench::Allocations();

@@ -14,15 +14,12 @@
 
 #include "app/ScriptedDrags.h"
 #include "bench/AllocationCounter.h"
-#include "core/AppleControl.h"
-#include "core/DevouringController.h"
-#include "core/EnemyControl.h"
+#include "bench/support/StandingCrowd.h"
 #include "core/GameManager.h"
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/hosts/NoHost.h"
 #include "runtime/Engine.h"
-#include "runtime/SceneObject.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/render/SpriteAtlas.h"
@@ -100,36 +97,10 @@ void BM_HeadlessMatchWithDrags(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMatchWithDrags)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-void Place(Engine& engine, const Template& t, Vector3 pos) {
-    SceneObject& parent = DevouringController::Instance()->object();
-    SceneObject& o = engine.scene().Instantiate(t, &parent, false);
-    o.transform().SetPosition(pos);
-    o.SetActive(true);
-}
-
 void BM_MatchFrame300Enemies50Apples(benchmark::State& state) {
     Engine engine;
     SetUpLikeTheApp(engine, 3);
-    BuildGameScene(engine, GameSceneDesc{.start = "match"});
-    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
-    GameManager::Instance()->State = GameState::Playing;
-    DevouringController& director = *DevouringController::Instance();
-    Random& rnd = engine.random();
-    // Outside the player's reach, standing (their walk is cancelled), as in bench_contact.
-    for (int i = 0; i < 300; ++i) {
-        const int level = rnd.RangeIntInclusive(1, 12);
-        Place(engine, director.monstersPrefabs[static_cast<size_t>(level - 1)],
-              {rnd.Range(-3, 3), rnd.Range(2.5f, 4), 0});
-        SceneObject& e = *director.object().GetChild(director.object().childCount() - 1);
-        e.AddComponent<EnemyControl>().Init(level, true, false);
-        e.GetComponent<EnemyControl>()->CancelInvoke();
-    }
-    for (int i = 0; i < 50; ++i) {
-        Place(engine, director.applePrefab, {rnd.Range(-3, 3), rnd.Range(-4, -2.5f), 0});
-        SceneObject& a = *director.object().GetChild(director.object().childCount() - 1);
-        a.AddComponent<AppleControl>().Init(true, 1);
-        a.GetComponent<AppleControl>()->CancelInvoke();
-    }
+    bench::BuildStandingCrowd(engine, 300, 50);
     for (int i = 0; i < 10; ++i) engine.Frame(kFrame);  // first-frame steps, buffers
     const long frames = bench::RunCountedFrames(state, [&] {
         PlayerControl::Instance()->invincibleTime = 1e6f;

@@ -10,7 +10,7 @@ assets=build/default/assets
 [ -d "$assets" ] || { echo "ci-arm64: run the default build first (it makes $assets)" >&2; exit 1; }
 start=$(date +%s)
 echo "== arm64: configure and build"
-cmake --preset arm64 >/dev/null
+cmake --preset arm64 -DDEVOUR_LINE_TABLES=ON >/dev/null
 cmake --build --preset arm64 -j"$jobs"
 built=$(date +%s)
 echo "== arm64: tests under qemu"

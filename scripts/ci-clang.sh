@@ -8,7 +8,7 @@ jobs="${JOBS:-$(nproc)}"
 preset="${PRESET:-clang-asan}"
 start=$(date +%s)
 echo "== ${preset}: configure and build"
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" -DDEVOUR_LINE_TABLES=ON >/dev/null
 cmake --build --preset "$preset" -j"$jobs"
 built=$(date +%s)
 echo "== ${preset}: tests"

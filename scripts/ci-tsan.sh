@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
 start=$(date +%s)
 echo "== tsan: configure and build the threaded tests"
-cmake --preset tsan >/dev/null
+cmake --preset tsan -DDEVOUR_LINE_TABLES=ON >/dev/null
 cmake --build --preset tsan -j"$jobs" --target test_runtime test_platform
 echo "== tsan: tests"
 ctest --preset tsan -j"$jobs" \

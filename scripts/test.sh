@@ -27,7 +27,7 @@ build_and_test() {
   local preset="$1" jobs
   jobs="$(nproc)"
   echo "== ${preset}: configure and build"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DDEVOUR_LINE_TABLES=ON >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
   echo "== ${preset}: tests"
   ctest --preset "$preset" -j"$jobs"
