@@ -24,11 +24,14 @@ else
     run=(--headless --scene "$scene" --random-taps 3 --seed 11 --data-dir "$work/data")
 fi
 
+# The calibration plays long enough that the start-up (a fixed cost) does not set the pace: the
+# bot's loops then run about three times as fast as its first minute.
+calibrate=$([ "$scene" = bot ] && echo 600 || echo 60)
 start=$(date +%s%N)
-"$app" "${run[@]}" --seconds 60 >/dev/null 2>"$work/calibrate.log"
-per60=$(( ($(date +%s%N) - start) / 1000000 ))
-seconds=$(( minutes * 60 * 60000 / (per60 > 0 ? per60 : 1) ))
-echo "soak: 60 s of game take ${per60} ms; running ${seconds} s of game (about ${minutes} min)"
+"$app" "${run[@]}" --seconds "$calibrate" >/dev/null 2>"$work/calibrate.log"
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+seconds=$(( minutes * 60 * calibrate * 1000 / (took > 0 ? took : 1) ))
+echo "soak: ${calibrate} s of game take ${took} ms; running ${seconds} s of game (about ${minutes} min)"
 
 "$app" "${run[@]}" --seconds "$seconds" >"$work/out.log" 2>"$work/err.log" &
 pid=$!
