@@ -61,6 +61,9 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--assets", o.assetDir, "Folder of the game's assets");
     app.add_option("--host", o.host, "Host of ads and toasts: none or simulated")
         ->check(CLI::IsMember({"none", "simulated"}));
+    app.add_flag("--interstitials", o.interstitials,
+                 "The simulated host shows the interstitials the game asks for (timed and between "
+                 "screens); without it the desktop shows only the rewarded videos asked for");
     app.add_flag("--drags", o.drags,
                  "Headless: a scripted finger steers the player toward prey and away from threats");
     app.add_option("--random-taps", o.randomTaps,

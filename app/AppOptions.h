@@ -28,10 +28,11 @@ struct AppOptions {
     std::string scene = "home";  // "home", "match" (the HUD), "arena", "parade" (walker show)
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string screenshot;  // write the last frame here at exit
-    std::string assetDir;    // empty: next to the executable
-    std::string host;        // "none", "simulated"; empty: the default
-    bool drags = false;      // headless: a scripted finger steers the player (app/ScriptedDrags.h)
+    std::string screenshot;      // write the last frame here at exit
+    std::string assetDir;        // empty: next to the executable
+    std::string host;            // "none", "simulated"; empty: the default
+    bool interstitials = false;  // the simulated host shows interstitials
+    bool drags = false;  // headless: a scripted finger steers the player (app/ScriptedDrags.h)
     // "zh", "en"; empty: the host's answer (off a phone the desktop's). The build's default is
     // the cache setting DEVOUR_LANGUAGE.
     std::string language = kDefaultLanguage;

@@ -51,10 +51,13 @@ GameEngine::GameEngine(const GameEngineDesc& desc) {
     // The vibration helper reaches the host through the same bridge; both bindings live in
     // the engine and die with it.
     HostBridge& host = engine_.Use<HostBridge>();
-    if (desc.simulatedHost)
-        host.SetBackend(std::make_unique<SimulatedHost>());
-    else
+    if (desc.simulatedHost) {
+        auto simulated = std::make_unique<SimulatedHost>();
+        simulated->showInterstitials = desc.interstitials;
+        host.SetBackend(std::move(simulated));
+    } else {
         host.SetBackend(std::make_unique<NoHost>());
+    }
     VibrateHelper::Bind(&host);
 }
 

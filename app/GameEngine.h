@@ -17,6 +17,7 @@ struct GameEngineDesc {
     std::string logFile;         // empty: none
     bool echoLog = true;         // log lines to standard error
     bool simulatedHost = false;  // else no host (no ads)
+    bool interstitials = false;  // the simulated host shows interstitials
     std::optional<uint64_t> seed;
     double clockOffsetSeconds = 0;
     // Runs first, before anything is read (the phone sets its packed asset source here).

@@ -21,6 +21,7 @@
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
+#include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/audio/AudioSystem.h"
@@ -32,6 +33,7 @@
 #include <SDL.h>
 #include <SDL_main.h>
 
+#include "platform/sdl/FontFinder.h"
 #include "platform/sdl/HttpPictureBackend.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAssetSource.h"
@@ -91,21 +93,33 @@ BotOptions BotOptionsFrom(const AppOptions& o) {
                       .maxRevives = o.botRevives};
 }
 
-int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o) {
+int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o,
+                          [[maybe_unused]] const std::string& assetDir) {
     if (o.screenshot.empty()) return 0;
 #if DEVOUR_HAVE_SDL
     // No window: the last frame is drawn once into a software surface.
-    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight) ? 0 : 1;
+    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight, assetDir)
+               ? 0
+               : 1;
 #else
     engine.log().Error("--screenshot needs the SDL backend; this build has none");
     return 1;
 #endif
 }
 
-int RunHeadlessBot(Engine& engine, const AppOptions& o) {
+// What the desktop's stand-in host did with the interstitials the game asked for.
+void LogInterstitials(Engine& engine) {
+    if (auto* host = dynamic_cast<SimulatedHost*>(engine.Use<HostBridge>().backend()))
+        engine.log().Info("simulated host: " + std::to_string(host->interstitialsShown()) +
+                          " interstitials shown, " + std::to_string(host->interstitialsSkipped()) +
+                          " not shown");
+}
+
+int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& assetDir) {
     // Without --seconds the bot plays until its matches are over.
     const BotRunResult run = RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9));
-    int status = SaveScreenshotIfAsked(engine, o);
+    LogInterstitials(engine);
+    int status = SaveScreenshotIfAsked(engine, o, assetDir);
     engine.NotifyAppQuit();
     if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
         std::fprintf(stderr, "devour: cannot write %s\n", o.summary.c_str());
@@ -115,8 +129,8 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o) {
     return status;
 }
 
-int RunHeadless(Engine& engine, const AppOptions& o) {
-    if (o.bot) return RunHeadlessBot(engine, o);
+int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir) {
+    if (o.bot) return RunHeadlessBot(engine, o, assetDir);
     HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
     ScriptedDrags drags(engine);
     // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
@@ -150,7 +164,8 @@ int RunHeadless(Engine& engine, const AppOptions& o) {
                                         ", kills " + std::to_string(player->killNum)
                                   : std::string()));
     }
-    const int status = SaveScreenshotIfAsked(engine, o);
+    LogInterstitials(engine);
+    const int status = SaveScreenshotIfAsked(engine, o, assetDir);
     engine.NotifyAppQuit();
     return status;
 }
@@ -176,8 +191,10 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                                         .seconds = o.seconds.value_or(0),
                                         .screenshot = o.screenshot,
                                         .iconPath = assetDir + "/icons/devour_256.png",
+                                        .assetDir = assetDir,
                                         .mainStart = mainStart,
                                         .stop = stop});
+    LogInterstitials(engine);
     if (bot) {
         const BotRunResult run{
             .records = bot->records(),
@@ -259,11 +276,6 @@ int main(int argc, char** argv) {
     const std::string dataDir = o.dataDir.empty() ? DataDir() : o.dataDir;
     if (o.resetProgress) return ResetProgress(dataDir);
     if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);
-#if DEVOUR_HAVE_SDL
-    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
-    if (!o.headless || !o.screenshot.empty())
-        if (std::string problem = CheckSdlFonts(); !problem.empty()) return Fail(problem);
-#endif
 
     // Saves in the data folder, the assets, and the host of ads and toasts: the desktop
     // stand-in in the window and for the bot (which watches its videos), none headless, unless
@@ -273,11 +285,21 @@ int main(int argc, char** argv) {
                                    .assetDir = assetDir,
                                    .logFile = o.logFile,
                                    .simulatedHost = simulated,
+                                   .interstitials = o.interstitials,
                                    .seed = o.seed,
                                    .clockOffsetSeconds = o.clockOffsetSeconds,
                                    .prepare = PreparePlatform(assetDir)});
     if (!game.ok()) return 2;
     Engine& engine = game.engine();
+#if DEVOUR_HAVE_SDL
+    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
+    if (!o.headless || !o.screenshot.empty())
+        if (std::string problem = CheckSdlFonts(
+                FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir},
+                engine.log());
+            !problem.empty())
+            return Fail(problem);
+#endif
 #if DEVOUR_HAVE_JNI && defined(__ANDROID__)
     // On the phone the host is the Java side of the app, reached over JNI from SDL's thread.
     JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
@@ -300,5 +322,5 @@ int main(int argc, char** argv) {
     // Headless has no sound device: the recording backend keeps clip lengths and plays as data.
     engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
     if (!BuildScene(engine, o)) return 1;
-    return RunHeadless(engine, o);
+    return RunHeadless(engine, o, assetDir);
 }

@@ -119,18 +119,26 @@ void DevouringController::InitGame() {
     MatchServices::PlayBackgroundMusic(engine(), MusicNames::BGM_DEVOUR);
 }
 
-void DevouringController::ShowResult(bool isWin) {
+bool DevouringController::EndMatch(bool isWin, const char* how) {
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->State == GameState::Finish) return;
+    if (!gm || gm->State == GameState::Finish) return false;
     if (isWin)
         gm->GameWin();
     else
         gm->GameOver();
-    engine().log().Info(Format("Match finished: {0}, experience {1}", isWin ? "win" : "loss",
-                               player ? player->experience : 0));
-    // An open demand's box must not sit over the result screen.
+    engine().log().Info(Format("Match finished: {0}, experience {1}{2}", isWin ? "win" : "loss",
+                               player ? player->experience : 0, how));
+    // An open demand's box must not sit over the screen that follows.
     if (isCountdownRunning() && gamePanel) gamePanel->HideAskPanel();
-    engine().Use<MatchPanels>().ShowResultPanel(isWin);
+    return true;
+}
+
+void DevouringController::ShowResult(bool isWin) {
+    if (EndMatch(isWin, "")) engine().Use<MatchPanels>().ShowResultPanel(isWin);
+}
+
+void DevouringController::GiveUp() {
+    EndMatch(false, ", given up");
 }
 
 void DevouringController::Reborn() {

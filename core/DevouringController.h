@@ -59,6 +59,9 @@ class DevouringController : public Component {
     void Reset();
     void InitGame();
     void ShowResult(bool isWin);
+    // Ends a match that has not finished as a loss, without the result screen (the player left
+    // it from the pause screen); the screens that follow are the caller's.
+    void GiveUp();
     void Reborn();
     void Clear();
     void ClearEnemies();
@@ -149,6 +152,8 @@ class DevouringController : public Component {
     void Punish(int playerLevel);
     void PumpkinModeOn();
     bool IsFinished() const;
+    // Finish with a win or a loss, logged with `how` appended; false when already finished.
+    bool EndMatch(bool isWin, const char* how);
     int PlayerLevel() const;
     int ReadAppleCounter() const;
     // Where a spawn enters at lane height `canvasY`, 300 canvas pixels beyond the view's side.

@@ -106,6 +106,10 @@ void ADManager::OnFrame() {
             showInsert();
         }
     }
+    if (insertWaiting_ && inFront_ && !engine().input().AnyFingerDown()) {
+        insertWaiting_ = false;
+        showInsert();
+    }
     RunPendingCalls(dt);
 }
 
@@ -236,7 +240,17 @@ bool ADManager::PassInsertGates() {
     return true;
 }
 
+bool ADManager::HoldInsert() {
+    if (ggtype == 0) return false;  // refused by the gates at once, nothing to wait for
+    if (inFront_ && !engine().input().AnyFingerDown()) return false;
+    if (!insertWaiting_)
+        engine().log().Info("interstitial held until the press ends and the game is in front");
+    insertWaiting_ = true;
+    return true;
+}
+
 void ADManager::showInsert() {
+    if (HoldInsert()) return;
     if (!PassInsertGates()) return;
     engine().log().Info("==showInsert==");
     CallHost("showInsert");

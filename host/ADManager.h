@@ -8,6 +8,10 @@
 //
 // With ad type 0 (no ads, also whenever the host cannot be reached) a rewarded request is
 // granted at once and interstitials are refused.
+//
+// An interstitial appears between screens, never under a finger: asked for while a press is
+// under way (or while the game is not in front) it waits, one at most, until the press has ended
+// and the game is back, and then passes the usual gates.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,6 +134,11 @@ class ADManager : public Component, public HostMessageReceiver {
     // ignored, so the host cannot reach anything else.
     void OnHostMessage(std::string_view method, std::string_view argument) override;
 
+    void OnAppFocus(bool focused) override { inFront_ = focused; }
+    void OnAppPause(bool paused) override { inFront_ = !paused; }
+    // An interstitial asked for is waiting for the press to end or the game to come back.
+    bool insertWaiting() const { return insertWaiting_; }
+
   protected:
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -140,6 +149,8 @@ class ADManager : public Component, public HostMessageReceiver {
     // Set when a video request is accepted, cleared by its first completion, failure or close:
     // a repeated or late completion from the host grants nothing more.
     bool rewardPending_ = false;
+    bool insertWaiting_ = false;
+    bool inFront_ = true;  // focused and not in the background
 
     HostBridge& bridge() const;
     // Stores the host's ad type; false when the host cannot be asked.
@@ -148,6 +159,9 @@ class ADManager : public Component, public HostMessageReceiver {
     void Toast(std::string_view domestic, std::string_view overseas);
     // The gates shared by every interstitial request; true when it may go ahead.
     bool PassInsertGates();
+    // True (and the request kept) when an interstitial must wait: a press is under way or the
+    // game is not in front.
+    bool HoldInsert();
     void CallHost(std::string_view method);
     void RunPendingCalls(float dt);
 };

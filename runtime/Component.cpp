@@ -30,6 +30,7 @@ void Component::Activate() {
     }
     if (enabledSelf_ && !enabledEffective_ && object_->activeInHierarchy() && !destroyed_) {
         enabledEffective_ = true;
+        object_->scene().ListEnabled(*this);
         OnEnabled();
     }
 }
@@ -37,6 +38,7 @@ void Component::Activate() {
 void Component::Deactivate() {
     if (!enabledEffective_) return;
     enabledEffective_ = false;
+    object_->scene().UnlistDisabled(*this);
     Engine::CurrentScope scope(engine());
     StopAllRoutines();  // routines do not outlive their owner's activity
     OnDisabled();

@@ -113,6 +113,7 @@ class Component {
     uint32_t generation_ = 0;
     ComponentTypeId typeId_ = 0;
     uint32_t blockSize_ = 0;  // bytes of the scene's memory block it lives in
+    uint64_t order_ = 0;      // creation order in its scene (the step lists' order)
     uint8_t idleSteps_ = 0;   // kNo...Step bits: steps the class leaves empty
     bool enabledSelf_ = true;
     bool enabledEffective_ = false;

@@ -58,21 +58,32 @@ void Engine::RunSystems(FramePhase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Step(phase, *this);
 }
 
-// Calls fn(component, index) on every enabled component of a step list, in creation order.
-// The list is walked by index: components added meanwhile are appended and wait for the next
-// frame.
+// Calls fn(component) on every enabled component of a step list, in creation order. Components
+// created during the walk wait for the next frame; one enabled during the walk runs in it when it
+// comes after the component being stepped (the steps may insert into the list, so the walk finds
+// its place again by creation order when they did).
 template <class Fn>
 void Engine::ForEachRunning(StepList which, Fn fn) {
     Scene& scene = *scene_;
+    const uint64_t createdBefore = scene.nextOrder();
+    uint64_t insertions = scene.listInsertions();
     const auto& list = scene.stepList(which);
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = scene.Resolve(list[i]);
-        if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
-        try {
-            fn(*c, i);
-        } catch (const std::exception& e) {
-            log_.Error(std::string("component step ended by an exception: ") + e.what());
+    for (size_t i = 0; i < list.size();) {
+        const ListedComponent entry = list[i];
+        if (entry.order >= createdBefore) break;
+        Component* c = scene.Resolve(entry);
+        if (c && c->isActiveAndEnabled() && !c->destroyPending()) {
+            try {
+                fn(*c);
+            } catch (const std::exception& e) {
+                log_.Error(std::string("component step ended by an exception: ") + e.what());
+            }
+        }
+        if (scene.listInsertions() == insertions) {
+            ++i;
+        } else {
+            insertions = scene.listInsertions();
+            i = scene.After(which, entry.order);
         }
     }
 }
@@ -80,27 +91,27 @@ void Engine::ForEachRunning(StepList which, Fn fn) {
 // Friend access to the protected steps goes through this small shim. Each step takes the
 // component off its list once there is nothing left for it there.
 struct ComponentSteps {
-    static void FirstFrame(Scene& scene, Component& c, size_t index) {
-        scene.DropFromList(StepList::FirstFrame, index);
+    static void FirstFrame(Scene& scene, Component& c) {
+        scene.DropFromList(StepList::FirstFrame, c);
         if (c.started_) return;
         c.started_ = true;
         c.OnFirstFrame();
     }
-    static void Physics(Scene& scene, Component& c, size_t index) {
+    static void Physics(Scene& scene, Component& c) {
         if (!c.started_) return;
         c.OnPhysicsStep();
-        if (c.idleSteps_ & Component::kNoPhysicsStep) scene.DropFromList(StepList::Physics, index);
+        if (c.idleSteps_ & Component::kNoPhysicsStep) scene.DropFromList(StepList::Physics, c);
     }
-    static void PerFrame(Scene& scene, Component& c, size_t index) {
+    static void PerFrame(Scene& scene, Component& c) {
         if (!c.started_) return;
         c.OnFrame();
-        if (c.idleSteps_ & Component::kNoFrameStep) scene.DropFromList(StepList::Frame, index);
+        if (c.idleSteps_ & Component::kNoFrameStep) scene.DropFromList(StepList::Frame, c);
     }
-    static void AfterFrame(Scene& scene, Component& c, size_t index) {
+    static void AfterFrame(Scene& scene, Component& c) {
         if (!c.started_) return;
         c.OnAfterFrame();
         if (c.idleSteps_ & Component::kNoAfterFrameStep)
-            scene.DropFromList(StepList::AfterFrame, index);
+            scene.DropFromList(StepList::AfterFrame, c);
     }
 };
 
@@ -122,7 +133,7 @@ void Engine::Frame(float realSeconds) {
 
     Scene& scene = *scene_;
     ForEachRunning(StepList::FirstFrame,
-                   [&scene](Component& c, size_t i) { ComponentSteps::FirstFrame(scene, c, i); });
+                   [&scene](Component& c) { ComponentSteps::FirstFrame(scene, c); });
 
     physicsAccumulator_ += time_.deltaTime;
     int steps = 0;
@@ -136,34 +147,33 @@ void Engine::Frame(float realSeconds) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.deltaTime = time_.fixedDeltaTime;  // inside a physics step, delta is the step
         ForEachRunning(StepList::Physics,
-                       [&scene](Component& c, size_t i) { ComponentSteps::Physics(scene, c, i); });
+                       [&scene](Component& c) { ComponentSteps::Physics(scene, c); });
     }
     time_.deltaTime = frameDelta;
 
-    ForEachRunning(StepList::Frame,
-                   [&scene](Component& c, size_t i) { ComponentSteps::PerFrame(scene, c, i); });
+    ForEachRunning(StepList::Frame, [&scene](Component& c) { ComponentSteps::PerFrame(scene, c); });
     routines_.Step();
     delayedCalls_.Run(time_.time, time_.frameCount);
     RunSystems(FramePhase::Tweens);
     ForEachRunning(StepList::AfterFrame,
-                   [&scene](Component& c, size_t i) { ComponentSteps::AfterFrame(scene, c, i); });
+                   [&scene](Component& c) { ComponentSteps::AfterFrame(scene, c); });
     scene_->FlushDestroyed();
     RunSystems(FramePhase::Draw);
 }
 
 void Engine::NotifyAppPause(bool paused) {
     CurrentScope scope(*this);
-    ForEachRunning(StepList::All, [&](Component& c, size_t) { c.OnAppPause(paused); });
+    ForEachRunning(StepList::All, [&](Component& c) { c.OnAppPause(paused); });
 }
 
 void Engine::NotifyAppFocus(bool focused) {
     CurrentScope scope(*this);
-    ForEachRunning(StepList::All, [&](Component& c, size_t) { c.OnAppFocus(focused); });
+    ForEachRunning(StepList::All, [&](Component& c) { c.OnAppFocus(focused); });
 }
 
 void Engine::NotifyAppQuit() {
     CurrentScope scope(*this);
-    ForEachRunning(StepList::All, [](Component& c, size_t) { c.OnAppQuit(); });
+    ForEachRunning(StepList::All, [](Component& c) { c.OnAppQuit(); });
 }
 
 void Engine::ForgetComponent(Component& component) {

@@ -130,6 +130,10 @@ class Engine {
     void NotifyAppPause(bool paused);
     void NotifyAppFocus(bool focused);
     void NotifyAppQuit();
+    // The game asks the app to close (the player chose to quit). The app's loop sees it after
+    // the frame, runs the quit steps (which save) and ends.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // Called by the scene just before a component is freed.
     void ForgetComponent(Component& component);
@@ -145,6 +149,7 @@ class Engine {
     };
     FrameTime time_;
     double physicsAccumulator_ = 0;
+    bool quitRequested_ = false;
     Log log_;
     Input input_;
     Random random_;

@@ -56,7 +56,25 @@ void Input::Cancel(int fingerId) {
     }
 }
 
+bool Input::AnyFingerDown() const {
+    for (const auto& r : raw_)
+        if (r.used && r.down) return true;
+    return false;
+}
+
+void Input::PressKey(Key key) {
+    keysPending_ |= Bit(key);
+}
+
+bool Input::TakeKeyDown(Key key) {
+    if (!GetKeyDown(key)) return false;
+    keysDown_ &= ~Bit(key);
+    return true;
+}
+
 void Input::BeginFrame() {
+    keysDown_ = keysPending_;
+    keysPending_ = 0;
     count_ = 0;
     for (auto& r : raw_) {
         if (!r.used) continue;

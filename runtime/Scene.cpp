@@ -121,8 +121,57 @@ void Scene::RegisterComponent(Component& c) {
     components_[slot].component = &c;
     c.slot_ = slot;
     c.generation_ = components_[slot].generation;
-    for (auto& list : stepLists_) list.push_back({slot, c.generation_});
+    c.order_ = nextOrder_++;
     ++liveComponents_;
+    ++layoutVersion_;  // it may be a rectangle others hang from
+}
+
+namespace {
+std::vector<ListedComponent>::iterator Place(std::vector<ListedComponent>& list, uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order,
+                            [](const ListedComponent& e, uint64_t o) { return e.order < o; });
+}
+}  // namespace
+
+size_t Scene::After(StepList which, uint64_t order) const {
+    const auto& list = stepLists_[static_cast<size_t>(which)];
+    return static_cast<size_t>(
+        std::upper_bound(list.begin(), list.end(), order,
+                         [](uint64_t o, const ListedComponent& e) { return o < e.order; }) -
+        list.begin());
+}
+
+void Scene::ListEnabled(const Component& c) {
+    const bool wanted[kStepListCount] = {
+        true,
+        !c.started_,
+        !(c.idleSteps_ & Component::kNoPhysicsStep),
+        !(c.idleSteps_ & Component::kNoFrameStep),
+        !(c.idleSteps_ & Component::kNoAfterFrameStep),
+    };
+    for (size_t i = 0; i < kStepListCount; ++i) {
+        if (!wanted[i]) continue;
+        auto& list = stepLists_[i];
+        const auto at = Place(list, c.order_);
+        if (at != list.end() && at->order == c.order_) {
+            at->generation = c.generation_;  // back in the place it left
+        } else {
+            list.insert(at, {c.slot_, c.generation_, c.order_});
+            ++listInsertions_;
+        }
+    }
+}
+
+void Scene::UnlistDisabled(const Component& c) {
+    for (size_t i = 0; i < kStepListCount; ++i) DropFromList(static_cast<StepList>(i), c);
+}
+
+void Scene::DropFromList(StepList which, const Component& c) {
+    auto& list = stepLists_[static_cast<size_t>(which)];
+    const auto at = Place(list, c.order_);
+    if (at == list.end() || at->order != c.order_ || at->generation == 0) return;
+    at->generation = 0;
+    listDirty_ = true;
 }
 
 void Scene::RequestDestroy(SceneObject& object) {
@@ -135,6 +184,7 @@ void Scene::RequestDestroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
     componentDestroyQueue_.push_back(ComponentRef(&component));
+    ++layoutVersion_;  // lookups stop finding it now
 }
 
 void Scene::FlushDestroyed() {

@@ -4,8 +4,9 @@
 // Objects and components live in slots (index + generation, see Ref.h). Destroy requests are
 // queued and carried out by FlushDestroyed at a fixed point of the frame, so no loop over
 // objects or components ever sees a freed element. Components are also listed in creation
-// order for the engine's passes, one list per kind of step (StepList); a list is walked by
-// index, names its components by slot and generation, and is only compacted in FlushDestroyed.
+// order for the engine's passes, one list per kind of step (StepList): a list holds only
+// enabled components (in creation order), names them by slot and generation, and is only
+// compacted in FlushDestroyed.
 #include <array>
 #include <functional>
 #include <memory>
@@ -21,16 +22,19 @@ namespace devour {
 
 class Engine;
 
-// The engine's passes over components. A component is listed in every pass when added and
-// leaves a pass's list once it has nothing more to do there (started, or its class has no such
-// step), so idle components cost the passes nothing.
+// The engine's passes over components. A component is listed in every pass while it is enabled
+// (with its object active) and leaves a pass's list once it has nothing more to do there
+// (started, or its class has no such step), so idle and hidden components cost the passes
+// nothing.
 enum class StepList : uint8_t { All, FirstFrame, Physics, Frame, AfterFrame };
 inline constexpr size_t kStepListCount = 5;
 
-// An entry of a step list: a component slot and the generation it was listed with.
+// An entry of a step list: a component slot, the generation it was listed with and its place in
+// creation order (lists are sorted by it).
 struct ListedComponent {
     uint32_t slot = 0;
     uint32_t generation = 0;  // 0: dropped from the list
+    uint64_t order = 0;
 };
 
 // A template builds a fresh object tree under `parent` (null: at the root) and returns its root.
@@ -72,21 +76,29 @@ class Scene {
     int objectCount() const { return liveObjects_; }
     int componentCount() const { return liveComponents_; }
 
-    // The engine's passes walk these by index; an entry resolves to null once its component
-    // is gone or dropped. Entries added during a walk are appended.
+    // The engine's passes walk these; an entry resolves to null once its component is gone or
+    // dropped. A component enabled during a walk is put in its place by creation order, so a
+    // walk that sees listInsertions() move finds its place again with After().
     const std::vector<ListedComponent>& stepList(StepList which) const {
         return stepLists_[static_cast<size_t>(which)];
     }
+    uint64_t listInsertions() const { return listInsertions_; }
+    // Index of the first entry of `which` created after `order`.
+    size_t After(StepList which, uint64_t order) const;
+    // The creation order the next component gets (a walk leaves later ones to the next frame).
+    uint64_t nextOrder() const { return nextOrder_; }
     Component* Resolve(ListedComponent entry) const {
         if (entry.slot >= components_.size()) return nullptr;
         const ComponentSlot& s = components_[entry.slot];
         return s.generation == entry.generation ? s.component : nullptr;
     }
-    // Takes entry `index` out of a list (its component keeps every other list).
-    void DropFromList(StepList which, size_t index) {
-        stepLists_[static_cast<size_t>(which)][index].generation = 0;
-        listDirty_ = true;
-    }
+    // Takes `c` out of a list (it keeps every other list).
+    void DropFromList(StepList which, const Component& c);
+    // Counts changes that can move or resize a UI rectangle (a UI object's local values, a
+    // rectangle's settings, a UI object shown or reparented, a component added or destroyed), so
+    // the UI pass lays out and rectangles work out their sizes only when this moved.
+    uint64_t layoutVersion() const { return layoutVersion_; }
+    void MarkLayoutChanged() { ++layoutVersion_; }
     ComponentKinds& componentKinds() { return kinds_; }
     ComponentMemory& componentMemory() { return memory_; }
 
@@ -95,6 +107,7 @@ class Scene {
 
   private:
     friend class SceneObject;
+    friend class Component;
     friend class ObjectRef;
     friend class ComponentRef;
     struct ObjectSlot {
@@ -106,6 +119,9 @@ class Scene {
         uint32_t generation = 1;
     };
     void RegisterComponent(Component& c);
+    // Lists an enabled component in every pass it still has work in; unlists a disabled one.
+    void ListEnabled(const Component& c);
+    void UnlistDisabled(const Component& c);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(SceneObject& owner, size_t index);
     void FreeTree(SceneObject& object);
@@ -128,6 +144,9 @@ class Scene {
     std::vector<ObjectRef> objectScratch_;
     std::vector<ComponentRef> componentScratch_;
     bool listDirty_ = false;
+    uint64_t nextOrder_ = 1;
+    uint64_t listInsertions_ = 0;
+    uint64_t layoutVersion_ = 0;
     int liveObjects_ = 0;
     int liveComponents_ = 0;
 };

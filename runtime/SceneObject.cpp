@@ -81,6 +81,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
         parent_->children_.push_back(this);
     else
         scene_->roots_.push_back(this);
+    transform_.Invalidate();
+    scene_->MarkLayoutChanged();  // a UI subtree may have come under another rectangle
     if (keepWorldPosition) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);

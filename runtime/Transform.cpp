@@ -1,8 +1,10 @@
 #include "runtime/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
+#include "runtime/Scene.h"
 #include "runtime/SceneObject.h"
 
 namespace devour {
@@ -52,21 +54,78 @@ Affine Affine::Trs(Vector3 p, float rotationDeg, Vector3 s) {
     return m;
 }
 
-Affine Transform::ParentToWorld() const {
+namespace {
+// Bit for bit: a value written again as it was keeps the caches (and the sign of a zero).
+bool Same(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool Same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+const Affine kIdentity{};
+}  // namespace
+
+void Transform::Invalidate() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    inverseStale_ = true;
+    for (int i = 0; i < owner_->childCount(); ++i) owner_->GetChild(i)->transform().Invalidate();
+}
+
+void Transform::LocalChanged() {
+    Invalidate();
+    if (followsLayout_) owner_->scene().MarkLayoutChanged();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    if (Same(p, localPosition_)) return;
+    localPosition_ = p;
+    LocalChanged();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    if (Same(degrees, localRotation_)) return;
+    localRotation_ = degrees;
+    LocalChanged();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (Same(s, localScale_)) return;
+    localScale_ = s;
+    LocalChanged();
+}
+
+const Affine& Transform::ParentToWorld() const {
     const SceneObject* parent = owner_->parent();
-    return parent ? parent->transform().LocalToWorld() : Affine{};
+    return parent ? parent->transform().LocalToWorld() : kIdentity;
 }
 
-Affine Transform::LocalToWorld() const {
-    return ParentToWorld() * Affine::Trs(localPosition_, localRotation_, localScale_);
+const Affine& Transform::LocalToWorld() const {
+    if (worldStale_) {
+        world_ = ParentToWorld() * Affine::Trs(localPosition_, localRotation_, localScale_);
+        worldStale_ = false;
+    }
+    return world_;
 }
 
+const Affine& Transform::WorldToLocal() const {
+    if (inverseStale_ || worldStale_) {
+        inverse_ = LocalToWorld().Inverse();
+        inverseStale_ = false;
+    }
+    return inverse_;
+}
+
+// The parent's matrix applied to the local position is exactly the world matrix's translation.
 Vector3 Transform::position() const {
-    return ParentToWorld().Apply(localPosition_);
+    const Affine& m = LocalToWorld();
+    return {m.tx, m.ty, m.tz};
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = ParentToWorld().Inverse().Apply(world);
+    const SceneObject* parent = owner_->parent();
+    SetLocalPosition(parent ? parent->transform().WorldToLocal().Apply(world)
+                            : kIdentity.Inverse().Apply(world));
 }
 
 float Transform::rotation() const {
@@ -78,7 +137,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     const SceneObject* parent = owner_->parent();
-    localRotation_ = worldDegrees - (parent ? parent->transform().rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (parent ? parent->transform().rotation() : 0.0f));
 }
 
 Vector3 Transform::lossyScale() const {

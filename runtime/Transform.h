@@ -1,9 +1,12 @@
 #pragma once
 // Position, rotation about z and scale of a scene object, local to its parent.
 //
-// World values are derived through the parents on every read (trees are shallow; nothing is
-// cached that could go stale). Rotation is in degrees, counter-clockwise; the game is 2D, so
-// only rotation about the depth axis exists. Depth (z) is carried through so sorters can use it.
+// The world matrix (and its inverse) is cached: a change of the local values or of the parent
+// marks the transform and its whole subtree stale, and the next read works it out again from
+// the parent's, so a read costs nothing while nothing above moved. Every setter that leaves a
+// value unchanged (bit for bit) marks nothing. World rotation and scale are summed up the tree.
+// Rotation is in degrees, counter-clockwise; the game is 2D, so only rotation about the depth
+// axis exists. Depth (z) is carried through so sorters can use it.
 #include "runtime/Vector3.h"
 
 namespace devour {
@@ -30,11 +33,11 @@ class Transform {
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p);
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s);
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -43,21 +46,36 @@ class Transform {
     // Product of the scales up the tree (what the object looks like in the world).
     Vector3 lossyScale() const;
 
-    Affine LocalToWorld() const;
-    Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
+    const Affine& LocalToWorld() const;
+    const Affine& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().Apply(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().Apply(world); }
-    void Translate(Vector3 delta) { localPosition_ += delta; }
+    void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + delta); }
+
+    // Marks this transform's world values and its subtree's stale (the object got a new
+    // parent). The setters do this themselves.
+    void Invalidate();
+    // A UI rectangle places this transform: a change of its local values from now on tells the
+    // scene that the UI layout has work (Scene::layoutVersion).
+    void FollowLayout() { followsLayout_ = true; }
 
     SceneObject& object() const { return *owner_; }
 
   private:
-    Affine ParentToWorld() const;
+    const Affine& ParentToWorld() const;
+    void LocalChanged();
 
     SceneObject* owner_;  // the object this transform belongs to; lives exactly as long
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_ = Vector3::One();
+    // Stale transforms have only stale descendants: a read cleans the parents first, so
+    // Invalidate can stop at a transform that is stale already.
+    mutable Affine world_;
+    mutable Affine inverse_;
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
+    bool followsLayout_ = false;
 };
 
 }  // namespace devour

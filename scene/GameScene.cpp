@@ -14,6 +14,9 @@
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
 #include "scene/ArenaStart.h"
 #include "scene/HudTemplate.h"
 #include "scene/ItemTemplates.h"
@@ -21,7 +24,9 @@
 #include "scene/ScreenPinned.h"
 #include "scene/panels/CoverTemplate.h"
 #include "scene/panels/LuckyDrawTemplate.h"
+#include "scene/panels/PanelWidgets.h"
 #include "scene/panels/PauseTemplate.h"
+#include "scene/panels/QuitTemplate.h"
 #include "scene/panels/ResultTemplate.h"
 #include "scene/panels/RewardFlightTemplates.h"
 #include "scene/panels/ScoreTemplate.h"
@@ -35,6 +40,7 @@
 #include "ui/BossWarning.h"
 #include "ui/GamePanel.h"
 #include "ui/GameResultPanel.h"
+#include "ui/LeaveHandler.h"
 #include "ui/MeteorStrike.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
@@ -89,6 +95,23 @@ void BuildLocalization(Scene& scene, const GameSceneDesc& desc) {
     localization.domestic = desc.domestic;
     localization.desktop = desc.desktopLanguage;
     holder.SetActive(true);
+}
+
+// Domestic builds open on the app's logo, which the bridge takes away half a second into the
+// game (ADManager::logo). Above every screen, under the desktop host's overlays.
+void BuildLogoCover(Scene& scene) {
+    SceneObject& cover = scene.CreateObject("LogoCover");
+    Canvas& canvas = cover.AddComponent<Canvas>();
+    canvas.sortingOrder = 900;
+    canvas.matchWidthOrHeight = 0;
+    SceneObject& back = panels::Root(scene, &cover, "Background");
+    back.AddComponent<Image>().color = Color(0.16f, 0.1f, 0.22f, 1);
+    SceneObject& plate = panels::Node(scene, back, "Plate", {0, 120}, {800, 360});
+    panels::AddImage(plate, "UI/home/title_plate").raycastTarget = false;
+    panels::AddText(scene, back, "Title", "home.title", {0, -180}, {900, 160}, 110,
+                    Color(1, 0.97f, 0.86f, 1))
+        .bold = true;
+    if (ADManager* bridge = ADManager::_instance()) bridge->logoimg = cover;
 }
 
 void BuildServices(Scene& scene) {
@@ -182,9 +205,13 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
                                  {UIPanelType::PausePanel, PauseTemplate()},
                                  {UIPanelType::MessageToast, ToastTemplate()},
                                  {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()},
-                                 {UIPanelType::ScorePanel, ScoreTemplate()}},
+                                 {UIPanelType::ScorePanel, ScoreTemplate()},
+                                 {UIPanelType::QuitPanel, QuitTemplate()}},
                                 ObjectRef(cover));
     GameResultPanel::ServeMatchResults(ui);
+    if (desc.domestic) BuildLogoCover(scene);
+    // Focus, background and the Back key: pause, close the top screen, ask before quitting.
+    scene.CreateObject("LeaveHandler").AddComponent<LeaveHandler>();
 
     // The game opens on the home screen; "match" opens the HUD at once and "arena" also skips
     // the guide, so a match can be played or simulated without the screens before it.

@@ -7,6 +7,7 @@
 #include "runtime/Log.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/render/Renderer.h"
+#include "services/DataSaveManager.h"
 #include "services/LocalizedText.h"
 
 namespace devour {
@@ -29,9 +30,10 @@ FontFace FaceOf(Language language) {
 
 }  // namespace
 
-Language Localization::Choose(std::optional<Language> chosen, bool domestic, HostBridge& bridge,
-                              Language desktop) {
+Language Localization::Choose(std::optional<Language> chosen, std::optional<Language> saved,
+                              bool domestic, HostBridge& bridge, Language desktop) {
     if (chosen) return *chosen;
+    if (saved) return *saved;
     if (domestic) return Language::Chinese;
     if (bridge.IsAndroid()) {
         const HostResult answer = bridge.QueryActivityInt("getLanguageType");
@@ -42,6 +44,20 @@ Language Localization::Choose(std::optional<Language> chosen, bool domestic, Hos
                              "): the game speaks the desktop's language");
     }
     return desktop;
+}
+
+std::optional<Language> Localization::Saved() {
+    if (!DataSaveManager::store()) return std::nullopt;
+    const std::string code = DataSaveManager::GetString(kSavedKey);
+    if (code == "zh") return Language::Chinese;
+    if (code == "en") return Language::English;
+    return std::nullopt;
+}
+
+void Localization::ChooseByPlayer(Language language) {
+    SetLanguage(language);
+    if (DataSaveManager::store())
+        DataSaveManager::SetString(kSavedKey, language == Language::Chinese ? "zh" : "en");
 }
 
 Language Localization::Current() {
@@ -90,7 +106,7 @@ void Localization::Unregister(LocalizedText& text) {
 
 void Localization::OnCreated() {
     Engine& e = engine();
-    const Language language = Choose(chosen, domestic, e.Use<HostBridge>(), desktop);
+    const Language language = Choose(chosen, Saved(), domestic, e.Use<HostBridge>(), desktop);
     e.log().Info(std::string("language: ") +
                  (language == Language::Chinese ? "Chinese" : "English") +
                  (domestic ? " (domestic build)" : " (overseas build)"));

@@ -7,10 +7,11 @@
 //   later:  Localization::SetLanguage(Language::English);  // shown widgets change at once
 //
 // When created, the component settles the language (Choose): the one chosen on the command
-// line; else Chinese for a domestic build, whose host toasts and widgets are Chinese anyway;
-// else, on a phone, the host's answer to "getLanguageType" (1 Chinese, 2 English); else the
-// desktop's language the app read from the system. Until then, and in engines without the
-// component, the language is English.
+// line; else the one the player chose on the settings screen (saved under kSavedKey); else
+// Chinese for a domestic build, whose host toasts and widgets are Chinese anyway; else, on a
+// phone, the host's answer to "getLanguageType" (1 Chinese, 2 English); else the desktop's
+// language the app read from the system. Until then, and in engines without the component,
+// the language is English.
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ class Localization : public Component {
     // The host's codes for the two languages ("getLanguageType").
     static constexpr int kHostChinese = 1;
     static constexpr int kHostEnglish = 2;
+    // The store's key of the player's choice ("zh" or "en").
+    static constexpr std::string_view kSavedKey = "language";
 
     // Set with the scene: the language asked for (none: choose), the build's market and the
     // desktop's language (used off a phone).
@@ -37,13 +40,17 @@ class Localization : public Component {
     bool domestic = false;
     Language desktop = Language::English;
 
-    static Language Choose(std::optional<Language> chosen, bool domestic, HostBridge& bridge,
-                           Language desktop);
+    static Language Choose(std::optional<Language> chosen, std::optional<Language> saved,
+                           bool domestic, HostBridge& bridge, Language desktop);
+    // The player's choice from the store, if any.
+    static std::optional<Language> Saved();
 
     // The language of the engine the calling code runs in.
     static Language Current();
     // Switches the language: re-translates every shown translated widget and swaps the font.
     static void SetLanguage(Language language);
+    // The player's choice: switches and saves it.
+    static void ChooseByPlayer(Language language);
     // A text of the current language by key. A key read at run time that the table lacks is
     // logged and shown as the key itself.
     static std::string_view Text(content::TextKey key) { return Lookup(key.name); }

@@ -20,6 +20,7 @@
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
 #include "services/Localization.h"
+#include "services/LocalizedText.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
 
@@ -90,6 +91,16 @@ void StartPanel::OnCreated() {
                 LuckyRemainText = time->GetComponent<Label>();
         if (SceneObject* times = background.Find("Watch/Times"))
             LuckyADImage = times->GetComponent<Image>();
+        LuckyWatch = button("Watch");
+        if (SceneObject* text = background.Find("Watch/Text"))
+            LuckyWatchText = text->GetComponent<Label>();
+        if (LuckyWatchText) {
+            if (auto* localized = LuckyWatchText->object().GetComponent<LocalizedText>())
+                watchKey_ = localized->key;
+            if (auto* rect = LuckyWatchText->object().GetComponent<RectTransform>())
+                watchCaptionAt_ = rect->anchoredPosition();
+        }
+        LuckyWatchIcon = ObjectRef(background.Find("Watch/Icon"));
     } else {
         log.Warning("StartPanel: LuckyBackground is not set, the lucky box has no panel");
     }
@@ -213,6 +224,7 @@ void StartPanel::onLuckyCloseClick() {
 }
 
 void StartPanel::onWatchClick() {
+    if (luckyState) return;  // the buff is on: another video would only restart its day
     Ref<StartPanel> self(this);
     engine().Use<ScreenRequests>().RewardedVideo([self] {
         if (self) self->RewardVideo();
@@ -241,6 +253,16 @@ void StartPanel::UpdateLuckyBox() {
     if (energyManager) energyManager->SetLuckyState(luckyState);
     const auto index = static_cast<size_t>(std::clamp(luckyAdCount, 0, kLuckyVideos));
     if (LuckyADImage && index < ADSprites.size()) LuckyADImage->SetSprite(ADSprites[index]);
+    if (LuckyWatch) LuckyWatch->SetInteractable(!luckyState);
+    if (LuckyWatchText) {
+        if (auto* localized = LuckyWatchText->object().GetComponent<LocalizedText>()) {
+            localized->key = luckyState ? kLuckyActiveKey.name : watchKey_;
+            localized->Apply();
+        }
+        if (auto* rect = LuckyWatchText->object().GetComponent<RectTransform>())
+            rect->SetAnchoredPosition(luckyState ? Vector2{0, watchCaptionAt_.y} : watchCaptionAt_);
+    }
+    if (LuckyWatchIcon) LuckyWatchIcon->SetActive(!luckyState);
 }
 
 void StartPanel::LuckyOver() {

@@ -14,6 +14,7 @@ enum class UIPanelType : int32_t {
     MessageToast = 5,
     LuckyDrawPanel = 6,
     ScorePanel = 7,
+    QuitPanel = 8,  // the home screen's question before the game closes
 };
 
 // The kind's name ("PausePanel"); a value outside the list prints as its number.

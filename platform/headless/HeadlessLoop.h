@@ -19,7 +19,8 @@ class HeadlessLoop {
     void SetBeforeFrame(std::function<void(double loopSeconds)> hook) {
         beforeFrame_ = std::move(hook);
     }
-    // Runs until the loop time reaches desc.seconds or `stop` turns true; returns frames run.
+    // Runs until the loop time reaches desc.seconds, `stop` turns true or the game asks to quit;
+    // returns frames run.
     long Run(const bool* stop = nullptr);
 
   private:

@@ -1,9 +1,11 @@
 #include "platform/hosts/SimulatedHost.h"
 
 #include "runtime/Engine.h"
+#include "runtime/Input.h"
 #include "runtime/Log.h"
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
@@ -35,8 +37,8 @@ Label& Caption(SceneObject& parent, std::string text, Vector2 at, Vector2 size, 
     return label;
 }
 
-Button& MakeButton(SceneObject& parent, std::string text, Vector2 at) {
-    SceneObject& o = parent.scene().CreateObject(text, &parent);
+Button& MakeButton(SceneObject& parent, std::string name, std::string text, Vector2 at) {
+    SceneObject& o = parent.scene().CreateObject(std::move(name), &parent);
     o.AddComponent<RectTransform>().Place({0.5f, 0.5f}, at, {640, 150});
     o.AddComponent<Image>().color = Color{0.2f, 0.55f, 0.95f, 1};
     Button& button = o.AddComponent<Button>();
@@ -76,13 +78,13 @@ HostResult SimulatedHost::CallStatic(std::string_view, std::string_view method,
     else if (method == "androidToast")
         ShowToast(TextArg(args));
     else if (method == "more")
-        ShowToast("More games (simulated)");
+        ShowToast(Says("More games (simulated)", "更多游戏（模拟）"));
     else if (method == "yszc")
-        ShowToast("Privacy policy (simulated)");
+        ShowToast(Says("Privacy policy (simulated)", "隐私政策（模拟）"));
     else if (method == "haoping")
-        ShowToast("Store rating page (simulated)");
+        ShowToast(Says("Store rating page (simulated)", "应用商店评分页（模拟）"));
     else if (method == "showNativeImage")
-        Post("onRetrurnBtnStr", kNativeAdText);
+        Post("onRetrurnBtnStr", Says(kNativeAdText, kChineseNativeAdText));
     else if (engine_)
         engine_->log().Info("simulated host: " + std::string(method));
     return HostResult::Done();
@@ -98,6 +100,19 @@ void SimulatedHost::Update(Engine& engine) {
     if (toastLeft_ > 0 && (toastLeft_ -= dt) <= 0 && toast_) toast_->SetActive(false);
     if (interstitialLeft_ > 0 && (interstitialLeft_ -= dt) <= 0 && interstitial_)
         interstitial_->SetActive(false);
+    // Back closes what covers the game, as on a phone; the game never sees that press.
+    if ((videoShowing() || interstitialShowing()) && engine.input().TakeKeyDown(Key::Back)) {
+        if (videoShowing()) CloseVideo();
+        if (interstitialShowing()) {
+            interstitial_->SetActive(false);
+            interstitialLeft_ = 0;
+        }
+    }
+    const bool covering = videoShowing() || interstitialShowing();
+    if (covering != covering_) {
+        covering_ = covering;
+        engine.NotifyAppFocus(!covering);
+    }
 }
 
 bool SimulatedHost::videoShowing() const {
@@ -110,6 +125,11 @@ bool SimulatedHost::interstitialShowing() const {
 
 std::string SimulatedHost::toastText() const {
     return toast_ && toast_->activeSelf() && toastLabel_ ? toastLabel_->text : std::string();
+}
+
+std::string_view SimulatedHost::Says(std::string_view english, std::string_view chinese) const {
+    const Renderer* renderer = engine_ ? engine_->FindSystem<Renderer>() : nullptr;
+    return renderer && renderer->textFace == FontFace::Chinese ? chinese : english;
 }
 
 bool SimulatedHost::EnsureOverlay() {
@@ -125,15 +145,19 @@ bool SimulatedHost::EnsureOverlay() {
     canvas.matchWidthOrHeight = 0;
 
     SceneObject& video = Panel(root, "RewardedVideo", Color{0, 0, 0, 0.85f});
-    Caption(video, "Rewarded video (simulated)", {0, 300}, {1000, 200}, 64);
-    watchButton_ = MakeButton(video, "Watch to the end", {0, 0});
-    closeButton_ = MakeButton(video, "Close", {0, -220});
+    Caption(video, std::string(Says("Rewarded video (simulated)", "激励视频（模拟）")), {0, 300},
+            {1000, 200}, 64);
+    // The automatic player finds the buttons by these names.
+    watchButton_ = MakeButton(video, "Watch to the end",
+                              std::string(Says("Watch to the end", "看完视频")), {0, 0});
+    closeButton_ = MakeButton(video, "Close", std::string(Says("Close", "关闭")), {0, -220});
     watchButton_->AddClickListener([this] { WatchToEnd(); });
     closeButton_->AddClickListener([this] { CloseVideo(); });
     video.SetActive(false);
 
     SceneObject& interstitial = Panel(root, "Interstitial", Color{0.1f, 0.1f, 0.2f, 0.9f});
-    Caption(interstitial, "Interstitial (simulated)", {0, 0}, {1000, 200}, 64);
+    Caption(interstitial, std::string(Says("Interstitial (simulated)", "插屏广告（模拟）")), {0, 0},
+            {1000, 200}, 64);
     interstitial.SetActive(false);
 
     SceneObject& toast = scene.CreateObject("Toast", &root);
@@ -174,12 +198,25 @@ void SimulatedHost::CloseVideo() {
 }
 
 void SimulatedHost::ShowInterstitial() {
+    if (!showInterstitials) {
+        ++interstitialsSkipped_;
+        if (engine_)
+            engine_->log().Info(
+                "simulated host: interstitial not shown (the desktop shows them with "
+                "--interstitials)");
+        return;
+    }
     if (!EnsureOverlay()) return;
+    ++interstitialsShown_;
+    if (engine_) engine_->log().Info("simulated host: interstitial shown");
     interstitial_->SetActive(true);
     interstitialLeft_ = kInterstitialSeconds;
 }
 
 void SimulatedHost::ShowToast(std::string_view text) {
+    // Said in the log too, so a headless run shows which toasts (and in which language) a
+    // phone would have shown.
+    if (engine_) engine_->log().Info("simulated host: toast \"" + std::string(text) + "\"");
     if (!EnsureOverlay()) return;
     toastLabel_->text = std::string(text);
     toast_->SetActive(true);

@@ -4,11 +4,17 @@
 //   showVideo     an overlay "Rewarded video (simulated)" with "Watch to the end" (answers
 //                 onVideoComplete) and "Close" (answers onVideoClose); asked again while one
 //                 shows, or with videoAvailable off, it answers onVideoFailed;
-//   showInsert    a short overlay "Interstitial (simulated)";
+//   showInsert    a short overlay "Interstitial (simulated)" when showInterstitials is on (the
+//                 app's --interstitials); otherwise the request is logged and nothing shows, so
+//                 neither the timed nor the screen-change interstitials interrupt desktop play;
 //   androidToast  the text for 2 s (more, yszc and haoping show what they would open);
 //   showNativeImage  answers onRetrurnBtnStr with kNativeAdText (its pictures live on an
 //                 address that does not resolve, so on the desktop they fail and are logged).
+// Its own words follow the game's language (the renderer's text face): Chinese when the game
+// speaks Chinese, so a Chinese screen is not covered in English; object names stay English.
 // Answers are host messages to the scene object "ADManager", delivered at the next frame.
+// While an overlay (video or interstitial) shows, the game is told it lost focus, as a phone's
+// host overlay takes it, and gets it back when the overlay goes; Back (Esc) closes the overlay.
 // Nothing vibrates: this is not a phone.
 #include <memory>
 #include <string>
@@ -32,8 +38,12 @@ class SimulatedHost : public HostBackend {
     static constexpr std::string_view kNativeAdText =
         "clickBnText,Play now;logo,https://ads.example.invalid/logo.png;"
         "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
+    static constexpr std::string_view kChineseNativeAdText =
+        "clickBnText,立即试玩;logo,https://ads.example.invalid/logo.png;"
+        "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
 
     bool videoAvailable = true;
+    bool showInterstitials = false;
 
     bool IsAndroid() const override { return false; }
     HostResult CurrentActivity() override;
@@ -49,6 +59,9 @@ class SimulatedHost : public HostBackend {
     // What the overlays show now (tests, and the buttons' own handlers).
     bool videoShowing() const;
     bool interstitialShowing() const;
+    // Interstitials asked for in this run: shown, and not shown because they are off.
+    int interstitialsShown() const { return interstitialsShown_; }
+    int interstitialsSkipped() const { return interstitialsSkipped_; }
     // The toast's text while it shows, else empty.
     std::string toastText() const;
     Button* watchButton() const { return watchButton_.get(); }
@@ -60,6 +73,8 @@ class SimulatedHost : public HostBackend {
     void ShowVideo();
     void ShowInterstitial();
     void ShowToast(std::string_view text);
+    // The stand-in's own words in the game's language.
+    std::string_view Says(std::string_view english, std::string_view chinese) const;
     void Post(std::string_view method, std::string_view argument = {});
     // Builds the canvas and its three overlays when absent (also after a scene was cleared).
     bool EnsureOverlay();
@@ -75,6 +90,9 @@ class SimulatedHost : public HostBackend {
     Ref<Button> closeButton_;
     float toastLeft_ = 0;
     float interstitialLeft_ = 0;
+    int interstitialsShown_ = 0;
+    int interstitialsSkipped_ = 0;
+    bool covering_ = false;  // an overlay showed at the last Update: the game was told
 };
 
 }  // namespace devour

@@ -11,31 +11,47 @@
 
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "platform/sdl/FontFinder.h"
 #include "platform/sdl/SdlAudioBackend.h"
-#include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlSurfaceTarget.h"
 #include "platform/sdl/SdlWindow.h"
 #include "runtime/Engine.h"
+#include "runtime/Log.h"
+#include "runtime/assets/Assets.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Screen.h"
 
 namespace devour {
 
-std::string CheckSdlFonts() {
-    std::error_code ec;
-    for (const char* path : {SdlFonts::kLatinPath, SdlFonts::kCjkPath})
-        if (std::filesystem::exists(path, ec)) return {};
-    return std::string("no usable font: neither ") + SdlFonts::kLatinPath + " nor " +
-           SdlFonts::kCjkPath + " exists (install the packages fonts-dejavu-core and " +
-           "fonts-wqy-microhei)";
+std::string CheckSdlFonts(const FontSource& fonts, Log& log) {
+    const FontFinder finder(fonts);
+    std::string missing;
+    int found = 0;
+    for (int f = 0; f < FontFinder::kFaceCount; ++f) {
+        const auto face = static_cast<FontFinder::Face>(f);
+        const FoundFont font = finder.Find(face);
+        if (font.found()) {
+            ++found;
+            log.Info(std::string("font: ") + FontFinder::kNeeds[f].family +
+                     (FontFinder::kNeeds[f].bold ? " Bold" : "") + " from " + font.where);
+        } else {
+            log.Error(FontFinder::MissingText(face));
+            const std::string package = FontFinder::kNeeds[f].package;
+            if (missing.find(package) == std::string::npos)
+                missing += (missing.empty() ? "" : ", ") + package;
+        }
+    }
+    if (found > 0) return {};
+    return "no usable font: fontconfig finds none of the game's fonts and the assets ship none "
+           "(install the packages " +
+           missing + ", then rebuild so the assets ship them)";
 }
 
 std::string PreferredLanguageCode() {
@@ -111,7 +127,8 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
     SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth,
                                            .height = desc.windowHeight,
-                                           .iconPath = desc.iconPath});
+                                           .iconPath = desc.iconPath,
+                                           .assetDir = desc.assetDir});
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +
@@ -132,9 +149,12 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     return status;
 }
 
-bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height) {
+bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height,
+                            const std::string& assetDir) {
     IMG_Init(IMG_INIT_PNG);
-    SdlSurfaceTarget target(width, height, engine.log());
+    SdlSurfaceTarget target(
+        width, height, engine.log(),
+        FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir});
     if (!target.ok()) return false;
     target.Attach(engine);
     engine.Use<Renderer>().DrawFrame();

@@ -6,7 +6,9 @@
 
 namespace devour {
 
+struct FontSource;
 class Engine;
+class Log;
 
 struct SdlAppDesc {
     int windowWidth = 540;
@@ -14,6 +16,7 @@ struct SdlAppDesc {
     double seconds = 0;         // > 0: close after this much loop time
     std::string screenshot;     // write the last frame here at exit
     std::string iconPath = {};  // the window's icon (a PNG)
+    std::string assetDir = {};  // the game's assets (their fonts/ serve where the system has none)
     // When main() began; used for the start-up time where the system cannot tell when the
     // process started.
     std::chrono::steady_clock::time_point mainStart = std::chrono::steady_clock::now();
@@ -30,11 +33,13 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
 
 // Draws the engine's current frame into a software surface of width x height and writes it as
 // a PNG (for --screenshot without a window). False, with a log line, on failure.
-bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height);
+bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height,
+                            const std::string& assetDir = {});
 
-// Empty when the fonts the game draws its texts with are there; otherwise one line naming what
-// is missing and the packages that bring it.
-std::string CheckSdlFonts();
+// Logs where each font the game draws its texts with comes from (the system's through
+// fontconfig, or the copy shipped in `assets`), and each missing one with the package that
+// brings it. Empty when at least one font is usable; otherwise one line saying what to install.
+std::string CheckSdlFonts(const FontSource& fonts, Log& log);
 
 // The language part of the user's first preferred locale ("zh", "en", ...), lower case; empty
 // when the system names none.

@@ -2,41 +2,35 @@
 
 #include <SDL_ttf.h>
 
-#include <filesystem>
-
 #include "runtime/Log.h"
 
 namespace devour {
 
-namespace {
-std::string Existing(const char* path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec) ? std::string(path) : std::string();
-}
-}  // namespace
-
-SdlFonts::SdlFonts(Log& log) : log_(log) {
+SdlFonts::SdlFonts(Log& log, FontSource source) : log_(log) {
     // SDL_ttf counts its users: every TTF_Init is matched by the TTF_Quit below.
     if (TTF_Init() != 0) {
         log_.Error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
         return;
     }
     ttfReady_ = true;
-    latinPath_ = Existing(kLatinPath);
-    latinBoldPath_ = Existing(kLatinBoldPath);
-    cjkPath_ = Existing(kCjkPath);
-    if (latinPath_.empty())
-        log_.Error(std::string("font missing: ") + kLatinPath +
-                   " (install the package fonts-dejavu-core)");
-    if (cjkPath_.empty())
-        log_.Error(std::string("font missing: ") + kCjkPath +
-                   " (install the package fonts-wqy-microhei)");
+    const FontFinder finder(std::move(source));
+    for (int f = 0; f < FontFinder::kFaceCount; ++f) {
+        const auto face = static_cast<FontFinder::Face>(f);
+        found_[f] = finder.Find(face);
+        if (!found_[f].found()) log_.Error(FontFinder::MissingText(face));
+    }
 }
 
 SdlFonts::~SdlFonts() {
     for (auto& [key, font] : open_)
         if (font) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
+}
+
+bool SdlFonts::available() const {
+    for (const FoundFont& font : found_)
+        if (font.found()) return true;
+    return false;
 }
 
 bool SdlFonts::NeedsCjkFont(std::string_view utf8) {
@@ -65,19 +59,31 @@ bool SdlFonts::NeedsCjkFont(std::string_view utf8) {
     return false;
 }
 
-TTF_Font* SdlFonts::FontFor(std::string_view text, int pixelSize, bool bold) {
+TTF_Font* SdlFonts::Open(FontFinder::Face face, int pixelSize) {
+    const FoundFont& found = found_[face];
+    if (!found.path.empty()) return TTF_OpenFontIndex(found.path.c_str(), pixelSize, found.index);
+    // The shipped bytes stay alive in found_ for as long as the font is open.
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(found.bytes.bytes().data(), static_cast<int>(found.bytes.size()));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, found.index) : nullptr;
+}
+
+TTF_Font* SdlFonts::FontFor(std::string_view text, int pixelSize, bool bold, FontFace face) {
     if (!ttfReady_) return nullptr;
-    const bool cjk = (NeedsCjkFont(text) && !cjkPath_.empty()) || latinPath_.empty();
-    int face = cjk ? 2 : (bold && !latinBoldPath_.empty() ? 1 : 0);
-    const std::string& path = face == 2 ? cjkPath_ : face == 1 ? latinBoldPath_ : latinPath_;
-    if (path.empty()) return nullptr;
-    const auto key = std::make_tuple(face, pixelSize, bold);
+    using F = FontFinder;
+    const bool haveLatin = found_[F::kLatin].found(), haveCjk = found_[F::kChinese].found();
+    const bool wantCjk = face == FontFace::Chinese || NeedsCjkFont(text);
+    F::Face pick = (wantCjk && haveCjk) || !haveLatin      ? F::kChinese
+                   : bold && found_[F::kLatinBold].found() ? F::kLatinBold
+                                                           : F::kLatin;
+    if (!found_[pick].found()) return nullptr;
+    const auto key = std::make_tuple(static_cast<int>(pick), pixelSize, bold);
     auto it = open_.find(key);
     if (it != open_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* font = Open(pick, pixelSize);
     if (!font)
-        log_.Error("cannot open font " + path + ": " + TTF_GetError());
-    else if (face == 2 && bold)
+        log_.Error("cannot open font " + found_[pick].where + ": " + TTF_GetError());
+    else if (pick == F::kChinese && bold)
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     open_[key] = font;
     return font;

@@ -1,13 +1,17 @@
 #pragma once
 // The fonts of the game, opened with SDL2_ttf at the sizes asked for.
 //
-// Latin text uses DejaVu Sans (package fonts-dejavu-core); text with non-Latin characters uses
-// WenQuanYi Micro Hei (package fonts-wqy-microhei). Missing files are reported once with the
-// package to install; text then renders with whichever font exists, or not at all.
+// Three faces, found by FontFinder (fontconfig, else the copies shipped in the assets): the
+// Latin face (DejaVu Sans) and its bold, and the Chinese face (WenQuanYi Micro Hei), which
+// draws Chinese screens whole and any text with characters beyond Latin. A missing face is
+// logged once, naming the package to install; texts then use whichever face exists.
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include "platform/sdl/FontFinder.h"
+#include "runtime/render/RenderBackend.h"
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
@@ -18,27 +22,27 @@ class Log;
 
 class SdlFonts {
   public:
-    explicit SdlFonts(Log& log);
+    explicit SdlFonts(Log& log, FontSource source = {});
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
 
-    // True when at least one font file was found.
-    bool available() const { return !latinPath_.empty() || !cjkPath_.empty(); }
-    // A font for `text` at `pixelSize`, or null.
-    TTF_Font* FontFor(std::string_view text, int pixelSize, bool bold);
+    // True when at least one face was found.
+    bool available() const;
+    // A font for `text` at `pixelSize` in `face` (or in one that has its characters), or null.
+    TTF_Font* FontFor(std::string_view text, int pixelSize, bool bold,
+                      FontFace face = FontFace::Latin);
     // Whether the text holds characters beyond Latin (and so needs the Chinese-capable font).
     static bool NeedsCjkFont(std::string_view utf8);
-
-    static constexpr const char* kLatinPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kLatinBoldPath =
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    static constexpr const char* kCjkPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // Where a face came from ("" when missing).
+    const std::string& where(FontFinder::Face face) const { return found_[face].where; }
 
   private:
+    TTF_Font* Open(FontFinder::Face face, int pixelSize);
+
     Log& log_;
     bool ttfReady_ = false;
-    std::string latinPath_, latinBoldPath_, cjkPath_;
+    FoundFont found_[FontFinder::kFaceCount];
     std::map<std::tuple<int, int, bool>, TTF_Font*> open_;  // (face, size, bold)
 };
 

@@ -23,7 +23,8 @@ class Log;
 class SdlRenderBackend : public RenderBackend {
   public:
     // `renderer` is not owned and must outlive this backend.
-    SdlRenderBackend(SDL_Renderer* renderer, Log& log);
+    // `fonts`: where the fonts are looked for (FontFinder).
+    SdlRenderBackend(SDL_Renderer* renderer, Log& log, FontSource fonts = {});
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;

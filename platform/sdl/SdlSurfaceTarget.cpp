@@ -8,7 +8,7 @@
 
 namespace devour {
 
-SdlSurfaceTarget::SdlSurfaceTarget(int width, int height, Log& log) {
+SdlSurfaceTarget::SdlSurfaceTarget(int width, int height, Log& log, FontSource fonts) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface_) {
         log.Error(std::string("cannot create a drawing surface: ") + SDL_GetError());
@@ -19,7 +19,7 @@ SdlSurfaceTarget::SdlSurfaceTarget(int width, int height, Log& log) {
         log.Error(std::string("cannot create the software renderer: ") + SDL_GetError());
         return;
     }
-    backend_ = std::make_unique<SdlRenderBackend>(renderer_, log);
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_, log, std::move(fonts));
     backend_->SetPresent(false);
 }
 

@@ -21,7 +21,8 @@ class Log;
 
 class SdlSurfaceTarget {
   public:
-    SdlSurfaceTarget(int width, int height, Log& log);
+    // `fonts`: where the fonts are looked for (FontFinder).
+    SdlSurfaceTarget(int width, int height, Log& log, FontSource fonts = {});
     ~SdlSurfaceTarget();
     SdlSurfaceTarget(const SdlSurfaceTarget&) = delete;
     SdlSurfaceTarget& operator=(const SdlSurfaceTarget&) = delete;

@@ -22,6 +22,8 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+    // The phone's Back key comes to the game as a key press instead of ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine_.log().Error(std::string("cannot start SDL video: ") + SDL_GetError());
         return;
@@ -63,7 +65,9 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     engine_.log().Info("renderer: " + rendererName_);
-    backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log());
+    backend_ = std::make_unique<SdlRenderBackend>(
+        renderer_, engine_.log(),
+        FontSource{.assets = &engine_.Use<Assets>().source(), .folder = desc.assetDir});
     UpdateGeometry();
     engine_.Use<Renderer>().SetBackend(backend_.get());
 }
@@ -167,9 +171,11 @@ bool SdlWindow::PumpEvents() {
                 EnterForeground();
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
-                // The phone's Back key leaves the game as closing the window does: saved first.
-                if (e.key.keysym.sym == SDLK_AC_BACK && !e.key.repeat) Quit();
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                // Esc and the phone's Back key are the game's to answer (pause, close, quit).
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    engine_.input().PressKey(Key::Back);
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
@@ -224,6 +230,10 @@ long SdlWindow::Run(double seconds, const bool* stop,
     double loopTime = 0;
     long frames = 0;
     while (PumpEvents()) {
+        if (engine_.quitRequested()) {
+            Quit();
+            break;
+        }
         const auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -1,10 +1,12 @@
 #pragma once
 // The desktop window: a resizable portrait window whose drawing is letterboxed to 9:16 and
 // sized from the renderer's output pixels (high-DPI aware), with the mouse and fingers as
-// touches, F11 for fullscreen, and the app-lifecycle steps:
+// touches, F11 for fullscreen, Esc and the phone's Back key as the input's Key::Back, and the
+// app-lifecycle steps:
 //   minimised / sent to the background -> NotifyAppPause(true), NotifyAppFocus(false)
 //   restored / focus back              -> NotifyAppFocus(true), NotifyAppPause(false)
-//   window closed                      -> NotifyAppQuit(), then the loop ends
+//   window closed, the system ending
+//   the app, or the game asking to quit -> NotifyAppQuit(), then the loop ends
 // Frame times are clamped to 0.1 s, so a long pause does not jump the game forward.
 #include <SDL.h>
 
@@ -25,6 +27,7 @@ struct SdlWindowDesc {
     const char* title = "devour";
     bool vsync = true;
     std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
+    std::string assetDir = {};  // the game's assets, whose fonts/ serve where the system has none
 };
 
 class SdlWindow {
@@ -37,8 +40,8 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool ok() const { return backend_ != nullptr; }
-    // Runs frames until the window closes, `seconds` of loop time passed (<= 0: no limit) or
-    // `*stop` turns true.
+    // Runs frames until the window closes, `seconds` of loop time passed (<= 0: no limit),
+    // `*stop` turns true or the game asks to quit (then the quit steps run).
     // Returns the number of frames run.
     // `afterFirstFrame` runs once, right after the first frame is presented.
     long Run(double seconds, const bool* stop = nullptr,

@@ -41,7 +41,7 @@ class Button : public PointerHandler {
     void OnPointerClick(const PointerEventData& e) override;
     void OnPointerExit(const PointerEventData& e) override;
 
-    // Refreshes the target graphic's tint (the UI pass runs this each frame).
+    // Refreshes the target graphic's tint (the UI system runs this before every drawn frame).
     void UpdateTint();
 
   protected:

@@ -35,13 +35,14 @@ void Canvas::OnCreated() {
 
 void Canvas::OnEnabled() {
     engine().Use<UIEventSystem>().AddCanvas(*this);
+    object().scene().MarkLayoutChanged();  // a new tree to lay out
 }
 
 void Canvas::OnDisabled() {
     if (auto* ui = engine().FindSystem<UIEventSystem>()) ui->RemoveCanvas(*this);
 }
 
-void Canvas::UpdateLayout() {
+void Canvas::PlaceOnScreen() {
     RectTransform& rt = rectTransform();
     if (renderMode == CanvasRenderMode::ScreenSpaceOverlay && !rt.parentRect()) {
         const Screen& screen = engine().Use<Screen>();
@@ -63,13 +64,18 @@ void Canvas::UpdateLayout() {
         if (rt.anchorMin() != Vector2{0.5f, 0.5f} || rt.anchorMax() != Vector2{0.5f, 0.5f})
             rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         if (rt.pivot() != Vector2{0.5f, 0.5f}) rt.SetPivot({0.5f, 0.5f});
-        rt.SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+        // Set only when it differs: a setter tells the UI pass the layout has work.
+        const Vector2 size{w / scaleFactor_, h / scaleFactor_};
+        if (!(rt.sizeDelta() == size)) rt.SetSizeDelta(size);
         t.SetPosition({w * 0.5f, h * 0.5f, 0});
         rt.UpdateLayout();
     } else {
         scaleFactor_ = 1.0f;
     }
-    const Rect mine = rt.rect();
+}
+
+void Canvas::LayoutChildren() {
+    const Rect mine = rectTransform().rect();
     for (int i = 0; i < object().childCount(); ++i) LayoutTree(*object().GetChild(i), &mine);
 }
 

@@ -28,8 +28,16 @@ class Canvas : public Drawable {
     float scaleFactor() const { return scaleFactor_; }
     RectTransform& rectTransform();
 
-    // Sizes the canvas to the screen and lays out its tree (the UI pass runs this each frame).
-    void UpdateLayout();
+    // Sizes the canvas to the screen and lays out its tree.
+    void UpdateLayout() {
+        PlaceOnScreen();
+        LayoutChildren();
+    }
+    // Sizes a screen-space canvas to the screen (the UI pass runs this every frame).
+    void PlaceOnScreen();
+    // Lays out the tree below the canvas, parents first (the UI pass runs this when the scene's
+    // layout version moved).
+    void LayoutChildren();
 
     // A world canvas draws its graphics among the world's drawables.
     void Draw(Painter& painter) override;

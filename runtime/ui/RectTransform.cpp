@@ -1,5 +1,6 @@
 #include "runtime/ui/RectTransform.h"
 
+#include "runtime/Scene.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Transform.h"
 
@@ -11,16 +12,38 @@ Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
 }
 }  // namespace
 
+void RectTransform::OnCreated() {
+    UpdateLayout();
+    MarkChanged();
+}
+
+void RectTransform::OnEnabled() {
+    UpdateLayout();
+    MarkChanged();
+}
+
+void RectTransform::OnDisabled() {
+    MarkChanged();
+}
+
+void RectTransform::MarkChanged() {
+    object().scene().MarkLayoutChanged();
+}
+
 const RectTransform* RectTransform::parentRect() const {
     SceneObject* p = object().parent();
     return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
 Vector2 RectTransform::size() const {
+    const uint64_t version = object().scene().layoutVersion() + 1;
+    if (sizeVersion_ == version) return size_;
     const RectTransform* p = parentRect();
     const Vector2 ps = p ? p->size() : Vector2{};
-    return {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x,
-            (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+    size_ = {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x,
+             (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+    sizeVersion_ = version;
+    return size_;
 }
 
 Rect RectTransform::rect() const {
@@ -54,6 +77,7 @@ void RectTransform::UpdateLayout() {
     PullFromTransform();
     const Vector2 lp = AnchorReference() + anchored_;
     Transform& t = object().transform();
+    t.FollowLayout();
     t.SetLocalPosition({lp.x, lp.y, t.localPosition().z});
     written_ = lp;
     hasWritten_ = true;
@@ -70,6 +94,7 @@ Rect RectTransform::LayoutWithin(const Rect* pr) {
         ps = {pr->width, pr->height};
     }
     Transform& t = object().transform();
+    t.FollowLayout();
     const Vector3 current = t.localPosition();
     if (hasWritten_ && (current.x != written_.x || current.y != written_.y)) {
         anchored_ = current.xy() - reference;
@@ -87,32 +112,38 @@ Rect RectTransform::LayoutWithin(const Rect* pr) {
 void RectTransform::SetAnchorMin(Vector2 v) {
     PullFromTransform();
     anchorMin_ = v;
+    MarkChanged();
     UpdateLayout();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
     PullFromTransform();
     anchorMax_ = v;
+    MarkChanged();
     UpdateLayout();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     PullFromTransform();
     anchorMin_ = min;
     anchorMax_ = max;
+    MarkChanged();
     UpdateLayout();
 }
 void RectTransform::SetPivot(Vector2 v) {
     PullFromTransform();
     pivot_ = v;
+    MarkChanged();
     UpdateLayout();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     PullFromTransform();
     anchored_ = v;
+    MarkChanged();
     UpdateLayout();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
     PullFromTransform();
     sizeDelta_ = v;
+    MarkChanged();
     UpdateLayout();
 }
 
@@ -122,6 +153,7 @@ void RectTransform::Place(Vector2 anchor, Vector2 anchoredPos, Vector2 sizeValue
     sizeDelta_ = sizeValue;
     anchored_ = anchoredPos;
     hasWritten_ = false;
+    MarkChanged();
     UpdateLayout();
 }
 
@@ -132,19 +164,19 @@ void RectTransform::Stretch(float inset) {
     sizeDelta_ = {-2 * inset, -2 * inset};
     anchored_ = {0, 0};
     hasWritten_ = false;
+    MarkChanged();
     UpdateLayout();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
-    const Affine m = object().transform().LocalToWorld();
+    const Affine& m = object().transform().LocalToWorld();
     return {m.Apply({r.x, r.y, 0}), m.Apply({r.x, r.y + r.height, 0}),
             m.Apply({r.x + r.width, r.y + r.height, 0}), m.Apply({r.x + r.width, r.y, 0})};
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {
-    const Affine inv = object().transform().LocalToWorld().Inverse();
-    const Vector3 local = inv.Apply({world.x, world.y, 0});
+    const Vector3 local = object().transform().WorldToLocal().Apply({world.x, world.y, 0});
     return rect().Contains(local.xy());
 }
 

@@ -67,11 +67,15 @@ class RectTransform : public Component {
     const RectTransform* parentRect() const;
 
   protected:
-    void OnCreated() override { UpdateLayout(); }
+    void OnCreated() override;
     // A subtree shown again is laid out at once (parents are enabled before children).
-    void OnEnabled() override { UpdateLayout(); }
+    void OnEnabled() override;
+    // Hidden or removed: the UI pass lays out without this rectangle from now on.
+    void OnDisabled() override;
 
   private:
+    // Tells the scene the layout has work (settings changed, shown, hidden).
+    void MarkChanged();
     Vector2 AnchorReference() const;
     void PullFromTransform() const;
 
@@ -82,6 +86,10 @@ class RectTransform : public Component {
     mutable Vector2 anchored_{0, 0};
     mutable Vector2 written_{0, 0};  // the local position last written into the Transform
     mutable bool hasWritten_ = false;
+    // size() as of the scene's layout version sizeVersion_ (every change a size depends on moves
+    // that version; 0: none yet).
+    mutable Vector2 size_{};
+    mutable uint64_t sizeVersion_ = 0;
 };
 
 }  // namespace devour

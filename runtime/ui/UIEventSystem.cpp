@@ -102,6 +102,33 @@ void Walk(SceneObject& o, Canvas& canvas, float alpha, bool blocks,
     for (int i = 0; i < o.childCount(); ++i) Walk(*o.GetChild(i), canvas, alpha, blocks, out);
 }
 
+// Folds the canvas groups on `o` into what its subtree inherits (as Walk does).
+void ApplyGroups(const SceneObject& o, bool& blocks) {
+    for (int i = 0; i < o.componentCount(); ++i) {
+        auto* g = ComponentCast<CanvasGroup>(o.GetComponentAt(i));
+        if (g && g->isActiveAndEnabled())
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    }
+}
+
+// Walk in reverse: the topmost raycast target of `o`'s subtree containing `p`, trying what draws
+// last first (children after their parent, later siblings and components after earlier ones),
+// so the first hit ends the search.
+SceneObject* TopTargetAt(SceneObject& o, bool blocks, Vector2 p) {
+    if (!o.activeInHierarchy() || o.destroyPending()) return nullptr;
+    ApplyGroups(o, blocks);
+    for (int i = o.childCount() - 1; i >= 0; --i)
+        if (SceneObject* hit = TopTargetAt(*o.GetChild(i), blocks, p)) return hit;
+    if (!blocks) return nullptr;
+    for (int i = o.componentCount() - 1; i >= 0; --i) {
+        auto* g = ComponentCast<Graphic>(o.GetComponentAt(i));
+        if (!g || !g->isActiveAndEnabled() || g->destroyPending() || !g->raycastTarget) continue;
+        const RectTransform* rt = g->rectTransform();
+        if (rt && rt->ContainsWorldPoint(p)) return &o;
+    }
+    return nullptr;
+}
+
 void RefreshButtons(SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     if (auto* b = o.GetComponent<Button>()) b->UpdateTint();
@@ -113,7 +140,6 @@ void RefreshButtons(SceneObject& o) {
 UIEventSystem::UIEventSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
     sorted_.reserve(16);
-    graphics_.reserve(512);
     drawn_.reserve(512);
     engine.Use<OverlaySlot>().overlay = this;
 }
@@ -157,8 +183,17 @@ const std::vector<Canvas*>& UIEventSystem::SortedCanvases() {
     return sorted_;
 }
 
+// Every canvas is placed on the screen each time (a change there counts as a layout change);
+// the trees below are laid out only when the scene's layout version moved since the last time.
 void UIEventSystem::UpdateLayout() {
-    for (Canvas* c : SortedCanvases()) c->UpdateLayout();
+    const std::vector<Canvas*>& canvases = SortedCanvases();
+    for (Canvas* c : canvases) c->PlaceOnScreen();
+    const Scene& scene = engine_.scene();
+    if (laidOut_ && scene.layoutVersion() == laidOutVersion_) return;
+    for (Canvas* c : canvases) c->LayoutChildren();
+    // Changes the layout made itself are settled: parents were laid out before children.
+    laidOutVersion_ = scene.layoutVersion();
+    laidOut_ = true;
 }
 
 void UIEventSystem::CollectGraphics(std::vector<UIGraphicEntry>& out) {
@@ -168,6 +203,9 @@ void UIEventSystem::CollectGraphics(std::vector<UIGraphicEntry>& out) {
 
 void UIEventSystem::PrepareDraw() {
     UpdateLayout();
+    // Tints are only ever drawn, so buttons work theirs out just before a frame is drawn (never
+    // headless).
+    for (Canvas* c : sorted_) RefreshButtons(c->object());
     CollectGraphics(drawn_);
 }
 
@@ -193,16 +231,13 @@ void UIEventSystem::DrawWorldCanvas(Painter& painter, const Canvas& canvas) {
 }
 
 SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
-    CollectGraphics(graphics_);
+    const std::vector<Canvas*>& canvases = SortedCanvases();
     Camera* cam = nullptr;
     bool camLooked = false;
-    for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!it->blocksRaycasts || !g->raycastTarget) continue;
-        const RectTransform* rt = g->rectTransform();
-        if (!rt) continue;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& canvas = **it;
         Vector2 p = screen;
-        if (it->canvas->renderMode == CanvasRenderMode::WorldSpace) {
+        if (canvas.renderMode == CanvasRenderMode::WorldSpace) {
             if (!camLooked) {
                 cam = Camera::Main(engine_);
                 camLooked = true;
@@ -210,7 +245,7 @@ SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
             if (!cam) continue;
             p = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
         }
-        if (rt->ContainsWorldPoint(p)) return &g->object();
+        if (SceneObject* hit = TopTargetAt(canvas.object(), true, p)) return hit;
     }
     return nullptr;
 }
@@ -242,7 +277,6 @@ UIEventSystem::PointerState* UIEventSystem::StateFor(int fingerId, bool create) 
 void UIEventSystem::Step(FramePhase phase, Engine& engine) {
     if (phase != FramePhase::Input) return;
     UpdateLayout();
-    for (Canvas* c : sorted_) RefreshButtons(c->object());
     const Input& input = engine.input();
     for (int i = 0; i < input.touchCount(); ++i) ProcessTouch(input.GetTouch(i));
     // Pointers whose touch vanished without an end (should not happen): let them go quietly.

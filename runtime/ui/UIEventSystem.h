@@ -44,7 +44,8 @@ class UIEventSystem : public EngineSystem, public Overlay {
     // Enabled canvases, lowest sortingOrder first (ties: in the order they were enabled).
     const std::vector<Canvas*>& SortedCanvases();
 
-    // Lays out every canvas (also run by the renderer before it draws).
+    // Lays out every canvas whose tree may have changed (also run by the renderer before it
+    // draws).
     void UpdateLayout();
     // Every active graphic of every canvas, in drawing order. `out` is cleared first.
     void CollectGraphics(std::vector<UIGraphicEntry>& out);
@@ -82,10 +83,11 @@ class UIEventSystem : public EngineSystem, public Overlay {
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
-    std::vector<UIGraphicEntry> graphics_;
     std::vector<UIGraphicEntry> drawn_;  // what the frame being drawn shows
     std::array<PointerState, Input::kMaxTouches> pointers_{};
     bool canvasesDirty_ = true;
+    uint64_t laidOutVersion_ = 0;  // the scene's layout version after the last layout
+    bool laidOut_ = false;
 };
 
 }  // namespace devour

@@ -5,6 +5,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
+#include "services/EventHandler.h"
 #include "services/LocalizedText.h"
 
 namespace devour::panels {
@@ -56,6 +57,23 @@ Label& AddText(Scene& scene, SceneObject& parent, std::string name, content::Tex
 Button& AddButton(SceneObject& node, std::string_view sprite, bool sliced) {
     AddImage(node, sprite, sliced);
     return node.AddComponent<Button>();
+}
+
+SwitchRow AddSwitchRow(Scene& scene, SceneObject& plate, const char* name, const char* icon,
+                       content::TextKey caption, float y) {
+    SceneObject& row = Node(scene, plate, name, {0, y}, {700, 150});
+    SceneObject& symbol = Node(scene, row, "Icon", {-270, 0}, {120, 120});
+    AddImage(symbol, icon).raycastTarget = false;
+    Label& text = AddText(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
+                          Color(0.32f, 0.2f, 0.38f, 1));
+    text.alignment = TextAnchor::MiddleLeft;
+    SceneObject& toggle = Node(scene, row, "Toggle", {230, 0}, {200, 100});
+    EventHandler& relay = toggle.AddComponent<EventHandler>();
+    SceneObject& on = Node(scene, toggle, "On", {0, 0}, {200, 100});
+    Image& onImage = AddImage(on, "UI/common/toggle_on");
+    SceneObject& off = Node(scene, toggle, "Off", {0, 0}, {200, 100});
+    Image& offImage = AddImage(off, "UI/common/toggle_off");
+    return {&relay, &onImage, &offImage};
 }
 
 }  // namespace devour::panels

@@ -14,6 +14,7 @@ namespace devour {
 class Image;
 class Label;
 class Button;
+class EventHandler;
 
 namespace panels {
 
@@ -32,6 +33,16 @@ Label& AddText(Scene& scene, SceneObject& parent, std::string name, content::Tex
                Vector2 position, Vector2 size, int fontSize, Color color = Color::White());
 // An image with a button on it; the image is the button's graphic.
 Button& AddButton(SceneObject& node, std::string_view sprite, bool sliced = false);
+
+// A row of the settings and pause screens: icon, caption and an on/off switch ("Toggle" with
+// the images "On" and "Off") whose pointer relay the screen listens to.
+struct SwitchRow {
+    EventHandler* toggle;
+    Image* on;
+    Image* off;
+};
+SwitchRow AddSwitchRow(Scene& scene, SceneObject& plate, const char* name, const char* icon,
+                       content::TextKey caption, float y);
 
 }  // namespace panels
 }  // namespace devour

@@ -1,6 +1,7 @@
 #pragma once
-// The pause panel: a dimmed screen with a plate, its title and a resume button ("ResumeButton")
-// that resumes the match and hides the panel. The pause panel has no screen component.
+// The pause panel: a dimmed screen with a plate, its title, the music and sound switches
+// ("Music/Toggle", "Sound/Toggle"), a resume button ("ResumeButton") and a home button
+// ("HomeButton"), run by its PausePanel.
 #include "runtime/Scene.h"
 
 namespace devour {

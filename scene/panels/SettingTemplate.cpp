@@ -8,34 +8,12 @@
 #include "runtime/ui/Label.h"
 #include "scene/panels/PanelWidgets.h"
 #include "services/EventHandler.h"
+#include "services/Localization.h"
 #include "ui/SettingsPanel.h"
 
 namespace devour {
 
 namespace {
-
-struct SwitchRow {
-    EventHandler* toggle;
-    Image* on;
-    Image* off;
-};
-
-SwitchRow Row(Scene& scene, SceneObject& plate, const char* name, const char* icon,
-              content::TextKey caption, float y) {
-    SceneObject& row = panels::Node(scene, plate, name, {0, y}, {700, 150});
-    SceneObject& symbol = panels::Node(scene, row, "Icon", {-270, 0}, {120, 120});
-    panels::AddImage(symbol, icon).raycastTarget = false;
-    Label& text = panels::AddText(scene, row, "Text", caption, {-40, 0}, {300, 110}, 54,
-                                  Color(0.32f, 0.2f, 0.38f, 1));
-    text.alignment = TextAnchor::MiddleLeft;
-    SceneObject& toggle = panels::Node(scene, row, "Toggle", {230, 0}, {200, 100});
-    EventHandler& relay = toggle.AddComponent<EventHandler>();
-    SceneObject& on = panels::Node(scene, toggle, "On", {0, 0}, {200, 100});
-    Image& onImage = panels::AddImage(on, "UI/common/toggle_on");
-    SceneObject& off = panels::Node(scene, toggle, "Off", {0, 0}, {200, 100});
-    Image& offImage = panels::AddImage(off, "UI/common/toggle_off");
-    return {&relay, &onImage, &offImage};
-}
 
 // Asked once more before the progress goes: what is lost, and two ways out.
 void BuildResetConfirm(Scene& scene, SceneObject& root, SettingsPanel& settings) {
@@ -72,12 +50,12 @@ Template SettingTemplate() {
         panels::AddImage(header, "UI/common/header", true);
         panels::AddText(scene, header, "Title", "settings.title", {0, 4}, {540, 110}, 60);
 
-        const SwitchRow music =
-            Row(scene, plate, "Music", "UI/common/icon_music", "settings.music", 250);
-        const SwitchRow sound =
-            Row(scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 70);
-        const SwitchRow vibration =
-            Row(scene, plate, "Vibration", "UI/common/icon_vibration", "settings.vibration", -110);
+        const panels::SwitchRow music = panels::AddSwitchRow(
+            scene, plate, "Music", "UI/common/icon_music", "settings.music", 250);
+        const panels::SwitchRow sound = panels::AddSwitchRow(
+            scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 70);
+        const panels::SwitchRow vibration = panels::AddSwitchRow(
+            scene, plate, "Vibration", "UI/common/icon_vibration", "settings.vibration", -110);
         settings.musicToggle = *music.toggle;
         settings.musicImageOn = *music.on;
         settings.musicImageOff = *music.off;
@@ -120,6 +98,17 @@ Template SettingTemplate() {
         Ref<YszcScripte> privacyScript(&privacy.AddComponent<YszcScripte>());
         privacyButton.AddClickListener([privacyScript] {
             if (privacyScript) privacyScript->clickMore();
+        });
+        // The language of the game, switched at once and kept for the next start. The caption
+        // names the current language in that language.
+        SceneObject& language = panels::Node(scene, root, "Language", {0, -720}, {560, 120});
+        Button& languageButton = panels::AddButton(language, "UI/common/button_blue", true);
+        panels::AddText(scene, language, "Text", "settings.language", {0, 4}, {500, 100}, 46)
+            .raycastTarget = false;
+        languageButton.AddClickListener([] {
+            Localization::ChooseByPlayer(Localization::Current() == Language::Chinese
+                                             ? Language::English
+                                             : Language::Chinese);
         });
         BuildResetConfirm(scene, root, settings);  // last, so it covers everything above
         return root;

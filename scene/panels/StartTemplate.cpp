@@ -128,7 +128,7 @@ Template StartTemplate() {
 
         SceneObject& start = panels::Node(scene, root, "StartBtn", {0, -470}, {560, 200});
         home.StartBtn = panels::AddButton(start, "UI/home/start_button");
-        Caption(scene, start, "home.start", {0, 8}, {460, 150}, 72).bold = true;
+        Caption(scene, start, "home.start", {40, 8}, {380, 150}, 72).bold = true;
         start.AddComponent<EventHandler>();
         start.AddComponent<UIScaleAnimation>();
 

@@ -43,6 +43,8 @@ TEST(AppOptionsTest, BadInputExitsWithStatusTwoAndOneLine) {
                                                            {"--window", "12by7"},
                                                            {"--window", "540x960x"},
                                                            {"--scene", "moon"},
+                                                           {"--language", "fr"},
+                                                           {"--area", "moon"},
                                                            {"--seed"}}) {
         const ParseResult r = Parse(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
@@ -70,6 +72,16 @@ TEST(AppOptionsTest, TheLargestSeedAndLongestRunAreTaken) {
     ASSERT_EQ(r.exitCode, -1) << r.message;
     EXPECT_EQ(*r.options.seed, UINT64_MAX);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 1e8);
+}
+
+TEST(AppOptionsTest, TheLanguageAndTheMarketDefaultToTheBuildsSettings) {
+    const ParseResult plain = Parse({});
+    EXPECT_EQ(plain.options.language, kDefaultLanguage);
+    EXPECT_EQ(plain.options.area, kDefaultArea);
+    const ParseResult r = Parse({"--language", "zh", "--area", "domestic"});
+    ASSERT_EQ(r.exitCode, -1) << r.message;
+    EXPECT_EQ(r.options.language, "zh");
+    EXPECT_EQ(r.options.area, "domestic");
 }
 
 TEST(AppOptionsTest, TheParadeIsASceneChoice) {

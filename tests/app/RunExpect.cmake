@@ -1,7 +1,11 @@
 # Runs a command and checks its exit status and that its output (stdout and stderr together)
 # matches a pattern:
-#   cmake -DCOMMAND="a|b|c" -DSTATUS=1 -DPATTERN="regex" [-DLINES=1] -P RunExpect.cmake
+#   cmake -DCOMMAND="a|b|c" -DSTATUS=1 -DPATTERN="regex" [-DLINES=1] [-DFRESH=dir] -P RunExpect.cmake
+# FRESH names a folder removed first, so a run that saves there starts as a new player's.
 string(REPLACE "|" ";" COMMAND "${COMMAND}")
+if(DEFINED FRESH)
+    file(REMOVE_RECURSE "${FRESH}")
+endif()
 execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 if(NOT status STREQUAL STATUS)

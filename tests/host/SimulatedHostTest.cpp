@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "host/ADManager.h"
 #include "host/VideoManager.h"
 #include "runtime/Engine.h"
+#include "runtime/Input.h"
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/ui/Canvas.h"
@@ -111,14 +113,84 @@ TEST_F(SimulatedHostTest, TheOverlayBlocksTheGameBeneathIt) {
     EXPECT_EQ(rewards, 1);
 }
 
-TEST_F(SimulatedHostTest, InterstitialsShowBrieflyAndToastsReplaceEachOther) {
+// The desktop shows interstitials only when asked to (--interstitials); either way each request
+// is counted, and toasts replace each other.
+TEST_F(SimulatedHostTest, InterstitialsShowBrieflyOnlyWhenTurnedOn) {
+    ad->showInsert();
+    EXPECT_FALSE(host->interstitialShowing()) << "off by default";
+    EXPECT_EQ(host->interstitialsSkipped(), 1);
+    EXPECT_TRUE(engine.log().Contains(
+        "simulated host: interstitial not shown (the desktop shows them with --interstitials)"));
+    host->showInterstitials = true;
+    ad->insertTimeCount = 0;  // past the bridge's spacing
     ad->showInsert();
     EXPECT_TRUE(host->interstitialShowing());
+    EXPECT_EQ(host->interstitialsShown(), 1);
     Run(1.6f);
     EXPECT_FALSE(host->interstitialShowing());
     ad->androidToast("one");
     ad->androidToast("two");
     EXPECT_EQ(host->toastText(), "two");
+}
+
+// Records the focus the game is told of.
+class FocusLog : public Component {
+  public:
+    std::vector<bool> seen;
+    void OnAppFocus(bool focused) override { seen.push_back(focused); }
+};
+
+// As a phone's host does, an overlay takes the game's focus while it shows, and Back closes it
+// without the game seeing the press.
+TEST_F(SimulatedHostTest, AnOverlayTakesTheFocusWhileItShowsAndBackClosesIt) {
+    host->showInterstitials = true;
+    auto& focus = engine.scene().CreateObject("Focus").AddComponent<FocusLog>();
+    ad->showVideo([this] { ++rewards; }, [this] { ++failures; });
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(focus.seen, (std::vector<bool>{false}));
+    engine.input().PressKey(Key::Back);
+    engine.Frame(1 / 60.0f);
+    EXPECT_FALSE(host->videoShowing());
+    EXPECT_FALSE(engine.input().GetKeyDown(Key::Back)) << "the host took the press";
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(failures, 1) << "closed early: no reward";
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(focus.seen, (std::vector<bool>{false, true}));
+
+    ad->showInsert();
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(focus.seen, (std::vector<bool>{false, true, false}));
+    Run(1.6f);
+    EXPECT_EQ(focus.seen, (std::vector<bool>{false, true, false, true}));
+}
+
+// An interstitial never comes up under a finger: asked for during a press, or while the game is
+// not in front, it waits (one, however often it was asked) and shows once both have passed.
+TEST_F(SimulatedHostTest, AnInterstitialWaitsForThePressToEndAndTheGameToBeInFront) {
+    host->showInterstitials = true;
+    engine.input().Press(0, {300, 300});
+    engine.Frame(1 / 60.0f);
+    ad->showInsert();
+    ad->showInsert();
+    EXPECT_TRUE(ad->insertWaiting());
+    Run(0.5f);
+    EXPECT_FALSE(host->interstitialShowing()) << "the finger is still down";
+    engine.input().Release(0, {300, 300});
+    engine.Frame(1 / 60.0f);  // the release is reported: the widgets see the tap end
+    EXPECT_TRUE(host->interstitialShowing());
+    EXPECT_FALSE(ad->insertWaiting());
+    EXPECT_EQ(host->interstitialsShown(), 1);
+
+    Run(2.0f);
+    ad->insertTimeCount = 0;  // past the bridge's spacing
+    engine.NotifyAppFocus(false);
+    ad->showInsert();
+    Run(0.5f);
+    EXPECT_FALSE(host->interstitialShowing()) << "not while the game is not in front";
+    engine.NotifyAppFocus(true);
+    engine.Frame(1 / 60.0f);
+    EXPECT_TRUE(host->interstitialShowing());
+    EXPECT_EQ(host->interstitialsShown(), 2);
 }
 
 TEST_F(SimulatedHostTest, TheOverlayIsRebuiltAfterTheSceneWasCleared) {

@@ -156,13 +156,15 @@ TEST_F(SdlWindowFixture, LifecycleStepsFollowTheWindow) {
     EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
 }
 
-// The phone's ways out: the Back key and the system ending the app run the quit steps (which
-// save) once, as closing the window does; low memory frees the skeleton cache and goes on.
-TEST_F(SdlWindowFixture, BackKeyAndTerminationQuitOnceAndLowMemoryFreesCaches) {
-    const auto back = [] {
+// Esc and the phone's Back key are the game's: they reach the input as Key::Back for one frame
+// and end nothing. The system ending the app, and the game asking to quit, run the quit steps
+// (which save) once, as closing the window does; low memory frees the skeleton cache and goes on.
+TEST_F(SdlWindowFixture, BackKeysReachTheGameAndTerminationOrAQuitRequestQuitsOnce) {
+    const auto key = [](SDL_Keycode sym, Uint8 repeat) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
         return e;
     };
     const auto plain = [](Uint32 type) {
@@ -170,16 +172,46 @@ TEST_F(SdlWindowFixture, BackKeyAndTerminationQuitOnceAndLowMemoryFreesCaches) {
         e.type = type;
         return e;
     };
-    for (const SDL_Event& ending : {back(), plain(SDL_APP_TERMINATING)}) {
+    {
         SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
         ASSERT_TRUE(window.ok());
         window.PumpEvents();
+        struct Case {
+            SDL_Keycode sym;
+            Uint8 repeat;
+            bool back;
+        };
+        for (const Case& c : {Case{SDLK_ESCAPE, 0, true}, Case{SDLK_AC_BACK, 0, true},
+                              Case{SDLK_ESCAPE, 1, false}, Case{SDLK_SPACE, 0, false}}) {
+            log.clear();
+            SDL_Event e = key(c.sym, c.repeat);
+            SDL_PushEvent(&e);
+            EXPECT_TRUE(window.PumpEvents()) << c.sym;
+            engine.Frame(1.0f / 60);
+            EXPECT_EQ(engine.input().GetKeyDown(Key::Back), c.back) << c.sym;
+            engine.Frame(1.0f / 60);
+            EXPECT_FALSE(engine.input().GetKeyDown(Key::Back)) << "one frame only: " << c.sym;
+            EXPECT_TRUE(log.empty()) << c.sym;
+        }
+    }
+    {
+        SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
+        window.PumpEvents();
         log.clear();
-        SDL_Event first = ending, second = ending;
+        SDL_Event first = plain(SDL_APP_TERMINATING), second = plain(SDL_APP_TERMINATING);
         SDL_PushEvent(&first);
         SDL_PushEvent(&second);
-        EXPECT_FALSE(window.PumpEvents()) << ending.type;
-        EXPECT_EQ(log, (std::vector<std::string>{"quit"})) << ending.type;
+        EXPECT_FALSE(window.PumpEvents());
+        EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
+    }
+    {
+        SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
+        window.PumpEvents();
+        log.clear();
+        engine.RequestQuit();
+        EXPECT_EQ(window.Run(5.0), 0) << "no frame after the request";
+        EXPECT_TRUE(window.closed());
+        EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
     }
     SdlWindow window(engine, SdlWindowDesc{.width = 270, .height = 480});
     auto& skeletons = engine.Use<SkeletonLibrary>();

@@ -1,6 +1,7 @@
 // Component lookup by class id and the engine's per-step lists.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,12 @@ TEST(ComponentLookupTest, IdleComponentsLeaveTheStepListsAndBusyOnesKeepTheirOrd
     b.SetEnabled(false);  // waits for its first frame until enabled
     engine.Frame(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"a:physics", "a:frame", "a:after"}));
-    EXPECT_EQ(scene.stepList(StepList::All).size(), 7u);
-    EXPECT_EQ(scene.stepList(StepList::Frame).size(), 2u);
-    EXPECT_EQ(scene.stepList(StepList::Physics).size(), 2u);
-    EXPECT_EQ(scene.stepList(StepList::AfterFrame).size(), 2u);
-    EXPECT_EQ(scene.stepList(StepList::FirstFrame).size(), 1u);  // b, still disabled
+    // A disabled component is in no list until it is enabled.
+    EXPECT_EQ(scene.stepList(StepList::All).size(), 6u);
+    EXPECT_EQ(scene.stepList(StepList::Frame).size(), 1u);
+    EXPECT_EQ(scene.stepList(StepList::Physics).size(), 1u);
+    EXPECT_EQ(scene.stepList(StepList::AfterFrame).size(), 1u);
+    EXPECT_TRUE(scene.stepList(StepList::FirstFrame).empty());
 
     log.clear();
     b.SetEnabled(true);
@@ -112,6 +114,112 @@ TEST(ComponentLookupTest, IdleComponentsLeaveTheStepListsAndBusyOnesKeepTheirOrd
     engine.Frame(0.02f);
     EXPECT_EQ(scene.stepList(StepList::Frame).size(), 2u);
     EXPECT_EQ(scene.stepList(StepList::All).size(), 7u);
+}
+
+// What one component's step does to the others in the middle of the frame's walk, and what the
+// walk then runs: in creation order, a component enabled behind the one stepping runs in this
+// frame, one enabled before it or created during the walk waits for the next frame.
+struct Stepper : Component {
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> action;  // run once, at this component's next step
+    void OnFrame() override {
+        log->push_back(object().name());
+        if (auto a = std::move(action)) {
+            action = nullptr;
+            a();
+        }
+    }
+};
+
+TEST(ComponentLookupTest, ChangesDuringTheFrameWalkRunInCreationOrder) {
+    struct Case {
+        const char* what;
+        const char* disabledBefore;  // "" or the name of a component disabled before the frame
+        const char* actor;
+        std::function<void(Scene&, std::vector<Stepper*>&)> action;
+        std::vector<std::string> frame, next;
+    };
+    using Steppers = std::vector<Stepper*>;
+    const std::vector<Case> cases = {
+        {"a disables c",
+         "",
+         "a",
+         [](Scene&, Steppers& s) { s[2]->SetEnabled(false); },
+         {"a", "b"},
+         {"a", "b"}},
+        {"a disables c and enables it again",
+         "",
+         "a",
+         [](Scene&, Steppers& s) {
+             s[2]->SetEnabled(false);
+             s[2]->SetEnabled(true);
+         },
+         {"a", "b", "c"},
+         {"a", "b", "c"}},
+        {"a enables b behind it",
+         "b",
+         "a",
+         [](Scene&, Steppers& s) { s[1]->SetEnabled(true); },
+         {"a", "b", "c"},
+         {"a", "b", "c"}},
+        {"b enables a before it: the walk goes on with c, once",
+         "a",
+         "b",
+         [](Scene&, Steppers& s) { s[0]->SetEnabled(true); },
+         {"b", "c"},
+         {"a", "b", "c"}},
+        {"a hides b's object",
+         "",
+         "a",
+         [](Scene&, Steppers& s) { s[1]->object().SetActive(false); },
+         {"a", "c"},
+         {"a", "c"}},
+        {"a destroys b's object: it still steps until the frame ends",
+         "",
+         "a",
+         [](Scene&, Steppers& s) { s[1]->object().Destroy(); },
+         {"a", "b", "c"},
+         {"a", "c"}},
+        {"a destroys b itself",
+         "",
+         "a",
+         [](Scene&, Steppers& s) { s[1]->Destroy(); },
+         {"a", "c"},
+         {"a", "c"}},
+        {"a makes d",
+         "",
+         "a",
+         [](Scene& scene, Steppers& s) {
+             Stepper& d = scene.CreateObject("d").AddComponent<Stepper>();
+             d.log = s[0]->log;
+         },
+         {"a", "b", "c"},
+         {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        std::vector<std::string> log;
+        Steppers steppers;
+        for (const char* name : {"a", "b", "c"}) {
+            Stepper& s = engine.scene().CreateObject(name).AddComponent<Stepper>();
+            s.log = &log;
+            steppers.push_back(&s);
+        }
+        engine.Frame(0.01f);  // every one has had its first frame
+        for (Stepper* s : steppers)
+            if (s->object().name() == c.disabledBefore) s->SetEnabled(false);
+        engine.Frame(0.01f);  // the disabled one's place is gone from the lists
+        for (Stepper* s : steppers)
+            if (s->object().name() == c.actor)
+                s->action = [&engine, &steppers, &c] { c.action(engine.scene(), steppers); };
+        log.clear();
+        engine.Frame(0.01f);
+        EXPECT_EQ(log, c.frame);
+        log.clear();
+        engine.Frame(0.01f);
+        EXPECT_EQ(log, c.next);
+    }
 }
 
 }  // namespace

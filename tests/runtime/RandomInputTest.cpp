@@ -69,3 +69,40 @@ TEST(InputTest, TapWithinOneFrameStillShowsBeganThenEnded) {
     in.BeginFrame();
     EXPECT_EQ(in.FindTouch(1)->phase, TouchPhase::Cancelled);
 }
+
+// A press is under way until its end has been reported; a tap inside one frame too.
+TEST(InputTest, APressIsUnderWayUntilItsEndIsReported) {
+    Input in;
+    EXPECT_FALSE(in.AnyFingerDown());
+    in.Press(0, {1, 1});
+    EXPECT_TRUE(in.AnyFingerDown());
+    in.Release(0, {1, 1});
+    EXPECT_TRUE(in.AnyFingerDown()) << "released between frames: nobody saw it end yet";
+    in.BeginFrame();  // Began
+    EXPECT_TRUE(in.AnyFingerDown());
+    in.BeginFrame();  // Ended
+    EXPECT_FALSE(in.AnyFingerDown());
+    in.Press(2, {1, 1});
+    in.BeginFrame();
+    in.Cancel(2);
+    in.BeginFrame();  // Cancelled
+    EXPECT_FALSE(in.AnyFingerDown());
+}
+
+// Back reads down for the one frame after its press, and only the first reader takes it.
+TEST(InputTest, TheBackKeyIsDownForOneFrameAndTakenOnce) {
+    Input in;
+    in.PressKey(Key::Back);
+    EXPECT_FALSE(in.GetKeyDown(Key::Back)) << "not before the frame begins";
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Back));
+    EXPECT_TRUE(in.TakeKeyDown(Key::Back));
+    EXPECT_FALSE(in.GetKeyDown(Key::Back));
+    EXPECT_FALSE(in.TakeKeyDown(Key::Back));
+    in.PressKey(Key::Back);
+    in.PressKey(Key::Back);  // twice between two frames: one press
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetKeyDown(Key::Back));
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(Key::Back));
+}

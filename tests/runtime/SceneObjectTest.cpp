@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,86 @@ TEST_F(SceneObjectTest, WorldTransformFollowsParents) {
     child.SetParent(nullptr, true);  // keeps its place in the world
     EXPECT_NEAR(child.transform().position().y, -4, 1e-5);
     EXPECT_NEAR(child.transform().localScale().x, 2, 1e-5);
+}
+
+// The world matrix worked out from scratch through the parents, as the cache must give it.
+Affine FreshWorld(const SceneObject& o) {
+    const Transform& t = o.transform();
+    return (o.parent() ? FreshWorld(*o.parent()) : Affine{}) *
+           Affine::Trs(t.localPosition(), t.localRotation(), t.localScale());
+}
+
+// Every change of a transform or of the tree is seen by a later read of any transform below it,
+// though every world value was read (and cached) just before the change.
+TEST_F(SceneObjectTest, CachedWorldTransformsFollowEveryChangeAbove) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& root, SceneObject& mid, SceneObject& leaf,
+                           SceneObject& other)>
+            change;
+    };
+    const std::vector<Case> cases = {
+        {"root moved",
+         [](auto& r, auto&, auto&, auto&) {
+             r.transform().SetLocalPosition({3, 1});
+         }},
+        {"root turned", [](auto& r, auto&, auto&, auto&) { r.transform().SetLocalRotation(30); }},
+        {"mid scaled",
+         [](auto&, auto& m, auto&, auto&) {
+             m.transform().SetLocalScale({2, 3, 1});
+         }},
+        {"mid translated",
+         [](auto&, auto& m, auto&, auto&) {
+             m.transform().Translate({0, 5});
+         }},
+        {"mid placed in the world",
+         [](auto&, auto& m, auto&, auto&) {
+             m.transform().SetPosition({-7, 2});
+         }},
+        {"mid turned in the world",
+         [](auto&, auto& m, auto&, auto&) { m.transform().SetRotation(-45); }},
+        {"leaf moved to another parent, keeping its place",
+         [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o, true); }},
+        {"leaf moved to another parent, keeping its local values",
+         [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o, false); }},
+        {"mid taken to the top", [](auto&, auto& m, auto&, auto&) { m.SetParent(nullptr, false); }},
+        {"root moved after the leaf alone was read",
+         [](auto& r, auto&, auto& l, auto&) {
+             (void)l.transform().position();
+             r.transform().SetLocalPosition({-1, -2});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& root = scene.CreateObject("Root");
+        SceneObject& mid = scene.CreateObject("Mid", &root);
+        SceneObject& leaf = scene.CreateObject("Leaf", &mid);
+        SceneObject& other = scene.CreateObject("Other");
+        root.transform().SetLocalPosition({1, 2, 0});
+        root.transform().SetLocalRotation(90);
+        mid.transform().SetLocalPosition({4, 0, 1});
+        mid.transform().SetLocalScale({0.5f, 0.5f, 1});
+        leaf.transform().SetLocalPosition({2, 2, 0});
+        other.transform().SetLocalPosition({-3, 0, 0});
+        other.transform().SetLocalRotation(-90);
+        const std::vector<SceneObject*> all = {&root, &mid, &leaf, &other};
+        for (SceneObject* o : all) (void)o->transform().WorldToLocal();  // every cache filled
+        c.change(root, mid, leaf, other);
+        for (SceneObject* o : all) {
+            SCOPED_TRACE(o->name());
+            const Affine want = FreshWorld(*o);
+            const Affine& got = o->transform().LocalToWorld();
+            EXPECT_EQ(
+                std::vector<float>({got.a, got.b, got.c, got.d, got.tx, got.ty, got.tz}),
+                std::vector<float>({want.a, want.b, want.c, want.d, want.tx, want.ty, want.tz}));
+            const Vector3 p = o->transform().position();
+            EXPECT_EQ(p, (o->parent() ? FreshWorld(*o->parent()) : Affine{})
+                             .Apply(o->transform().localPosition()));
+            const Vector3 back = o->transform().InverseTransformPoint(p);
+            EXPECT_NEAR(back.x, 0, 1e-4);
+            EXPECT_NEAR(back.y, 0, 1e-4);
+        }
+    }
 }
 
 TEST_F(SceneObjectTest, InstantiateWakesComponentsOnlyWhenTreeIsWhole) {

@@ -167,3 +167,48 @@ INSTANTIATE_TEST_SUITE_P(Hosts, VideoControlsTest, ::testing::Bool(),
 
 }  // namespace
 }  // namespace devour
+
+namespace devour {
+namespace {
+
+// A domestic build, as --area domestic makes it: the logo cover for half a second, the health
+// notice, the more-games and privacy buttons, Chinese texts and no interstitial on a timer.
+TEST(DomesticSceneTest, TheDomesticWidgetsAndRulesWorkInTheGame) {
+    Engine engine;
+    engine.log().SetCapture(true);
+    engine.log().SetEcho(false);
+    auto recording = std::make_unique<RecordingHost>();
+    RecordingHost& host = *recording;
+    host.Answer("activity.getGGtype", HostResult::Int(1));
+    engine.Use<HostBridge>().SetBackend(std::move(recording));
+    ASSERT_TRUE(BuildGameScene(engine, GameSceneDesc{.start = "home", .domestic = true}));
+    auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) engine.Frame(0.05f);
+    };
+    SceneObject* logo = engine.scene().FindObject("LogoCover");
+    ASSERT_NE(logo, nullptr);
+    run(0.3f);
+    EXPECT_TRUE(logo->activeSelf());
+    run(0.4f);
+    EXPECT_FALSE(logo->activeSelf());
+
+    SceneObject* home = engine.scene().FindObject("StartPanel");
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->Find("HealthNotice")->activeSelf());
+    EXPECT_EQ(home->Find("StartBtn/Text")->GetComponent<Label>()->text, "开始游戏");
+    Transform* settings = UIManager::Instance()->ShowUIPanel(UIPanelType::SettingPanel, true);
+    ASSERT_NE(settings, nullptr);
+    run(0.1f);
+    EXPECT_TRUE(settings->object().Find("MoreGames")->activeSelf());
+    EXPECT_TRUE(settings->object().Find("Privacy")->activeSelf());
+
+    // Overseas builds ask for an interstitial every minute; domestic ones never on a timer.
+    UIManager::Instance()->ShowUIPanel(UIPanelType::SettingPanel, false);
+    run(0.1f);
+    host.calls.clear();  // leaving the settings may ask for one; the timer is what is checked
+    run(130);
+    EXPECT_TRUE(host.CallsTo("com.game.common.VantaMainActivity.showInsert").empty());
+}
+
+}  // namespace
+}  // namespace devour

@@ -10,6 +10,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
+#include "services/Localization.h"
 #include "tests/ui/ScreensFixture.h"
 #include "ui/GamePanel.h"
 
@@ -128,15 +129,26 @@ TEST_F(StartPanelTest, AVideoNotWatchedToTheEndCountsNothing) {
     EXPECT_FALSE(DataSaveManager::HasKey(DataSaveKeys::LUCKY_EXPIRE_TIME));
 }
 
+// The watch button too: it says the buff is on while it is, and offers videos again after.
 TEST_F(StartPanelTest, TheCountdownEndSwitchesBackToTheOffer) {
     DataSaveKeys::SetLuckyExpireTime(engine.clock().Now().AddSeconds(2.5));
     home().LuckyBox->Click();
     EXPECT_TRUE(home().luckyState);
     EXPECT_EQ(home().LuckyRemainText->text, "00:00:02");
     EXPECT_EQ(home().LuckyADImage->sprite(), "UI/home/ad_count_3");
+    // Under the buff the watch button says so and offers no more videos.
+    Button& watch = PopupButton("Watch");
+    EXPECT_FALSE(watch.interactable());
+    EXPECT_EQ(home().LuckyWatchText->text, Localization::Text(StartPanel::kLuckyActiveKey));
+    EXPECT_FALSE(home().LuckyWatchIcon->activeSelf());
+    home().onWatchClick();
+    EXPECT_TRUE(videos.empty()) << "no video asked for under the buff";
     Run(1.0f);
     EXPECT_EQ(home().LuckyRemainText->text, "00:00:01");
     Run(1.0f);
+    EXPECT_TRUE(watch.interactable());
+    EXPECT_EQ(home().LuckyWatchText->text, Localization::Text("lucky.watch"));
+    EXPECT_TRUE(home().LuckyWatchIcon->activeSelf());
     EXPECT_FALSE(home().luckyState);
     EXPECT_EQ(home().luckyAdCount, 0);
     EXPECT_TRUE(home().LuckyClaim->activeSelf());

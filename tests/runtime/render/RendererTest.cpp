@@ -81,11 +81,13 @@ class RecordingBackend : public RenderBackend {
         createdSizes.push_back({w, h});
         return {next++, w, h};
     }
-    TextureInfo RenderText(std::string_view text, const TextStyle&) override {
+    // Half the pixel size wide per byte, the pixel size high.
+    TextureInfo RenderText(std::string_view text, const TextStyle& style) override {
         ++textRenders;
         const int id = next++;
         texts[id] = std::string(text);
-        return {id, static_cast<int>(text.size()) * 10, 20};
+        styles[id] = style;
+        return {id, static_cast<int>(text.size()) * style.pixelSize / 2, style.pixelSize};
     }
     void DestroyTexture(int id) override {
         ++destroyed;
@@ -103,6 +105,7 @@ class RecordingBackend : public RenderBackend {
     std::vector<Call> calls;
     std::map<int, std::string> texts;
     std::map<std::string, std::pair<int, int>> sizes;  // page pixels by path (default 256)
+    std::map<int, TextStyle> styles;                   // of each text texture
     std::vector<std::pair<int, int>> createdSizes;
     ViewportRect view{0, 0, 1080, 1920};
     std::atomic<int> loads = 0;  // pages may be read on several threads
@@ -331,6 +334,30 @@ TEST_F(RendererFixture, LabelTextsAreRenderedOnceAndFreedWhenUnused) {
     EXPECT_GE(backend.destroyed, 1);
     ASSERT_EQ(backend.texts.size(), 1u);
     EXPECT_EQ(backend.texts.begin()->second, "13");
+}
+
+TEST_F(RendererFixture, ALabelTooLongForItsBoxIsRenderedSmallerInTheRenderersFace) {
+    SceneObject& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& lo = engine.scene().CreateObject("Caption", &canvas);
+    lo.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto& label = lo.AddComponent<Label>("Reset progress now!!");  // 20 bytes: 400 px at 40
+    label.fontSize = 40;
+    engine.Use<Renderer>().textFace = FontFace::Chinese;
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    const TextStyle& drawn = backend.styles.at(backend.calls[0].texture);
+    EXPECT_EQ(drawn.pixelSize, 20);  // half the size: 200 px, the box's width
+    EXPECT_EQ(drawn.face, FontFace::Chinese);
+
+    // Text that fits, or a label that must not shrink, is drawn at its own size.
+    for (bool shrink : {true, false}) {
+        label.text = shrink ? "Reset" : "Reset progress again";
+        label.shrinkToFit = shrink;
+        engine.Frame(1 / 60.0f);
+        ASSERT_EQ(backend.calls.size(), 1u);
+        EXPECT_EQ(backend.styles.at(backend.calls[0].texture).pixelSize, 40) << label.text;
+    }
 }
 
 TEST_F(RendererFixture, UiDrawsAfterTheWorld) {

@@ -1,6 +1,7 @@
 // Rectangles on a canvas: anchors, pivot, size and the screen corners they give.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "runtime/Engine.h"
@@ -83,6 +84,88 @@ TEST(RectTransform, RotatedAndScaledRectanglesContainPointsExactly) {
     o.transform().SetLocalScale({0.5f, 0.5f, 1});
     EXPECT_FALSE(rt.ContainsWorldPoint({540, 960 + 190}));
     EXPECT_TRUE(rt.ContainsWorldPoint({540, 960 + 90}));
+}
+
+// The UI pass lays out only after a change that can move a rectangle: each kind of change made
+// after a laid-out frame is seen by the next frame's layout (corners and sizes).
+TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
+    struct Corners {
+        Vector2 fillMin, fillMax, barTopRight;
+    };
+    struct Parts {
+        Engine& engine;
+        SceneObject& canvas;
+        RectTransform& panel;
+        RectTransform& bar;
+        RectTransform& box;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+        Corners want;
+    };
+    const Corners unchanged{{10, 10}, {1070, 1910}, {1070, 1900}};
+    const std::vector<Case> cases = {
+        {"nothing", [](Parts&) {}, unchanged},
+        {"the panel inset",
+         [](Parts& p) { p.panel.Stretch(100); },
+         {{110, 110}, {970, 1810}, {970, 1800}}},
+        {"the panel narrowed",
+         [](Parts& p) {
+             p.panel.SetSizeDelta({-200, 0});
+         },
+         {{110, 10}, {970, 1910}, {970, 1900}}},
+        {"the bar's transform moved",
+         [](Parts& p) {
+             Transform& t = p.bar.object().transform();
+             t.SetLocalPosition(t.localPosition() + Vector3{5, 5, 0});
+         },
+         {{10, 10}, {1070, 1910}, {1075, 1905}}},
+        {"the panel's transform moved",
+         [](Parts& p) {
+             Transform& t = p.panel.object().transform();
+             t.SetLocalPosition(t.localPosition() + Vector3{0, -100, 0});
+         },
+         {{10, -90}, {1070, 1810}, {1070, 1800}}},
+        {"the screen halved",
+         [](Parts& p) { p.engine.Use<Screen>().SetSize(540, 960); },
+         {{5, 5}, {535, 955}, {535, 950}}},
+        {"the bar moved while the panel was hidden",
+         [](Parts& p) {
+             p.panel.object().SetActive(false);
+             p.bar.SetAnchoredPosition({-30, -40});
+             p.panel.object().SetActive(true);
+         },
+         {{10, 10}, {1070, 1910}, {1050, 1880}}},
+        {"the bar moved to another rectangle",
+         [](Parts& p) { p.bar.object().SetParent(&p.box.object(), false); },
+         {{10, 10}, {1070, 1910}, {190, 180}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.Use<Screen>().SetSize(1080, 1920);
+        SceneObject& canvasObj = engine.scene().CreateObject("Canvas");
+        canvasObj.AddComponent<Canvas>();
+        SceneObject& panelObj = engine.scene().CreateObject("Panel", &canvasObj);
+        auto& panel = panelObj.AddComponent<RectTransform>();
+        panel.Stretch();
+        auto& fill = engine.scene().CreateObject("Fill", &panelObj).AddComponent<RectTransform>();
+        fill.Stretch(10);
+        auto& bar = engine.scene().CreateObject("Bar", &panelObj).AddComponent<RectTransform>();
+        bar.Place({1, 1}, {-10, -20}, {100, 50}, {1, 1});
+        auto& box = engine.scene().CreateObject("Box", &canvasObj).AddComponent<RectTransform>();
+        box.Place({0, 0}, {0, 0}, {200, 200}, {0, 0});
+        engine.Frame(1 / 60.0f);
+        engine.Frame(1 / 60.0f);  // laid out, nothing left to do
+        Parts parts{engine, canvasObj, panel, bar, box};
+        c.change(parts);
+        engine.Frame(1 / 60.0f);
+        const auto f = fill.GetWorldCorners();
+        ExpectNear(f[0], c.want.fillMin);
+        ExpectNear(f[2], c.want.fillMax);
+        ExpectNear(bar.GetWorldCorners()[2], c.want.barTopRight);
+    }
 }
 
 }  // namespace
