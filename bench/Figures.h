@@ -5,10 +5,12 @@
 //
 // where goal is "<=N" or ">=N" (the value itself), "<=Nx" (the value over the floor's, which is
 // another figure of the same run), or "-" (a reference with no goal of its own), and floor is a
-// figure name or "-". FigureReporter keeps each benchmark's best time per iteration (the least
-// loaded of its repetitions on a shared machine) for the program to print its figures at the end.
+// figure name or "-". FigureReporter keeps each benchmark's time per iteration in every
+// repetition, for the program to print the median of them (steady on a shared machine, where
+// the least of them can be a run that lost work) as its figures at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -27,16 +29,21 @@ class FigureReporter : public benchmark::ConsoleReporter {
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             const double ns = r.GetAdjustedRealTime() * NanosecondsPer(r.time_unit);
-            auto [it, added] = bestNs_.emplace(r.run_name.function_name, ns);
-            if (!added && ns < it->second) it->second = ns;
+            samplesNs_[r.run_name.function_name].push_back(ns);
             for (const auto& [key, counter] : r.counters)
                 counters_[r.run_name.function_name][key] = counter.value;
         }
     }
-    // The benchmark's best real time per iteration in nanoseconds; NaN when it did not run.
-    double BestNs(const std::string& benchmark) const {
-        const auto it = bestNs_.find(benchmark);
-        return it == bestNs_.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+    // The median over the benchmark's repetitions of its real time per iteration, in
+    // nanoseconds; NaN when it did not run.
+    double MedianNs(const std::string& benchmark) const {
+        const auto it = samplesNs_.find(benchmark);
+        if (it == samplesNs_.end() || it->second.empty())
+            return std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
     // A counter of the benchmark's last run; NaN when missing.
     double Counter(const std::string& benchmark, const std::string& key) const {
@@ -60,7 +67,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
         }
         return 1;
     }
-    std::map<std::string, double> bestNs_;
+    std::map<std::string, std::vector<double>> samplesNs_;
     std::map<std::string, std::map<std::string, double>> counters_;
 };
 

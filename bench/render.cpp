@@ -108,7 +108,7 @@ class CapturingBackend : public RenderBackend {
         return info;
     }
     void DestroyTexture(int id) override {
-        textures_.textures.erase(id);
+        if (!keepTextures) textures_.textures.erase(id);
         inner_.DestroyTexture(id);
     }
     bool LoadImagePixels(std::span<const unsigned char> p, int halvings, int& w, int& h,
@@ -140,6 +140,9 @@ class CapturingBackend : public RenderBackend {
     }
     void EndFrame() override { inner_.EndFrame(); }
     Capture* capture = nullptr;
+    // Set once a frame is captured: the textures it drew with stay recorded while the renderer
+    // lets go of them (it does so through this backend), so the replay draws with them too.
+    bool keepTextures = false;
 
   private:
     // The text's pixels as the SDL backend renders them (white, blended, wrapped).
@@ -161,6 +164,10 @@ class CapturingBackend : public RenderBackend {
         }
         if (rgba) SDL_FreeSurface(rgba);
         if (surface) SDL_FreeSurface(surface);
+        // Not rendered alike here (another font or wrap): a texture of the same size and format
+        // costs the replay the same to draw, whatever it shows.
+        if (px.rgba.empty() && info.width > 0 && info.height > 0)
+            px.rgba.assign(static_cast<size_t>(info.width) * info.height * 4, 0x80);
         return px;
     }
 
@@ -260,6 +267,7 @@ void RenderMatchFrame(benchmark::State& state, int width, bool skeletal, Capture
     capturing.capture = &keep;
     engine.Frame(1.0f / 60);
     capturing.capture = nullptr;
+    capturing.keepTextures = true;
     engine.Use<Renderer>().SetBackend(nullptr);
 }
 
@@ -360,6 +368,15 @@ void FloorReplay(benchmark::State& state, int width, bool skeletal, const Captur
     for (const DrawCall& call : c->calls)
         if (!textures.contains(call.texture)) {
             const auto it = c->textures.find(call.texture);
+            // A texture missing here would be drawn as a plain quad, far cheaper than the game's.
+            if (call.texture != 0 && (it == c->textures.end() || it->second.rgba.empty())) {
+                state.SkipWithError(("texture " + std::to_string(call.texture) +
+                                     " of the captured frame has no recorded pixels")
+                                        .c_str());
+                for (auto& [id, t] : textures)
+                    if (t) SDL_DestroyTexture(t);
+                return;
+            }
             textures[call.texture] =
                 it == c->textures.end() ? nullptr : MakeTexture(bare.renderer, it->second);
         }
@@ -511,9 +528,9 @@ int main(int argc, char** argv) {
             const std::string name = std::string(kind) + "_" + std::to_string(width);
             const std::string replay = "render_floor_replay_" + name;
             const std::string small = "render_floor_small_texture_" + name;
-            PrintFigure(replay, report.BestNs("FloorReplay/" + tag) / 1e6, "ms", "-");
-            PrintFigure(small, report.BestNs("FloorOneGeometryCall/" + tag) / 1e6, "ms", "-");
-            const double game = report.BestNs("RenderMatchFrame/" + tag) / 1e6;
+            PrintFigure(replay, report.MedianNs("FloorReplay/" + tag) / 1e6, "ms", "-");
+            PrintFigure(small, report.MedianNs("FloorOneGeometryCall/" + tag) / 1e6, "ms", "-");
+            const double game = report.MedianNs("RenderMatchFrame/" + tag) / 1e6;
             PrintFigure("render_frame_" + name, game, "ms", "<=1.1x", replay);
             PrintFigure("render_frame_" + name + "_vs_small_texture", game, "ms", "-", small);
         }

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
          {std::tuple{"BM_FrameWith2000Tweens", 2000, "tween_update_2000"},
           std::tuple{"BM_FrameWith20000Tweens", 20000, "tween_update_20000"},
           std::tuple{"BM_FrameWith2000TweensAndChurn", 2000, "tween_update_2000_churn"}}) {
-        PrintFigure(std::string(name) + "_ns_per_tween", report.BestNs(bench) / tweens, "ns",
+        PrintFigure(std::string(name) + "_ns_per_tween", report.MedianNs(bench) / tweens, "ns",
                     "<=10");
         PrintFigure(std::string(name) + "_allocs_per_frame",
                     report.Counter(bench, "allocs_per_frame"), "allocs", "<=0");

@@ -9,11 +9,11 @@
 # when there is no GPU).
 #
 #   scripts/bench.sh [SECONDS]   (default 60 s of play for the memory figures)
-#   BENCH_REPETITIONS=N          repetitions of each Google Benchmark (default 3; the best counts)
+#   BENCH_REPETITIONS=N          repetitions of each Google Benchmark (default 5; the median counts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_PLAY=${1:-60}
-REPETITIONS=${BENCH_REPETITIONS:-3}
+REPETITIONS=${BENCH_REPETITIONS:-5}
 BUILD=build/release
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -27,6 +27,7 @@ if [ ! -x "$BUILD/app/devour" ]; then
   cmake --build --preset release -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
 fi
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 figures="$work/figures"
@@ -43,14 +44,22 @@ for program in "$BUILD"/bench/bench_*; do
   if grep -q '^FIGURE ' "$work/$name.log"; then
     grep '^FIGURE ' "$work/$name.log" >>"$figures"
   elif [ -f "$work/$name.csv" ]; then
-    # name,iterations,real_time,cpu_time,time_unit,...: the best repetition of each benchmark.
+    # name,iterations,real_time,cpu_time,time_unit,...: the median of each benchmark's repetitions.
     awk -F, -v prog="${name#bench_}" '
       /^"/ && $3 != "" && $0 !~ /_(mean|median|stddev|cv|min)"/ {
         n = $1; gsub(/"/, "", n); sub(/\/repeats:[0-9]+/, "", n); sub(/\/min_time:[0-9.]+/, "", n)
         gsub(/\//, "_", n); n = prog "_" n
-        if (!(n in best) || $3 + 0 < best[n]) { best[n] = $3 + 0; unit[n] = $5 }
+        count[n]++; t[n, count[n]] = $3 + 0; unit[n] = $5
       }
-      END { for (n in best) printf "FIGURE %s %.4g %s - -\n", n, best[n], unit[n] }
+      END {
+        for (n in count) {
+          c = count[n]
+          for (i = 2; i <= c; ++i)  # insertion sort of a handful of repetitions
+            for (j = i; j > 1 && t[n, j - 1] > t[n, j]; --j) { x = t[n, j]; t[n, j] = t[n, j - 1]; t[n, j - 1] = x }
+          m = c % 2 ? t[n, (c + 1) / 2] : (t[n, c / 2] + t[n, c / 2 + 1]) / 2
+          printf "FIGURE %s %.4g %s - -\n", n, m, unit[n]
+        }
+      }
     ' "$work/$name.csv" | sort >>"$figures"
   fi
   grep -v '^FIGURE ' "$work/$name.log" >&2 || true
@@ -116,3 +125,4 @@ awk '
     printf "\n%d of %d goals met\n", met, goals
   }
 ' "$figures"
+echo "load average (1, 5, 15 min) on $(nproc) cores: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"

@@ -28,6 +28,7 @@ bool TweenHandle::IsComplete() const {
 TweenHandle& TweenHandle::SetEase(Ease ease) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->ease = ease;
+    manager_->Touch(index_);
     return *this;
 }
 
@@ -35,6 +36,7 @@ TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->loops = loops < 0 ? -1 : loops;
     r->loopType = type;
+    manager_->Touch(index_);
     return *this;
 }
 
@@ -62,12 +64,14 @@ TweenHandle& TweenHandle::SetTarget(const TweenTarget& target) {
 TweenHandle& TweenHandle::SetDelay(float seconds) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->delay = seconds > 0 ? seconds : 0;
+    manager_->Touch(index_);
     return *this;
 }
 
 TweenHandle& TweenHandle::SetUpdate(bool ignoreTimeScale) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->ignoreTimeScale = ignoreTimeScale;
+    manager_->Touch(index_);
     return *this;
 }
 
@@ -143,11 +147,13 @@ void TweenHandle::Complete() {
 void TweenHandle::Pause() {
     DEVOUR_TWEEN_RECORD_OR_RETURN();
     r->playing = false;
+    manager_->Touch(index_);
 }
 
 void TweenHandle::Play() {
     DEVOUR_TWEEN_RECORD_OR_RETURN();
     r->playing = true;
+    manager_->Touch(index_);
 }
 
 float TweenHandle::Duration(bool includeLoops) const {

@@ -27,6 +27,15 @@ float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
 }
 
+// std::nearbyint in the default rounding mode (halves to even), without a library call: past
+// 2^23 every float is whole; below it, adding 2^23 leaves no fraction bits.
+float NearestWhole(float x) {
+    constexpr float kWhole = 8388608.0f;
+    const float a = std::fabs(x);
+    if (!(a < kWhole)) return x;
+    return std::copysign((a + kWhole) - kWhole, x);
+}
+
 }  // namespace
 
 TweenManager::TweenManager() = default;
@@ -40,13 +49,22 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     if (want <= pool_.size()) return;
     pool_.Reserve(want, static_cast<size_t>(std::max(0, sequences)));
     active_.reserve(want);
+    lanes_.Reserve(want);
+}
+
+void TweenManager::SetDefaultEase(Ease ease) {
+    defaultEase_ = ease == Ease::Default ? kDefaultEase : ease;
+    if (++pass_ == 0) pass_ = 1;  // values worked out with the old ease are void
 }
 
 uint32_t TweenManager::Allocate(Kind kind, float duration) {
     if (!pool_.hasFree() && depth_ == 0 && needsCompaction_) Compact();
     const bool grows = !pool_.hasFree();
     const uint32_t index = pool_.Take(kind == Kind::Sequence);
-    if (grows) active_.reserve(pool_.size());
+    if (grows) {
+        active_.reserve(pool_.size());
+        lanes_.Cover(pool_.size());
+    }
     Record& r = At(index);
     r.alive = true;
     r.pooled = false;
@@ -61,6 +79,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     r.usesObject = false;
     r.usesComponent = false;
     r.ownTarget = false;
+    r.lane = TweenLane::None;
     r.kind = kind;
     r.property = Property::None;
     r.loopType = LoopType::Restart;
@@ -295,6 +314,7 @@ void TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float start)
         if (log_) log_->Warning("endless tween in a sequence plays once");
         c.loops = 1;
     }
+    RemoveFromLane(child);
     c.parent = sequence;
     needsCompaction_ = true;  // leaves the top-level list
     SequenceItem item;
@@ -385,14 +405,25 @@ void TweenManager::Step(FramePhase phase, Engine& engine) {
     Update(engine.time().deltaTime, engine.time().unscaledDeltaTime);
 }
 
+// Two passes: the lanes work out every running tween's value by kind, then the tweens are
+// stepped in their own order, writing those values (or taking the full step at a start, a loop's
+// end or the end, or when a callback earlier in this frame changed them).
 void TweenManager::Update(float gameSeconds, float realSeconds) {
     ++depth_;
+    if (++pass_ == 0) pass_ = 1;
+    const uint32_t pass = pass_;
+    lanes_.Compute(gameSeconds, realSeconds, defaultEase_, pass);
     const size_t n = active_.size();  // tweens made during the step wait for the next one
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = active_[k];
-        const Record& r = At(i);
+        Record& r = At(i);
         if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
+        if (r.lane != TweenLane::None && pass_ == pass && lanes_.Step(i).pass == pass) {
+            StepReady(i, r);
+            continue;
+        }
         Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
+        Refresh(i);
     }
     --depth_;
     EndOfEntry();
@@ -409,25 +440,44 @@ void TweenManager::Advance(uint32_t index, float seconds) {
         Dispose(index, false);  // the target died: killed silently
         return;
     }
-    r.elapsed += seconds;
-    if (StepWithinPlay(index, r)) return;
-    GotoTime(index, r.elapsed, false);
+    const float time = r.elapsed + seconds;
+    if (StepWithinPlay(index, r, time)) return;
+    GotoTime(index, time, false);
 }
 
-// The cheap path of most frames: a started tween (not a sequence) inside the play it was in,
-// with no start, loop or end to report, only sets its value and runs its update callback.
-// It does what GotoTime does in that case, with no branch for the others.
-bool TweenManager::StepWithinPlay(uint32_t index, Record& r) {
-    const float d = r.duration;
-    const float local = r.elapsed - r.delay;
-    if (!r.started || r.kind == Kind::Sequence || d <= 0 || local < 0) return false;
-    if (r.loops >= 0 && local >= d * static_cast<float>(r.loops)) return false;
-    const int loop = static_cast<int>(std::floor(local / d));
-    if (loop != r.completedLoops) return false;
+// A laned tween whose value this pass already worked out: what StepWithinPlay does, with the
+// value ready.
+void TweenManager::StepReady(uint32_t index, Record& r) {
+    // TargetAlive, resolving each handle once for the write too.
+    SceneObject* object = r.usesObject ? r.object.get() : nullptr;
+    Component* component = r.usesComponent ? r.component.get() : nullptr;
+    if ((r.usesObject && !object) || (r.usesComponent && !component) ||
+        (!r.ownTarget && !r.target.empty() && !r.target.alive())) {
+        Dispose(index, false);  // the target died: killed silently
+        return;
+    }
+    const TweenStep& step = lanes_.Step(index);
+    r.elapsed = step.elapsed;
     const uint32_t gen = r.generation;
-    Render(index, local - static_cast<float>(loop) * d, loop);
+    // The step holds still here: only user code (setters read their value first) changes steps.
+    Write(r, step.value, object, component);
+    if (r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
+}
+
+// The cheap path of most frames: a started tween inside the play it was in, with no start,
+// loop or end to report, only takes its value and runs its update callback. It does what
+// GotoTime does in that case, with no branch for the others.
+bool TweenManager::StepWithinPlay(uint32_t index, Record& r, float time) {
+    float t;
+    if (!r.started || !WithinPlay(time, r.delay, r.duration, r.loops, r.completedLoops,
+                                  r.loopType == LoopType::Yoyo, t))
+        return false;
+    r.elapsed = time;
+    const uint32_t gen = r.generation;
+    RenderProgress(index, t);
     if (!Alive(index, gen)) return true;
-    Run(index, &Record::onUpdate);
+    if (!Run(index, &Record::onUpdate)) return true;
+    r.complete = false;  // a sequence's step played back into
     return true;
 }
 
@@ -435,7 +485,9 @@ bool TweenManager::StepWithinPlay(uint32_t index, Record& r) {
 void TweenManager::GotoTime(uint32_t index, float time, bool fromParent) {
     Record& r = At(index);
     const uint32_t gen = r.generation;
+    Touch(index);
     if (fromParent && !TargetAlive(r)) return;  // a step whose target died is skipped
+    if (StepWithinPlay(index, r, time)) return;
     r.elapsed = time;
     float local = time - r.delay;
     if (local < 0) {
@@ -506,11 +558,18 @@ void TweenManager::GotoTime(uint32_t index, float time, bool fromParent) {
 }
 
 void TweenManager::Render(uint32_t index, float position, int loop) {
-    Record& r = At(index);
+    const Record& r = At(index);
     const float d = r.duration;
     float pos = position;
     if (r.loopType == LoopType::Yoyo && loop % 2 == 1) pos = d - pos;
-    const float t = d > 0 ? pos / d : (r.loopType == LoopType::Yoyo && loop % 2 == 1 ? 0.0f : 1.0f);
+    RenderProgress(index,
+                   d > 0 ? pos / d : (r.loopType == LoopType::Yoyo && loop % 2 == 1 ? 0.0f : 1.0f));
+}
+
+// Shows linear progress `t` of the current play: the eased value, or the timeline there.
+void TweenManager::RenderProgress(uint32_t index, float t) {
+    Record& r = At(index);
+    const float d = r.duration;
     const Ease ease = r.ease == Ease::Default ? defaultEase_ : r.ease;
     const float k = ease == Ease::Linear ? t : EvaluateEase(ease, t);
     if (r.kind == Kind::Sequence) {
@@ -568,62 +627,163 @@ void TweenManager::CaptureStart(Record& r) {
 }
 
 void TweenManager::Apply(Record& r, float k) {
+    float v[4] = {};
     switch (r.kind) {
         case Kind::Float:
-            if (r.setFloat) r.setFloat(Lerp(r.from[0], r.to[0], k));
-            break;
         case Kind::Int:
-            if (r.setInt) r.setInt(static_cast<int>(std::nearbyint(Lerp(r.from[0], r.to[0], k))));
+            v[0] = Lerp(r.from[0], r.to[0], k);
             break;
         case Kind::Vector:
-            if (r.setVector)
-                r.setVector({Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
-                             Lerp(r.from[2], r.to[2], k)});
+        case Kind::Transform:
+            for (int i = 0; i < 3; ++i) v[i] = Lerp(r.from[i], r.to[i], k);
             break;
         case Kind::Color:
-            if (r.setColor)
-                r.setColor({Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
-                            Lerp(r.from[2], r.to[2], k), Lerp(r.from[3], r.to[3], k)});
-            break;
-        case Kind::Transform: {
-            SceneObject* o = r.object.get();
-            if (!o) break;
-            PropertyAccess::Write(r.property, o->transform(),
-                                  {Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k),
-                                   Lerp(r.from[2], r.to[2], k)});
-            break;
-        }
-        case Kind::Component: {
-            float v[4];
+        case Kind::Component:
             for (int i = 0; i < 4; ++i) v[i] = Lerp(r.from[i], r.to[i], k);
-            if (Component* c = r.component.get()) PropertyAccess::Write(r.property, *c, v);
             break;
-        }
         case Kind::Path: {
-            SceneObject* o = r.object.get();
-            if (!o || r.path.empty()) break;
-            o->transform().SetPosition(r.path.At(k));
+            if (r.path.empty()) return;
+            const Vector3 p = r.path.At(k);
+            v[0] = p.x, v[1] = p.y, v[2] = p.z;
             break;
         }
+        case Kind::Delay:
+        case Kind::Sequence:
+            return;
+    }
+    Write(r, v, r.usesObject ? r.object.get() : nullptr,
+          r.usesComponent ? r.component.get() : nullptr);
+}
+
+// Hands the tween's value (its kind's 1 to 4 floats) to its setter or its target (`object` or
+// `component`, resolved by the caller; null when gone).
+void TweenManager::Write(Record& r, const float* v, SceneObject* object, Component* component) {
+    switch (r.kind) {
+        case Kind::Float:
+            if (r.setFloat) r.setFloat(v[0]);
+            break;
+        case Kind::Int:
+            if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
+            break;
+        case Kind::Vector:
+            if (r.setVector) r.setVector({v[0], v[1], v[2]});
+            break;
+        case Kind::Color:
+            if (r.setColor) r.setColor({v[0], v[1], v[2], v[3]});
+            break;
+        case Kind::Transform:
+            if (object) PropertyAccess::Write(r.property, object->transform(), {v[0], v[1], v[2]});
+            break;
+        case Kind::Component:
+            if (component) PropertyAccess::Write(r.property, *component, v);
+            break;
+        case Kind::Path:
+            if (object) object->transform().SetPosition({v[0], v[1], v[2]});
+            break;
         case Kind::Delay:
         case Kind::Sequence:
             break;
     }
 }
 
+// ---- lanes --------------------------------------------------------------------------------
+
+TweenLane TweenManager::LaneOf(const Record& r) {
+    switch (r.kind) {
+        case Kind::Float:
+        case Kind::Int:
+            return TweenLane::Scalar;
+        case Kind::Vector:
+            return TweenLane::Vector;
+        case Kind::Color:
+            return TweenLane::Color;
+        case Kind::Path:
+            return TweenLane::Path;
+        case Kind::Transform:
+            return r.property == Property::Position || r.property == Property::LocalPosition ||
+                           r.property == Property::LocalScale
+                       ? TweenLane::Vector
+                       : TweenLane::Scalar;
+        case Kind::Component:
+            if (r.property == Property::GraphicColor || r.property == Property::SpriteColor)
+                return TweenLane::Color;
+            return r.property == Property::AnchoredPosition ? TweenLane::Vector : TweenLane::Scalar;
+        case Kind::Delay:
+        case Kind::Sequence:
+            break;
+    }
+    return TweenLane::None;
+}
+
+// After a full step: a tween now running inside a play gets (or renews) its lane copy; any
+// other leaves its lane.
+void TweenManager::Refresh(uint32_t index) {
+    Record& r = At(index);
+    const TweenLane lane = LaneOf(r);
+    if (lane == TweenLane::None) return;  // sequences and delayed calls never have one
+    if (!r.alive || r.parent != kNoTween || !r.started || !r.playing || r.complete ||
+        r.duration <= 0 || (r.kind == Kind::Path && r.path.empty())) {
+        RemoveFromLane(index);
+        return;
+    }
+    if (r.lane == TweenLane::None) {
+        r.slot = lanes_.Add(lane, index);
+        r.lane = lane;
+    }
+    TweenClock& c = lanes_.Clock(lane, r.slot);
+    c.valid = true;
+    lanes_.Step(index).pass = 0;
+    c.realTime = r.ignoreTimeScale;
+    c.ease = r.ease;
+    c.elapsed = r.elapsed;
+    c.delay = r.delay;
+    c.duration = r.duration;
+    TweenLanes::SetPlay(c, r.loops, r.completedLoops, r.loopType == LoopType::Yoyo);
+    if (lane == TweenLane::Path) {
+        lanes_.SetPath(r.slot, &r.path);
+        return;
+    }
+    float* from = lanes_.From(lane, r.slot);
+    float* to = lanes_.To(lane, r.slot);
+    for (int i = 0, n = TweenLanes::Width(lane); i < n; ++i) {
+        from[i] = r.from[i];
+        to[i] = r.to[i];
+    }
+}
+
+// The record changed outside a step: its lane copy is void until the next full step.
+void TweenManager::Touch(uint32_t index) {
+    const Record& r = At(index);
+    if (r.lane == TweenLane::None) return;
+    TweenClock& c = lanes_.Clock(r.lane, r.slot);
+    c.valid = false;
+    lanes_.Step(index).pass = 0;
+}
+
+void TweenManager::RemoveFromLane(uint32_t index) {
+    Record& r = At(index);
+    if (r.lane == TweenLane::None) return;
+    const uint32_t moved = lanes_.Remove(r.lane, r.slot);
+    if (moved != kNoTween) At(moved).slot = r.slot;
+    r.lane = TweenLane::None;
+}
+
 // ---- ends ---------------------------------------------------------------------------------
 
 bool TweenManager::Run(uint32_t index, std::function<void()> Record::*callback) {
     Record& r = At(index);
-    if (!(r.*callback)) return true;
-    const uint32_t gen = r.generation;
+    return !(r.*callback) || Run(r, r.generation, callback);
+}
+
+// The record stays put while its callbacks run (records are recycled only at depth 0).
+bool TweenManager::Run(Record& r, uint32_t gen, std::function<void()> Record::*callback) {
     // Moved out while it runs: the callback may replace itself or kill its own tween.
     std::function<void()> fn = std::move(r.*callback);
     r.*callback = nullptr;
     ++depth_;
     fn();
     --depth_;
-    if (!Alive(index, gen)) return false;
+    if (!r.alive || r.generation != gen) return false;
     if (!(r.*callback)) r.*callback = std::move(fn);
     return true;
 }
@@ -641,6 +801,7 @@ void TweenManager::Finish(uint32_t index) {
 void TweenManager::JumpToEnd(uint32_t index) {
     Record& r = At(index);
     const uint32_t gen = r.generation;
+    Touch(index);
     if (r.loops >= 0) {
         GotoTime(index, std::max(FullDuration(r), r.elapsed), r.parent != kNoTween);
         return;
@@ -681,6 +842,7 @@ void TweenManager::Dispose(uint32_t index, bool runKillCallback) {
     if (!r.alive) return;
     r.alive = false;
     ++r.generation;
+    RemoveFromLane(index);
     needsCompaction_ = true;
     pool_.Retire(index);
     if (runKillCallback && r.onKill) {

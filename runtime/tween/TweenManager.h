@@ -41,6 +41,7 @@
 #include "runtime/Vector3.h"
 #include "runtime/tween/Ease.h"
 #include "runtime/tween/TweenHandle.h"
+#include "runtime/tween/TweenLanes.h"
 #include "runtime/tween/TweenPath.h"
 #include "runtime/tween/TweenPool.h"
 #include "runtime/tween/TweenSequence.h"
@@ -50,11 +51,13 @@ namespace devour {
 
 class Camera;
 class CanvasGroup;
+class Component;
 class Engine;
 class Graphic;
 class Image;
 class Log;
 class RectTransform;
+class SceneObject;
 class SpriteRenderer;
 class Transform;
 struct TweenRecord;
@@ -78,7 +81,7 @@ class TweenManager : public EngineSystem {
     void SetCapacity(int tweens, int sequences);
     int capacity() const { return static_cast<int>(pool_.size()); }
     // What Ease::Default means for tweens of this manager (kDefaultEase unless changed).
-    void SetDefaultEase(Ease ease) { defaultEase_ = ease == Ease::Default ? kDefaultEase : ease; }
+    void SetDefaultEase(Ease ease);
     Ease defaultEase() const { return defaultEase_; }
     void SetDefaultAutoKill(bool autoKill) { defaultAutoKill_ = autoKill; }
 
@@ -154,10 +157,18 @@ class TweenManager : public EngineSystem {
     void AddCallbackToSequence(uint32_t sequence, float at, std::function<void()> callback);
 
     void Advance(uint32_t index, float seconds);
-    bool StepWithinPlay(uint32_t index, Record& r);
+    void StepReady(uint32_t index, Record& r);
+    bool StepWithinPlay(uint32_t index, Record& r, float time);
     void GotoTime(uint32_t index, float time, bool fromParent);
     void Render(uint32_t index, float position, int loop);
+    void RenderProgress(uint32_t index, float t);
     void Apply(Record& r, float eased);
+    void Write(Record& r, const float* v, SceneObject* object, Component* component);
+    // Lanes: a running tween's per-frame numbers (see TweenLanes.h).
+    static TweenLane LaneOf(const Record& r);
+    void Refresh(uint32_t index);
+    void Touch(uint32_t index);
+    void RemoveFromLane(uint32_t index);
     void CaptureStart(Record& r);
     void SequenceGoto(uint32_t index, float position, bool fireCallbacks);
     void Rewind(uint32_t index);
@@ -166,6 +177,7 @@ class TweenManager : public EngineSystem {
     void KillRecord(uint32_t index, bool complete, bool silent);
     void Dispose(uint32_t index, bool runKillCallback);
     bool Run(uint32_t index, std::function<void()> Record::*callback);
+    bool Run(Record& r, uint32_t generation, std::function<void()> Record::*callback);
     bool RunItem(uint32_t sequence, size_t item);
     bool Alive(uint32_t index, uint32_t generation) const;
     bool TargetAlive(const Record& r) const;
@@ -177,6 +189,8 @@ class TweenManager : public EngineSystem {
     void Compact();
 
     TweenPool pool_;
+    TweenLanes lanes_;
+    uint32_t pass_ = 0;             // counts steps (and changes that void a step's lane values)
     std::vector<uint32_t> active_;  // top-level tweens, in creation order
     Log* log_ = nullptr;            // the engine's, when made by the engine
     Ease defaultEase_ = kDefaultEase;

@@ -4,44 +4,53 @@
 
 namespace devour {
 
-namespace {
-
-Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
-    const float t2 = t * t, t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
-            (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
-           0.5f;
-}
-
-}  // namespace
-
 void TweenPath::Clear() {
-    points_.clear();
+    count_ = 0;
+    first_ = last_ = {};
+    terms_.clear();
     lengths_.clear();
     hint_ = 0;
+}
+
+// The Catmull-Rom point at t on a span, from its terms in the order the sum was always taken.
+Vector3 TweenPath::PointOn(size_t span, float t) const {
+    const Vector3* c = &terms_[span * 4];
+    const float t2 = t * t, t3 = t2 * t;
+    return (c[0] + c[1] * t + c[2] * t2 + c[3] * t3) * 0.5f;
 }
 
 // Samples the curve `resolution` times per span and keeps the running arc length.
 void TweenPath::Assign(std::span<const Vector3> points, PathOptions options) {
     options_ = options;
     if (options_.resolution < 1) options_.resolution = 1;
-    points_.assign(points.begin(), points.end());
+    const size_t n = points.size();
+    count_ = n;
+    first_ = n > 0 ? points[0] : Vector3{};
+    last_ = n > 0 ? points[n - 1] : Vector3{};
+    terms_.clear();
     lengths_.clear();
     hint_ = 0;
-    const size_t n = points_.size();
     if (n < 2) return;
-    const int res = options_.resolution;
     const size_t spans = n - 1;
+    terms_.reserve(spans * 4);
+    for (size_t s = 0; s < spans; ++s) {
+        const Vector3 p0 = s == 0 ? points[0] * 2 - points[1] : points[s - 1];
+        const Vector3 p1 = points[s], p2 = points[s + 1];
+        const Vector3 p3 = s + 2 < n ? points[s + 2] : points[n - 1] * 2 - points[n - 2];
+        terms_.push_back(p1 * 2);
+        terms_.push_back(p2 - p0);
+        terms_.push_back(p0 * 2 - p1 * 5 + p2 * 4 - p3);
+        terms_.push_back(p1 * 3 - p0 - p2 * 3 + p3);
+    }
+    const int res = options_.resolution;
     lengths_.reserve(spans * static_cast<size_t>(res) + 1);
     lengths_.push_back(0);
-    Vector3 prev = points_[0];
+    Vector3 prev = points[0];
     float total = 0;
     for (size_t s = 0; s < spans; ++s) {
-        const Vector3 p0 = s == 0 ? points_[0] * 2 - points_[1] : points_[s - 1];
-        const Vector3 p3 = s + 2 < n ? points_[s + 2] : points_[n - 1] * 2 - points_[n - 2];
         for (int j = 1; j <= res; ++j) {
             const float t = static_cast<float>(j) / static_cast<float>(res);
-            const Vector3 p = CatmullRom(p0, points_[s], points_[s + 1], p3, t);
+            const Vector3 p = PointOn(s, t);
             total += Vector3::Distance(prev, p);
             lengths_.push_back(total);
             prev = p;
@@ -50,10 +59,10 @@ void TweenPath::Assign(std::span<const Vector3> points, PathOptions options) {
 }
 
 Vector3 TweenPath::At(float k) const {
-    const size_t n = points_.size();
-    if (n < 2 || lengths_.size() < 2) return points_[0];
-    if (k <= 0) return points_[0];
-    if (k >= 1) return points_[n - 1];
+    const size_t n = count_;
+    if (n < 2 || lengths_.size() < 2) return first_;
+    if (k <= 0) return first_;
+    if (k >= 1) return last_;
     const float total = lengths_.back();
     const int res = options_.resolution;
     float u;  // curve parameter: span index plus the fraction within it
@@ -80,10 +89,8 @@ Vector3 TweenPath::At(float k) const {
     size_t span = static_cast<size_t>(u);
     if (span >= n - 1) span = n - 2;
     const float t = std::clamp(u - static_cast<float>(span), 0.0f, 1.0f);
-    const Vector3 p0 = span == 0 ? points_[0] * 2 - points_[1] : points_[span - 1];
-    const Vector3 p3 = span + 2 < n ? points_[span + 2] : points_[n - 1] * 2 - points_[n - 2];
-    Vector3 p = CatmullRom(p0, points_[span], points_[span + 1], p3, t);
-    if (options_.mode == PathMode::Flat) p.z = points_[0].z;
+    Vector3 p = PointOn(span, t);
+    if (options_.mode == PathMode::Flat) p.z = first_.z;
     return p;
 }
 

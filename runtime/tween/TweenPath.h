@@ -25,13 +25,19 @@ class TweenPath {
     void Assign(std::span<const Vector3> points, PathOptions options);
     // Forgets the points, keeping their room.
     void Clear();
-    size_t size() const { return points_.size(); }
-    bool empty() const { return points_.empty(); }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     // The point at fraction `k` of the curve's length (the ends outside 0..1). Needs a point.
     Vector3 At(float k) const;
 
   private:
-    std::vector<Vector3> points_;
+    Vector3 PointOn(size_t span, float t) const;
+
+    size_t count_ = 0;
+    Vector3 first_, last_;
+    // Per span between two points, the curve's four terms (by 1, t, t^2, t^3; times 2), which
+    // depend on the points only: worked out once, a lookup multiplies and adds.
+    std::vector<Vector3> terms_;
     std::vector<float> lengths_;  // arc length at every sample
     PathOptions options_;
     // The sample the last lookup fell in: a moving tween asks about the same or the next one.

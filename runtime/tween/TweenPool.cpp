@@ -13,7 +13,8 @@ void TweenPool::Reserve(size_t want, size_t sequences) {
     if (want <= records_.size()) return;
     const size_t first = records_.size();
     records_.reserve(want);
-    for (size_t i = first; i < want; ++i) records_.push_back(std::make_unique<TweenRecord>());
+    blocks_.push_back(std::make_unique<TweenRecord[]>(want - first));
+    for (size_t i = first; i < want; ++i) records_.push_back(&blocks_.back()[i - first]);
     // Sequences get room for a few steps each so building one allocates nothing.
     for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(8);
     free_.reserve(want);
@@ -27,7 +28,8 @@ void TweenPool::Reserve(size_t want, size_t sequences) {
 uint32_t TweenPool::Take(bool sequence) {
     if (free_.empty()) {
         const auto index = static_cast<uint32_t>(records_.size());
-        records_.push_back(std::make_unique<TweenRecord>());
+        blocks_.push_back(std::make_unique<TweenRecord[]>(1));
+        records_.push_back(blocks_.back().get());
         free_.reserve(records_.size());
         dead_.reserve(records_.size());
         return index;

@@ -36,7 +36,9 @@ class TweenPool {
     void Recycle();
 
   private:
-    std::vector<std::unique_ptr<TweenRecord>> records_;
+    // Records are made in blocks, side by side in memory, so a step over them in order streams.
+    std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
+    std::vector<TweenRecord*> records_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> dead_;  // disposed, waiting to be recycled
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Ref.h"
+#include "runtime/tween/TweenLanes.h"
 #include "runtime/tween/TweenManager.h"
 #include "runtime/tween/TweenPath.h"
 #include "runtime/tween/TweenProperty.h"
@@ -35,6 +36,7 @@ struct SequenceItem {
 };
 
 struct TweenRecord {
+    // What a running tween's frame reads comes first, so a step touches few cache lines.
     uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
     bool alive = false;
     bool pooled = false;  // in the free list
@@ -51,6 +53,16 @@ struct TweenRecord {
     bool ownTarget = false;      // the target is `object` or `component`: one liveness check
     TweenKind kind = TweenKind::Delay;
     TweenProperty property = TweenProperty::None;
+    TweenLane lane = TweenLane::None;  // where its per-frame numbers are copied, if anywhere
+    uint32_t slot = 0;                 // its entry in that lane
+    uint32_t parent = kNoTween;
+    float elapsed = 0;  // since play began, delay included
+    ObjectRef object;
+    ComponentRef component;
+    std::function<void()> onUpdate;
+    std::function<void(float)> setFloat;
+    std::function<void(int)> setInt;
+
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Default;
     int loops = 1;
@@ -58,17 +70,9 @@ struct TweenRecord {
     int intId = 0;
     float duration = 0;  // one play; for a sequence, the length of its timeline
     float delay = 0;
-    float elapsed = 0;  // since play began, delay included
-    uint32_t parent = kNoTween;
-    // What a running tween's frame reads comes first, so a step touches few cache lines.
     float from[4] = {};
     float to[4] = {};
-    ObjectRef object;
-    ComponentRef component;
     TweenTarget target;
-    std::function<void()> onUpdate;
-    std::function<void(float)> setFloat;
-    std::function<void(int)> setInt;
     std::function<void(Vector3)> setVector;
     std::function<void(Color)> setColor;
 

@@ -1,0 +1,129 @@
+#pragma once
+// The numbers a running tween's frame needs, in flat arrays by kind of value (one float, three,
+// four, a point on a path). One tight pass per kind works out where each tween stands this frame
+// and its value; the manager then writes the values and runs the callbacks in the tweens' own
+// order, so the grouping changes nothing a game can see. Internal to the tween library.
+//
+// An entry is a copy of its record's timing and end values, made after a full step. Anything that
+// changes the record marks the copy stale (`valid` false) and the next frame takes the full step
+// again, which copies it anew. The record stays the authority: the fast path writes `elapsed` back.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/Vector3.h"
+#include "runtime/tween/Ease.h"
+
+namespace devour {
+
+class TweenPath;
+
+enum class TweenLane : uint8_t { Scalar, Vector, Color, Path, None };
+
+// One pass's outcome for a record, kept by record index so the ordered walk reads it in step.
+struct TweenStep {
+    uint32_t pass = 0;  // the pass that worked it out (0: none; a full step is needed)
+    float elapsed = 0;  // the tween's time after the step
+    float value[4] = {};
+};
+
+struct TweenClock {
+    uint32_t record = 0;
+    bool valid = false;      // the copy matches the record
+    bool backwards = false;  // a yoyo's odd play
+    bool realTime = false;
+    Ease ease = Ease::Default;
+    float elapsed = 0;  // since play began, delay included
+    float delay = 0;
+    float duration = 0;
+    // The current play: time since the delay from `first` up to (not including) `end` is inside
+    // it; `start` is where it begins. Worked out once so a step needs no division to find its play.
+    float first = 0, end = 0, start = 0;
+};
+
+// Where a tween `elapsed` seconds into its play stands, when that is still inside the play its
+// step count says it is in: true with `t`, the linear progress 0..1 of that play (yoyo applied).
+// False at the start, a loop's end or the end, which the full step handles.
+inline bool WithinPlay(float elapsed, float delay, float duration, int loops, int completedLoops,
+                       bool yoyo, float& t) {
+    const float local = elapsed - delay;
+    if (duration <= 0 || local < 0) return false;
+    if (loops >= 0 && local >= duration * static_cast<float>(loops)) return false;
+    const int loop = static_cast<int>(std::floor(local / duration));
+    if (loop != completedLoops) return false;
+    float position = local - static_cast<float>(loop) * duration;
+    if (yoyo && loop % 2 == 1) position = duration - position;
+    t = position / duration;
+    return true;
+}
+
+class TweenLanes {
+  public:
+    // Room for this many entries in each lane, and steps for records 0 .. entries - 1.
+    void Reserve(size_t entries);
+    // Steps for records 0 .. records - 1 (grown as the pool grows beyond its capacity).
+    void Cover(size_t records) {
+        if (steps_.size() < records) steps_.resize(records);
+    }
+    // A new stale entry for `record`; returns its slot.
+    uint32_t Add(TweenLane lane, uint32_t record);
+    // Removes the entry in `slot` (the last one moves in); returns the record of the entry that
+    // moved, or 0xffffffff when none did.
+    uint32_t Remove(TweenLane lane, uint32_t slot);
+
+    TweenClock& Clock(TweenLane lane, uint32_t slot) {
+        switch (lane) {
+            case TweenLane::Scalar:
+                return scalar_[slot].clock;
+            case TweenLane::Vector:
+                return vector_[slot].clock;
+            case TweenLane::Color:
+                return color_[slot].clock;
+            case TweenLane::Path:
+            case TweenLane::None:
+                break;
+        }
+        return path_[slot].clock;
+    }
+    // Sets the clock's play bounds for a tween that has finished `completedLoops` plays of
+    // `loops` (-1: endless).
+    static void SetPlay(TweenClock& clock, int loops, int completedLoops, bool yoyo);
+    // The lane's end values of one entry (1, 3 or 4 floats); a path entry has none.
+    float* From(TweenLane lane, uint32_t slot);
+    float* To(TweenLane lane, uint32_t slot);
+    // The step this pass worked out for a record (pass 0 when none).
+    TweenStep& Step(uint32_t record) { return steps_[record]; }
+    void SetPath(uint32_t slot, const TweenPath* path) { path_[slot].path = path; }
+    static int Width(TweenLane lane) {
+        return lane == TweenLane::Scalar ? 1 : lane == TweenLane::Color ? 4 : 3;
+    }
+
+    // Steps every valid entry by its clock's seconds; an entry still inside the play it was in
+    // moves its clock on and gets its record's Step (value, time) for this pass. The rest need
+    // the manager's full step, which copies the record anew (as does any change to it), so a
+    // clock moved on by a step the manager did not take is never read.
+    void Compute(float gameSeconds, float realSeconds, Ease defaultEase, uint32_t pass);
+
+  private:
+    template <int N>
+    struct Entry {
+        TweenClock clock;
+        float from[N] = {};
+        float to[N] = {};
+    };
+    struct PathEntry {
+        TweenClock clock;
+        const TweenPath* path = nullptr;
+    };
+    template <class E>
+    static uint32_t RemoveFrom(std::vector<E>& lane, uint32_t slot);
+
+    std::vector<Entry<1>> scalar_;
+    std::vector<Entry<3>> vector_;
+    std::vector<Entry<4>> color_;
+    std::vector<PathEntry> path_;
+    std::vector<TweenStep> steps_;  // by record index
+};
+
+}  // namespace devour

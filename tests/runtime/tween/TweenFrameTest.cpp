@@ -1,0 +1,220 @@
+// What a game sees within one tween step: values and callbacks in the tweens' creation order
+// whatever their kind, changes made by one tween's callback seen by the tweens after it in the
+// same step, and values that match the plain formula on every frame, loop ends included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "runtime/Engine.h"
+#include "runtime/tween/TweenManager.h"
+#include "runtime/tween/TweenPath.h"
+#include "runtime/ui/Image.h"
+
+using namespace devour;
+
+namespace {
+
+class TweenFrameTest : public ::testing::Test {
+  protected:
+    TweenFrameTest() { engine.log().SetEcho(false); }
+    TweenHandle Linear(float& value, float end, float duration) {
+        return tweens.Value(0, end, duration, [&value](float v) { value = v; })
+            .SetEase(Ease::Linear);
+    }
+
+    Engine engine;
+    TweenManager& tweens = engine.Use<TweenManager>();
+};
+
+TEST_F(TweenFrameTest, UpdatesRunInCreationOrderWhateverTheKind) {
+    SceneObject& obj = engine.scene().CreateObject("Obj");
+    auto& image = engine.scene().CreateObject("Img").AddComponent<Image>();
+    std::vector<std::string> log;
+    auto note = [&log](const char* name) { return [&log, name] { log.push_back(name); }; };
+    float value = 0;
+    int count = 0;
+    const Vector3 path[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+    tweens.Scale(obj.transform(), 2, 1).OnUpdate(note("scale"));
+    tweens.To([&] { return count; }, [&](int c) { count = c; }, 9, 1).OnUpdate(note("int"));
+    tweens.Path(obj.transform(), path, 1).OnUpdate(note("path"));
+    tweens.Sequence().Append(Linear(value, 1, 1)).OnUpdate(note("sequence"));
+    tweens.ColorTo(image, Color{0, 0, 0, 1}, 1).OnUpdate(note("color"));
+    tweens.Value(0, 1, 1, [](float) {}).OnUpdate(note("value"));
+    tweens.MoveLocalX(obj.transform(), 3, 1).OnUpdate(note("x"));
+    const std::vector<std::string> order = {"scale", "int",   "path", "sequence",
+                                            "color", "value", "x"};
+    for (int frame = 0; frame < 4; ++frame) {  // the first frame starts them, the rest run on
+        log.clear();
+        engine.Frame(0.0625f);
+        EXPECT_EQ(log, order) << "frame " << frame;
+    }
+}
+
+// Two tweens on one property: whichever was made later writes last, every frame.
+TEST_F(TweenFrameTest, TheLaterOfTwoTweensOnOnePropertyWins) {
+    for (bool pathFirst : {false, true}) {
+        SceneObject& obj = engine.scene().CreateObject("Obj");
+        Transform& t = obj.transform();
+        const Vector3 path[] = {{0, 0, 0}, {0, 4, 0}, {0, 8, 0}};
+        auto move = [&] { tweens.MoveLocal(t, {8, 0, 0}, 1).SetEase(Ease::Linear); };
+        auto walk = [&] { tweens.Path(t, path, 1).SetEase(Ease::Linear); };
+        if (pathFirst) {
+            walk();
+            move();
+        } else {
+            move();
+            walk();
+        }
+        for (int frame = 1; frame <= 8; ++frame) {
+            engine.Frame(0.0625f);
+            const Vector3 p = t.localPosition();
+            if (pathFirst) {
+                EXPECT_FLOAT_EQ(p.x, 0.5f * static_cast<float>(frame)) << "frame " << frame;
+            } else {
+                EXPECT_FLOAT_EQ(p.x, 0) << "frame " << frame;
+                EXPECT_GT(p.y, 0) << "frame " << frame;
+            }
+        }
+        tweens.KillAll();
+        obj.Destroy();
+        engine.Frame(0);
+    }
+}
+
+struct MidStepCase {
+    const char* name;
+    void (*change)(TweenManager&, TweenHandle&);
+    float expected;  // the changed tween's value after the second frame (0.125 s of 1 s, 0 to 1)
+    bool active;
+};
+
+// The first tween's update changes the second during the step, after the second's value for
+// this frame could have been worked out: the second must act on the change this very frame.
+TEST_F(TweenFrameTest, AChangeMadeByAnEarlierCallbackCountsInTheSameStep) {
+    const MidStepCase cases[] = {
+        {"nothing", [](TweenManager&, TweenHandle&) {}, 0.125f, true},
+        {"killed", [](TweenManager&, TweenHandle& h) { h.Kill(); }, 0.0625f, false},
+        {"paused", [](TweenManager&, TweenHandle& h) { h.Pause(); }, 0.0625f, true},
+        {"completed", [](TweenManager&, TweenHandle& h) { h.Complete(); }, 1, false},
+        {"eased", [](TweenManager&, TweenHandle& h) { h.SetEase(Ease::InQuad); }, 0.015625f, true},
+        {"default ease changed",
+         [](TweenManager& m, TweenHandle&) { m.SetDefaultEase(Ease::InQuad); }, 0.015625f, true},
+        // Started, now before its delay: it shows its start.
+        {"delayed", [](TweenManager&, TweenHandle& h) { h.SetDelay(0.25f); }, 0, true},
+        {"made endless", [](TweenManager&, TweenHandle& h) { h.SetLoops(-1); }, 0.125f, true},
+        {"real time", [](TweenManager&, TweenHandle& h) { h.SetUpdate(true); }, 0.1875f, true},
+    };
+    for (const MidStepCase& c : cases) {
+        tweens.SetDefaultEase(Ease::Linear);
+        float first = 0, second = 0, third = 0;
+        TweenHandle changed;
+        int frame = 0;
+        Linear(first, 1, 1).OnUpdate([&] {
+            if (++frame == 2) c.change(tweens, changed);
+        });
+        changed = tweens.Value(0, 1, 1, [&second](float v) { second = v; });
+        // Made last, so the second's removal (a kill) moves it into the second's place.
+        Linear(third, 1, 1);
+        engine.SetTimeScale(0.5f);  // game time 0.0625 s a frame, real time 0.125 s
+        engine.Frame(0.125f);
+        engine.Frame(0.125f);
+        EXPECT_FLOAT_EQ(second, c.expected) << c.name;
+        EXPECT_EQ(changed.IsActive(), c.active) << c.name;
+        EXPECT_FLOAT_EQ(third, 0.125f) << c.name << ": the tween after it";
+        engine.SetTimeScale(1);
+        tweens.KillAll();
+    }
+}
+
+TEST_F(TweenFrameTest, ACallbackThatKillsTheTweensAfterItStopsTheirWrites) {
+    float values[4] = {};
+    std::vector<TweenHandle> h;
+    for (float& v : values) h.push_back(Linear(v, 1, 1));
+    h[0].OnUpdate([&] {
+        if (values[0] > 0.1f) h[1].Kill(), h[3].Kill();  // the last moves into a killed place
+    });
+    engine.Frame(0.0625f);
+    engine.Frame(0.0625f);
+    EXPECT_FLOAT_EQ(values[1], 0.0625f);
+    EXPECT_FLOAT_EQ(values[2], 0.125f);
+    EXPECT_FLOAT_EQ(values[3], 0.0625f);
+    engine.Frame(0.0625f);
+    EXPECT_FLOAT_EQ(values[2], 0.1875f);
+    EXPECT_EQ(tweens.activeCount(), 2);
+}
+
+struct LoopCase {
+    const char* name;
+    float duration, dt, delay;
+    int loops;
+    LoopType type;
+    Ease ease;
+};
+
+// Where a tween stands after `elapsed` seconds, worked out afresh the plain way.
+float Expected(const LoopCase& c, float elapsed, float from, float to) {
+    const float local = elapsed - c.delay;
+    if (local < 0) return from;
+    const bool ended = c.loops >= 0 && local >= c.duration * static_cast<float>(c.loops);
+    const int loop = ended ? c.loops - 1 : static_cast<int>(std::floor(local / c.duration));
+    float position = ended ? c.duration : local - static_cast<float>(loop) * c.duration;
+    if (c.type == LoopType::Yoyo && loop % 2 == 1) position = c.duration - position;
+    const float t = position / c.duration;
+    const float k = c.ease == Ease::Linear ? t : EvaluateEase(c.ease, t);
+    return from + (to - from) * k;
+}
+
+// Frame steps that fall on, just before and just after the ends of plays, for every kind of
+// value: each frame's value is exactly the formula's, and step callbacks count the plays.
+TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
+    const LoopCase cases[] = {
+        {"restart, exact steps", 0.25f, 0.0625f, 0, 5, LoopType::Restart, Ease::Linear},
+        {"yoyo, exact steps", 0.25f, 0.0625f, 0, -1, LoopType::Yoyo, Ease::OutQuad},
+        {"yoyo, ragged steps", 0.3f, 1.0f / 60, 0.05f, 7, LoopType::Yoyo, Ease::InOutSine},
+        {"restart, ragged steps", 0.7f, 1.0f / 30, 0, -1, LoopType::Restart, Ease::OutBack},
+        {"short plays", 0.01f, 1.0f / 60, 0, 40, LoopType::Yoyo, Ease::InQuad},
+        {"long steps", 0.1f, 0.25f, 0, -1, LoopType::Yoyo, Ease::Linear},
+    };
+    for (const LoopCase& c : cases) {
+        SceneObject& obj = engine.scene().CreateObject("Obj");
+        auto& image = obj.AddComponent<Image>();
+        image.color = {0, 0, 0, 0};
+        const Vector3 points[] = {{0, 0, 0}, {2, 3, 0}, {4, 0, 1}};
+        TweenPath reference;
+        reference.Assign(points, {});
+        SceneObject& star = engine.scene().CreateObject("Star");
+        float value = 1;  // the Value tween's start, shown until its delay is over
+        int plays = 0;
+        auto setup = [&c](TweenHandle h) {
+            h.SetLoops(c.loops, c.type).SetEase(c.ease).SetDelay(c.delay);
+        };
+        setup(tweens.Value(1, 3, c.duration, [&value](float v) { value = v; })
+                  .OnStepComplete([&plays] { ++plays; }));
+        setup(tweens.MoveLocal(obj.transform(), {4, -2, 8}, c.duration));
+        setup(tweens.ColorTo(image, Color{1, 0.5f, 0.25f, 1}, c.duration));
+        setup(tweens.Path(star.transform(), points, c.duration));
+        float elapsed = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            engine.Frame(c.dt);
+            elapsed += c.dt;
+            const std::string where = std::string(c.name) + ", frame " + std::to_string(frame);
+            ASSERT_EQ(value, Expected(c, elapsed, 1, 3)) << where;
+            ASSERT_EQ(obj.transform().localPosition().z, Expected(c, elapsed, 0, 8)) << where;
+            ASSERT_EQ(image.color.g, Expected(c, elapsed, 0, 0.5f)) << where;
+            ASSERT_EQ(star.transform().position(), reference.At(Expected(c, elapsed, 0, 1)))
+                << where;
+            const float local = elapsed - c.delay;
+            int done = local < 0 ? 0 : static_cast<int>(std::floor(local / c.duration));
+            if (c.loops >= 0 && done > c.loops) done = c.loops;
+            ASSERT_EQ(plays, done) << where;
+        }
+        tweens.KillAll();
+        obj.Destroy();
+        star.Destroy();
+        engine.Frame(0);
+    }
+}
+
+}  // namespace
