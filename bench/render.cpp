@@ -85,7 +85,7 @@ class CapturingBackend : public RenderBackend {
     CapturingBackend(SdlRenderBackend& inner, Capture& textures, Log& log)
         : inner_(inner), textures_(textures), fonts_(log) {}
     ViewportRect viewport() const override { return inner_.viewport(); }
-    TextureInfo LoadTexture(const std::string& p, std::string& e) override {
+    TextureInfo LoadTexture(std::span<const unsigned char> p, std::string& e) override {
         const TextureInfo t = inner_.LoadTexture(p, e);
         if (t.id) {
             TexturePixels& px = textures_.textures[t.id];
@@ -111,7 +111,7 @@ class CapturingBackend : public RenderBackend {
         if (!keepTextures) textures_.textures.erase(id);
         inner_.DestroyTexture(id);
     }
-    bool LoadImagePixels(const std::string& p, int halvings, int& w, int& h,
+    bool LoadImagePixels(std::span<const unsigned char> p, int halvings, int& w, int& h,
                          std::vector<uint8_t>& px, std::string& e) override {
         return inner_.LoadImagePixels(p, halvings, w, h, px, e);
     }
@@ -276,7 +276,7 @@ void RenderMatchFrame(benchmark::State& state, int width, bool skeletal, Capture
 class NullBackend : public RenderBackend {
   public:
     ViewportRect viewport() const override { return {0, 0, 1080, 1920}; }
-    TextureInfo LoadTexture(const std::string&, std::string&) override {
+    TextureInfo LoadTexture(std::span<const unsigned char>, std::string&) override {
         return {next_++, 4096, 4096};
     }
     TextureInfo CreateTexture(int w, int h, const uint8_t*) override { return {next_++, w, h}; }
@@ -284,8 +284,8 @@ class NullBackend : public RenderBackend {
         return {next_++, static_cast<int>(t.size()) * s.pixelSize / 2, s.pixelSize};
     }
     void DestroyTexture(int) override {}
-    bool LoadImagePixels(const std::string&, int halvings, int& w, int& h, std::vector<uint8_t>& px,
-                         std::string&) override {
+    bool LoadImagePixels(std::span<const unsigned char>, int halvings, int& w, int& h,
+                         std::vector<uint8_t>& px, std::string&) override {
         w = h = 512 >> halvings;  // stand-in pages, so sprites batch as they do on a device
         px.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 0);
         return true;

@@ -55,7 +55,8 @@ for ((run = 1; run <= runs; run++)); do
     shopt -u nullglob
     if [ ${#temps[@]} -gt 0 ]; then inside=$((inside + ${#temps[@]})); rm -f "${temps[@]}"; fi
     # The finger may press the settings' reset (and confirm it): then the score starts again.
-    if grep -qs "progress reset" "$logs"/*.log; then best=0; resets=$((resets + 1)); fi
+    # The game says so before it clears the store, so a kill inside the reset is seen too.
+    if grep -qsE "resetting progress|progress reset" "$logs"/*.log; then best=0; resets=$((resets + 1)); fi
     rm -f "$logs"/*.log
     report=$("$app" --check-store --data-dir "$data" 2>&1) && whole=1 || whole=0
     checked=$((checked + 1))

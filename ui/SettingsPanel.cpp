@@ -152,6 +152,9 @@ void SettingsPanel::onResetConfirmed() {
         engine().log().Warning("progress not reset: no preference store");
         return;
     }
+    // Said before it is done: a game killed between the save and a later line would leave an
+    // emptied store that nothing explains.
+    engine().log().Info("resetting progress: " + store->filePath());
     store->DeleteAll();
     store->Save();
     engine().log().Info("progress reset: " + store->filePath());

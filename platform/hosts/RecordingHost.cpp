@@ -42,9 +42,9 @@ int RecordingHost::CountOf(std::string_view line) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), line));
 }
 
-void RecordingHost::Post(std::string objectName, std::string method, std::string argument) {
-    if (const std::shared_ptr<HostMailbox> box = mailbox())
-        box->Post({std::move(objectName), std::move(method), std::move(argument)});
+bool RecordingHost::Post(std::string objectName, std::string method, std::string argument) {
+    const std::shared_ptr<HostMailbox> box = mailbox();
+    return box && box->Post({std::move(objectName), std::move(method), std::move(argument)});
 }
 
 std::shared_ptr<HostMailbox> RecordingHost::mailbox() const {

@@ -44,8 +44,9 @@ class RecordingHost : public HostBackend {
     std::vector<std::string> CallsTo(std::string_view prefix) const;
     int CountOf(std::string_view line) const;
     // Posts a host message through the bridge this host is attached to (any thread, while
-    // this host lives; a thread that may outlive it posts through mailbox()).
-    void Post(std::string objectName, std::string method, std::string argument = {});
+    // this host lives; a thread that may outlive it posts through mailbox()). True when the
+    // message was queued for delivery, false when dropped (detached, or the bridge shut down).
+    bool Post(std::string objectName, std::string method, std::string argument = {});
     // The mailbox of the bridge this host is attached to (null when detached).
     std::shared_ptr<HostMailbox> mailbox() const;
     HostObject ObjectNamed(std::string_view name);

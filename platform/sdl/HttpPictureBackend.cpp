@@ -116,7 +116,9 @@ HttpPictureBackend::HttpPictureBackend(HttpPictureDesc desc)
     : desc_(std::move(desc)), curl_(std::make_unique<Curl>()) {
     if (desc_.cacheFolder.empty()) {
         std::string error;
-        desc_.cacheFolder = MakePrivateFolder(UserCacheFolder(), "pictures", error);
+        PrivateFolder folder = MakePrivateFolder(UserCacheFolder(), "pictures", error);
+        desc_.cacheFolder = std::move(folder.path);
+        cacheClaim_ = folder.claim;
         if (desc_.cacheFolder.empty()) cacheError_ = error;
     }
     // Safe to call again; done here, on the main thread, before any worker runs.
@@ -133,6 +135,7 @@ HttpPictureBackend::~HttpPictureBackend() {
     if (worker_.joinable()) worker_.join();
     std::error_code ec;
     if (!desc_.cacheFolder.empty()) std::filesystem::remove_all(desc_.cacheFolder, ec);
+    if (cacheClaim_ >= 0) ::close(cacheClaim_);
 }
 
 void HttpPictureBackend::Fetch(uint32_t ticket, const std::string& url) {

@@ -12,7 +12,7 @@
 // A decode that takes longer than decodeSeconds is abandoned, so the worker goes on and stops
 // when asked. Pictures are kept in a fresh private folder (0700) under the user's cache
 // folder, written as new files only; the folder is removed when the backend goes away, and a
-// transfer still running then is cut short.
+// transfer still running then is cut short. Folders left by runs that crashed are swept.
 //
 // libcurl is opened by the worker when the first picture is asked for, not linked: the game's
 // start does not wait for it and the dozen libraries it brings. Without it (not installed),
@@ -64,6 +64,7 @@ class HttpPictureBackend : public PictureBackend {
     struct Curl;  // the functions of libcurl, opened by the worker
     HttpPictureDesc desc_;
     std::string cacheError_;      // why there is no cache folder
+    int cacheClaim_ = -1;         // held while the folder is ours (MakePrivateFolder)
     std::unique_ptr<Curl> curl_;  // touched by the worker only
     std::mutex mutex_;
     std::condition_variable wake_;

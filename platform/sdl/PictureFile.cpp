@@ -1,11 +1,9 @@
 #include "platform/sdl/PictureFile.h"
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -108,6 +106,53 @@ void GifFrames(const unsigned char* d, size_t n, uint32_t& w, uint32_t& h) {
     }
 }
 
+// Whether the LZW codes of one GIF frame (`codeSize` bits a literal, its data sub-blocks from
+// `d[i]`) only name codes the decoder has made so far, stepping the code width as it does. The
+// decoder trusts them: a code past its table links entries it never filled, chains that run
+// past the stack it keeps them on and corrupt the heap (a fuzz finding).
+bool LzwCodesValid(const unsigned char* d, size_t n, size_t i, int codeSize) {
+    constexpr int kMaxCodes = 1 << 12;
+    const int clear = 1 << codeSize, end = clear + 1;
+    int width = codeSize + 1, next = clear + 2, limit = clear * 2;
+    bool fresh = true;
+    uint32_t bits = 0;
+    int held = 0;
+    while (i < n && d[i] != 0) {
+        const size_t blockEnd = std::min(n, i + 1 + size_t{d[i]});
+        for (++i; i < blockEnd; ++i) {
+            bits |= uint32_t{d[i]} << held;
+            held += 8;
+            while (held >= width) {
+                const int code = static_cast<int>(bits & ((1u << width) - 1));
+                bits >>= width;
+                held -= width;
+                if (code == clear) {
+                    width = codeSize + 1;
+                    next = clear + 2;
+                    limit = clear * 2;
+                    fresh = true;
+                    continue;
+                }
+                if (code == end) return true;
+                if (fresh) {  // the first code after a clear is a plain colour
+                    if (code >= clear) return false;
+                    fresh = false;
+                    continue;
+                }
+                if (code > next) return false;  // next itself: the entry this code makes
+                if (next < kMaxCodes) {
+                    ++next;
+                    if (next >= limit && limit < kMaxCodes) {
+                        limit *= 2;
+                        ++width;
+                    }
+                }
+            }
+        }
+    }
+    return true;  // the data ended without an end code: the decoder stops there too
+}
+
 // Whether a GIF's blocks follow each other from the screen descriptor to the trailer, every
 // frame with a size, nothing stray between them. Only then does the decoder walk the blocks
 // the size check walked: on stray bytes it resyncs wherever a frame marker happens to be.
@@ -135,6 +180,7 @@ bool GifBlocksHoldTogether(const unsigned char* d, size_t n) {
             // The LZW code size: 2 to 8 bits; the decoder misreads anything else and resyncs.
             if (i >= n || d[i] < 2 || d[i] > 8) return false;
             ++i;
+            if (!LzwCodesValid(d, n, i, d[i - 1])) return false;
             if (!subBlocks()) return false;
         } else {
             return false;
@@ -245,34 +291,6 @@ SDL_Surface* PictureFile::Decode(const unsigned char* d, size_t n, int maxSide,
     SDL_FreeSurface(decoded);
     if (!rgba) error = std::string("cannot convert: ") + SDL_GetError();
     return rgba;
-}
-
-SDL_Surface* PictureFile::Load(const std::string& path, int maxSide, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        error = path + " is not a picture file of at most " + std::to_string(kMaxFileBytes >> 20) +
-                " MB";
-        return nullptr;
-    }
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSide,
-                  error);
 }
 
 }  // namespace devour

@@ -5,7 +5,7 @@
 // format from the content (a JPEG start with SVG inside) and decode a size never checked.
 //
 //   std::string error;
-//   SDL_Surface* s = PictureFile::Load(path, PictureFile::kPageMaxSide, error);  // RGBA32
+//   SDL_Surface* s = PictureFile::Decode(bytes, size, PictureFile::kPageMaxSide, error);  // RGBA32
 #include <SDL.h>
 
 #include <cstddef>
@@ -26,7 +26,6 @@ class PictureFile {
     static constexpr int kPageMaxSide = 16384;
     // 64 M pixels, 256 MB as RGBA: more than any page or picture of the game.
     static constexpr int64_t kMaxPixels = int64_t{1} << 26;
-    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
     // The format and size from the first bytes of a PNG, JPEG, GIF or WebP file; false for
     // anything else or a header that does not hold together.
@@ -37,8 +36,6 @@ class PictureFile {
     // Decodes into an RGBA32 surface (the caller frees it), or null with the reason.
     static SDL_Surface* Decode(const unsigned char* data, size_t size, int maxSide,
                                std::string& error);
-    // Reads a file of at most kMaxFileBytes and decodes it as Decode does.
-    static SDL_Surface* Load(const std::string& path, int maxSide, std::string& error);
 };
 
 }  // namespace devour

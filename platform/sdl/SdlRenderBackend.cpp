@@ -83,9 +83,10 @@ int SdlRenderBackend::liveTextures() const {
     return n;
 }
 
-TextureInfo SdlRenderBackend::LoadTexture(const std::string& path, std::string& error) {
+TextureInfo SdlRenderBackend::LoadTexture(std::span<const unsigned char> png, std::string& error) {
     const InDriver inDriver(driverWatch_);
-    SDL_Surface* surface = PictureFile::Load(path, PictureFile::kPageMaxSide, error);
+    SDL_Surface* surface =
+        PictureFile::Decode(png.data(), png.size(), PictureFile::kPageMaxSide, error);
     if (!surface) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w, h = surface->h;
@@ -97,17 +98,22 @@ TextureInfo SdlRenderBackend::LoadTexture(const std::string& path, std::string& 
     return {Register(t), w, h};
 }
 
-bool SdlRenderBackend::LoadImagePixels(const std::string& path, int halvings, int& width,
+bool SdlRenderBackend::LoadImagePixels(std::span<const unsigned char> png, int halvings, int& width,
                                        int& height, std::vector<uint8_t>& rgba,
                                        std::string& error) {
-    return ReadImagePixels(path, halvings, width, height, rgba, error);
+    return ReadImagePixels(png, halvings, width, height, rgba, error);
 }
 
-bool SdlRenderBackend::ReadImagePixels(const std::string& path, int halvings, int& width,
+bool SdlRenderBackend::ReadImagePixels(std::span<const unsigned char> png, int halvings, int& width,
                                        int& height, std::vector<uint8_t>& rgba,
                                        std::string& error) {
+    // Pages are read on worker threads SDL did not start: SDL's per-thread error text of such a
+    // thread is never freed unless the thread does it (the reason is in `error` by then).
+    struct FreeErrorText {
+        ~FreeErrorText() { SDL_TLSCleanup(); }
+    } freeErrorText;
     // Checked and decoded by the format its header shows: a damaged page cannot hang the frame.
-    SDL_Surface* s = PictureFile::Load(path, PictureFile::kPageMaxSide, error);
+    SDL_Surface* s = PictureFile::Decode(png.data(), png.size(), PictureFile::kPageMaxSide, error);
     if (!s) return false;
     // RGBA PNGs decode straight into this layout; anything else is converted first.
     if (s->format->format != SDL_PIXELFORMAT_ABGR8888) {

@@ -3,7 +3,8 @@
 //
 // Batches go to SDL_RenderGeometry. SDL's software rasteriser misdraws (and reads out of bounds
 // on) triangles much larger than the screen, so there every axis-aligned quad is copied as a
-// rectangle and other triangles are cut to a bounded size first. PNGs load through SDL2_image, text
+// rectangle and other triangles are cut to a bounded size first. PNGs (bytes the renderer read
+// through the engine's AssetSource) are decoded by SDL2_image, text
 // through SDL2_ttf. The game's viewport is the largest 9:16 area centred in the output
 // (letterboxing); call UpdateViewport when the output size changes. After SDL reports a render
 // reset, every texture is dropped and TakeTexturesLost tells the renderer to load them again.
@@ -43,15 +44,15 @@ class SdlRenderBackend : public RenderBackend {
     int outputWidth() const { return outputW_; }
     int outputHeight() const { return outputH_; }
 
-    TextureInfo LoadTexture(const std::string& path, std::string& error) override;
+    TextureInfo LoadTexture(std::span<const unsigned char> png, std::string& error) override;
     TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) override;
     TextureInfo RenderText(std::string_view utf8, const TextStyle& style) override;
     void DestroyTexture(int id) override;
-    bool LoadImagePixels(const std::string& path, int halvings, int& width, int& height,
+    bool LoadImagePixels(std::span<const unsigned char> png, int halvings, int& width, int& height,
                          std::vector<uint8_t>& rgba, std::string& error) override;
     // The same without a renderer (Renderer::ReadAhead before the window exists).
-    static bool ReadImagePixels(const std::string& path, int halvings, int& width, int& height,
-                                std::vector<uint8_t>& rgba, std::string& error);
+    static bool ReadImagePixels(std::span<const unsigned char> png, int halvings, int& width,
+                                int& height, std::vector<uint8_t>& rgba, std::string& error);
     int maxTextureSize() const override { return maxTexture_; }
     void BeginFrame(Color clear) override;
     void DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/PictureFile.h"
@@ -38,8 +39,11 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     if (!desc.iconPath.empty()) {
-        std::string error;
-        if (SDL_Surface* icon = PictureFile::Load(desc.iconPath, 1024, error)) {
+        std::string error = "not among the assets";
+        const std::optional<AssetBytes> png = engine_.Use<Assets>().source().Map(desc.iconPath);
+        if (SDL_Surface* icon =
+                png ? PictureFile::Decode(png->bytes().data(), png->size(), 1024, error)
+                    : nullptr) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         } else {

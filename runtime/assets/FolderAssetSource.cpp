@@ -1,5 +1,13 @@
 #include "runtime/assets/FolderAssetSource.h"
 
+#if __has_include(<sys/mman.h>)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define DEVOUR_CAN_MAP 1
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +34,30 @@ std::optional<AssetBytes> FolderAssetSource::Read(std::string_view path) const {
         bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     if (in.bad()) return std::nullopt;
     return AssetBytes(std::move(bytes));
+}
+
+std::optional<AssetBytes> FolderAssetSource::Map(std::string_view path) const {
+#ifndef DEVOUR_CAN_MAP
+    return Read(path);
+#else
+    const std::string name(path);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const auto size = static_cast<size_t>(st.st_size);
+    void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    ::close(fd);  // the mapping keeps the file
+    if (mapped == MAP_FAILED) return Read(path);
+    std::shared_ptr<const void> keeper(
+        mapped, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+    return AssetBytes(
+        std::span<const unsigned char>(static_cast<const unsigned char*>(mapped), size),
+        std::move(keeper));
+#endif
 }
 
 bool FolderAssetSource::Contains(std::string_view path) const {

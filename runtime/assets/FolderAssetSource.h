@@ -1,6 +1,9 @@
 #pragma once
 // The assets of a folder on disk (the desktop and headless builds): paths are file paths,
-// relative to the working folder or absolute.
+// relative to the working folder or absolute. Map maps the file into memory (read-only) where
+// the system can, and reads it otherwise; files the system cannot map, or whose size it does
+// not know in advance (as in /proc), are read. A mapped asset file must not be cut short while
+// its bytes are held.
 #include "runtime/assets/AssetSource.h"
 
 namespace devour {
@@ -9,6 +12,7 @@ class FolderAssetSource : public AssetSource {
   public:
     std::vector<std::string> List(std::string_view folder) const override;
     std::optional<AssetBytes> Read(std::string_view path) const override;
+    std::optional<AssetBytes> Map(std::string_view path) const override;
     bool Contains(std::string_view path) const override;
 };
 

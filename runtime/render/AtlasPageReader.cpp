@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "runtime/assets/AssetSource.h"
 #include "runtime/render/PixelHalving.h"
 #include "runtime/render/SpriteAtlas.h"
 
@@ -24,10 +25,26 @@ const std::string& AtlasPageReader::FileFor(const AtlasPage& page, int& halvings
     return page.imagePath;
 }
 
-bool AtlasPageReader::ReadPage(const AtlasPage& page, int halvings, const PixelReader& read,
-                               int& width, int& height, std::vector<uint8_t>& rgba,
-                               std::string& error) {
-    if (const DecodedPicture* p = page.pixels.get()) {
+PageInput AtlasPageReader::Open(const AtlasPage& page, size_t index, int halvings,
+                                const AssetSource& source) {
+    PageInput in;
+    in.page = index;
+    in.halvings = halvings;
+    in.halvingsLeft = halvings;
+    in.cost = static_cast<size_t>(page.usedW) * static_cast<size_t>(page.usedH) * 4;
+    in.pixels = page.pixels;
+    if (in.pixels) {
+        in.path = page.imagePath;
+        return in;
+    }
+    in.path = FileFor(page, in.halvingsLeft);
+    in.file = source.Map(in.path);
+    return in;
+}
+
+bool AtlasPageReader::ReadPage(const PageInput& in, const PixelReader& read, int& width,
+                               int& height, std::vector<uint8_t>& rgba, std::string& error) {
+    if (const DecodedPicture* p = in.pixels.get()) {
         if (p->width <= 0 || p->height <= 0 ||
             p->rgba.size() != static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4) {
             error = "decoded pixels of the wrong size";
@@ -36,7 +53,7 @@ bool AtlasPageReader::ReadPage(const AtlasPage& page, int halvings, const PixelR
         width = p->width;
         height = p->height;
         rgba = p->rgba;
-        for (int k = 0; k < halvings; ++k) {
+        for (int k = 0; k < in.halvings; ++k) {
             std::vector<uint8_t> half;
             int w = 0, h = 0;
             HalvePixels(rgba.data(), width, height, width * 4, half, w, h);
@@ -46,22 +63,31 @@ bool AtlasPageReader::ReadPage(const AtlasPage& page, int halvings, const PixelR
         }
         return true;
     }
-    const std::string& file = FileFor(page, halvings);
-    return read(file, halvings, width, height, rgba, error);
+    if (!in.file) {
+        error = "not among the assets";
+        return false;
+    }
+    return read(in.file->bytes(), in.halvingsLeft, width, height, rgba, error);
 }
 
 std::vector<LoadedPage> AtlasPageReader::ReadMany(const std::vector<AtlasPage>& pages,
-                                                  std::vector<size_t> todo, int halvings,
+                                                  const std::vector<size_t>& todo, int halvings,
+                                                  const AssetSource& source,
+                                                  const PixelReader& read) {
+    std::vector<PageInput> inputs;
+    inputs.reserve(todo.size());
+    for (size_t i : todo) inputs.push_back(Open(pages[i], i, halvings, source));
+    return ReadMany(std::move(inputs), read);
+}
+
+std::vector<LoadedPage> AtlasPageReader::ReadMany(std::vector<PageInput> inputs,
                                                   const PixelReader& read) {
     // The largest first, so the slowest reads start at once; the full-size pixels in flight
     // are held to a budget, so reading ahead does not raise the peak memory much.
-    auto bytes = [&](size_t i) {
-        return static_cast<size_t>(pages[i].usedW) * static_cast<size_t>(pages[i].usedH) * 4;
-    };
-    std::stable_sort(todo.begin(), todo.end(),
-                     [&](size_t a, size_t b) { return bytes(a) > bytes(b); });
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const PageInput& a, const PageInput& b) { return a.cost > b.cost; });
     constexpr size_t kBytesInFlight = size_t{24} << 20;
-    std::vector<LoadedPage> loaded(todo.size());
+    std::vector<LoadedPage> loaded(inputs.size());
     std::mutex mutex;
     std::condition_variable changed;
     size_t next = 0, inFlight = 0;
@@ -71,19 +97,19 @@ std::vector<LoadedPage> AtlasPageReader::ReadMany(const std::vector<AtlasPage>& 
             {
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [&] {
-                    return next >= todo.size() || inFlight == 0 ||
-                           inFlight + bytes(todo[next]) <= kBytesInFlight;
+                    return next >= inputs.size() || inFlight == 0 ||
+                           inFlight + inputs[next].cost <= kBytesInFlight;
                 });
-                if (next >= todo.size()) return;
+                if (next >= inputs.size()) return;
                 k = next++;
-                cost = bytes(todo[k]);
+                cost = inputs[k].cost;
                 inFlight += cost;
             }
             LoadedPage& l = loaded[k];
             std::string error;
-            l.page = todo[k];
-            if (!ReadPage(pages[todo[k]], halvings, read, l.w, l.h, l.rgba, error)) l.rgba.clear();
-            l.scale = 1.0f / static_cast<float>(1 << halvings);
+            l.page = inputs[k].page;
+            if (!ReadPage(inputs[k], read, l.w, l.h, l.rgba, error)) l.rgba.clear();
+            l.scale = 1.0f / static_cast<float>(1 << inputs[k].halvings);
             l.stride = l.w;
             {
                 std::lock_guard lock(mutex);
@@ -93,7 +119,7 @@ std::vector<LoadedPage> AtlasPageReader::ReadMany(const std::vector<AtlasPage>& 
         }
     };
     const size_t threads =
-        std::min<size_t>(todo.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        std::min<size_t>(inputs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/Engine.h"
+#include "runtime/assets/Assets.h"
 #include "runtime/render/SpriteAtlas.h"
 
 namespace devour {
@@ -92,8 +93,8 @@ void AtlasTextures::LogMissing(std::string_view name) {
     engine_->log().Warning("missing sprite \"" + std::string(name) + "\": drawn as a checker");
 }
 
-// Reads a page's pixels at the texture scale. False when the backend has no pixel access (the
-// caller then loads the PNG as a texture of its own).
+// Reads a page's pixels at the texture scale. False when the backend has no pixel access or
+// the page cannot be read (the caller then loads the PNG as a texture of its own).
 bool AtlasTextures::LoadPagePixels(size_t page, LoadedPage& out, std::string& error) {
     if (auto it = prefetched_.find(page); it != prefetched_.end()) {
         out = std::move(it->second);
@@ -102,17 +103,31 @@ bool AtlasTextures::LoadPagePixels(size_t page, LoadedPage& out, std::string& er
     }
     out.page = page;
     const int wanted = AtlasPageReader::Halvings(downscale_);
+    const PageInput in = AtlasPageReader::Open(atlas_->pages()[page], page, wanted, source());
     RenderBackend& backend = *backend_;
-    const auto read = [&backend](const std::string& path, int halvings, int& w, int& h,
+    const auto read = [&backend](std::span<const unsigned char> png, int halvings, int& w, int& h,
                                  std::vector<uint8_t>& rgba, std::string& why) {
-        return backend.LoadImagePixels(path, halvings, w, h, rgba, why);
+        return backend.LoadImagePixels(png, halvings, w, h, rgba, why);
     };
-    if (!AtlasPageReader::ReadPage(atlas_->pages()[page], wanted, read, out.w, out.h, out.rgba,
-                                   error))
-        return false;
+    if (!AtlasPageReader::ReadPage(in, read, out.w, out.h, out.rgba, error)) return false;
     out.scale = 1.0f / static_cast<float>(1 << wanted);
     out.stride = out.w;
     return true;
+}
+
+// A page as a texture of its own, from its full-size file; {} when it cannot be loaded.
+TextureInfo AtlasTextures::LoadPageTexture(size_t page, std::string& error) {
+    const std::string& path = atlas_->pages()[page].imagePath;
+    const std::optional<AssetBytes> png = source().Map(path);
+    if (!png) {
+        error = "not among the assets";
+        return {};
+    }
+    return backend_->LoadTexture(png->bytes(), error);
+}
+
+const AssetSource& AtlasTextures::source() const {
+    return engine_->Use<Assets>().source();
 }
 
 // A page of its own: the big ones (the UI and the backgrounds), read only when first drawn.
@@ -121,7 +136,7 @@ void AtlasTextures::LoadSinglePage(size_t page) {
     LoadedPage l;
     std::string error;
     if (!LoadPagePixels(page, l, error)) {
-        const TextureInfo t = backend_->LoadTexture(path, error);
+        const TextureInfo t = LoadPageTexture(page, error);
         if (!t.id)
             engine_->log().Error("cannot load atlas page " + path + ": " + error);
         else
@@ -157,7 +172,7 @@ void AtlasTextures::EnsurePage(size_t page) {
         LoadedPage l;
         std::string error;
         if (!LoadPagePixels(i, l, error)) {
-            const TextureInfo t = backend_->LoadTexture(pages[i].imagePath, error);
+            const TextureInfo t = LoadPageTexture(i, error);
             if (!t.id)
                 engine_->log().Error("cannot load atlas page " + pages[i].imagePath + ": " + error);
             else
@@ -250,10 +265,10 @@ void AtlasTextures::Prefetch() {
     if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
     RenderBackend& backend = *backend_;
     std::vector<LoadedPage> loaded = AtlasPageReader::ReadMany(
-        atlas_->pages(), std::move(todo), AtlasPageReader::Halvings(downscale_),
-        [&backend](const std::string& path, int halvings, int& w, int& h,
+        atlas_->pages(), todo, AtlasPageReader::Halvings(downscale_), source(),
+        [&backend](std::span<const unsigned char> png, int halvings, int& w, int& h,
                    std::vector<uint8_t>& rgba, std::string& error) {
-            return backend.LoadImagePixels(path, halvings, w, h, rgba, error);
+            return backend.LoadImagePixels(png, halvings, w, h, rgba, error);
         });
     // A page that failed is read again when drawn, where the reason gets logged.
     for (LoadedPage& l : loaded)
@@ -263,11 +278,14 @@ void AtlasTextures::Prefetch() {
 void AtlasTextures::StartReadAhead(std::vector<size_t> todo, int downscale,
                                    AtlasPageReader::PixelReader read) {
     readAheadDownscale_ = downscale;
-    // The worker reads from a copy of the page list: the atlas may grow meanwhile.
-    readAhead_ = std::thread([this, pages = atlas_->pages(), todo = std::move(todo),
-                              halvings = AtlasPageReader::Halvings(downscale),
-                              read = std::move(read)]() mutable {
-        readAheadPages_ = AtlasPageReader::ReadMany(pages, std::move(todo), halvings, read);
+    // The files are taken from the source here, on the main thread; the worker only decodes.
+    std::vector<PageInput> inputs;
+    inputs.reserve(todo.size());
+    const int halvings = AtlasPageReader::Halvings(downscale);
+    for (size_t i : todo)
+        inputs.push_back(AtlasPageReader::Open(atlas_->pages()[i], i, halvings, source()));
+    readAhead_ = std::thread([this, inputs = std::move(inputs), read = std::move(read)]() mutable {
+        readAheadPages_ = AtlasPageReader::ReadMany(std::move(inputs), read);
     });
 }
 

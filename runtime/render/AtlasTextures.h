@@ -5,7 +5,8 @@
 // hold, so sprites of different pages still share draw calls; pages whose sprites cover more than
 // an eighth of a sheet (the UI, the backgrounds) stay alone and load when first drawn. Pages are
 // kept at `downscale` atlas pixels per texel. Pages can be read ahead, on worker threads, before
-// they are drawn: the pixels wait here until their page is first needed.
+// they are drawn: the pixels wait here until their page is first needed. Page files are read
+// through the engine's AssetSource.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace devour {
 
+class AssetSource;
 class Engine;
 class SpriteAtlas;
 struct SpriteInfo;
@@ -80,6 +82,8 @@ class AtlasTextures {
     void EnsurePage(size_t page);
     void LoadSinglePage(size_t page);
     bool LoadPagePixels(size_t page, LoadedPage& out, std::string& error);
+    TextureInfo LoadPageTexture(size_t page, std::string& error);
+    const AssetSource& source() const;
     const PagePlace* PageTexture(int page);
     int SheetSize() const;
 

@@ -1,11 +1,14 @@
 #include "runtime/render/PictureDownloads.h"
 
-#include <array>
-#include <fstream>
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
+#include "runtime/assets/Assets.h"
 #include "runtime/render/SpriteAtlas.h"
 
 namespace devour {
@@ -43,16 +46,16 @@ uint32_t BigEndian32(const unsigned char* p) {
 }
 
 // A PNG's size from its header chunk, without decoding it.
-bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool ReadPngSize(const AssetSource& source, const std::string& path, int& width, int& height,
+                 std::string& error) {
+    const std::optional<AssetBytes> file = source.Map(path);
+    if (!file) {
         error = "cannot open";
         return false;
     }
-    std::array<unsigned char, 24> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    const std::span<const unsigned char> head = file->bytes();
     static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
+    if (head.size() < 24 ||
         !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()) ||
         std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") {
         error = "not a PNG file";
@@ -154,7 +157,7 @@ PictureTicket PictureDownloads::LoadShipped(std::string_view fileName) {
     const std::string path = atlas.assetDir() + "/" + std::string(fileName) + ".png";
     int w = 0, h = 0;
     std::string error;
-    if (!ReadPngSize(path, w, h, error)) {
+    if (!ReadPngSize(engine_.Use<Assets>().source(), path, w, h, error)) {
         engine_.log().Warning("cannot load the picture " + path + ": " + error);
         return Finished(PictureStatus::Failed, std::string(fileName), {});
     }

@@ -1,11 +1,12 @@
 #pragma once
-// What the renderer needs from a graphics device: textures from PNG files or pixels, text
+// What the renderer needs from a graphics device: textures from PNG bytes or pixels, text
 // rendered to a texture, and batches of textured, tinted triangles.
 //
 // Coordinates given to DrawTriangles are output pixels inside the game's viewport, y down from
 // its top-left corner; the backend places the viewport (letterboxing) itself. Texture 0 means
 // "no texture": plain colour.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,9 @@ class RenderBackend {
     // The area the game draws into (letterboxed), in output pixels.
     virtual ViewportRect viewport() const = 0;
 
-    // Loads a PNG (straight alpha). id 0 when it cannot be read; the backend says why in `error`.
-    virtual TextureInfo LoadTexture(const std::string& path, std::string& error) = 0;
+    // Decodes a PNG's bytes (straight alpha) into a texture. id 0 when they cannot be decoded;
+    // the backend says why in `error`.
+    virtual TextureInfo LoadTexture(std::span<const unsigned char> png, std::string& error) = 0;
     // A texture from 8-bit RGBA pixels, rows top first.
     virtual TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     // White text on a transparent texture (tinted by the vertices when drawn). id 0 for an
@@ -64,8 +66,8 @@ class RenderBackend {
     // direction on the way (HalvePixels), so the full-size pixels are never copied. False when
     // unsupported or unreadable. May be called from several threads at once (pages are read in
     // parallel), never at the same time as the other calls.
-    virtual bool LoadImagePixels(const std::string& /*path*/, int /*halvings*/, int& /*width*/,
-                                 int& /*height*/, std::vector<uint8_t>& /*rgba*/,
+    virtual bool LoadImagePixels(std::span<const unsigned char> /*png*/, int /*halvings*/,
+                                 int& /*width*/, int& /*height*/, std::vector<uint8_t>& /*rgba*/,
                                  std::string& /*error*/) {
         return false;
     }

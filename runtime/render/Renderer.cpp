@@ -27,7 +27,7 @@ int DownscaleFor(int screenHeight) {
 class NoDevice : public RenderBackend {
   public:
     ViewportRect viewport() const override { return {}; }
-    TextureInfo LoadTexture(const std::string&, std::string&) override { return {}; }
+    TextureInfo LoadTexture(std::span<const unsigned char>, std::string&) override { return {}; }
     TextureInfo CreateTexture(int, int, const uint8_t*) override { return {}; }
     TextureInfo RenderText(std::string_view, const TextStyle&) override { return {}; }
     void DestroyTexture(int) override {}

@@ -8,11 +8,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "runtime/assets/FolderAssetSource.h"
 
 using namespace devour;
 
 namespace {
+
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
 
 std::string PngOf(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -67,6 +78,30 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
                      "\x3e\x80\x47\x3d\x3d\x0a\x3d\x00\x02\x02\x44\x01\x00\x3b",
                      104),
          "do not hold together"},
+        {"a code past the decoder's table",
+         std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00"
+                     "\x00\x00\x01\x00\x01\x00\x00\x02\x02\xc4\x0b\x00\x3b",
+                     35),
+         "do not hold together"},
+        // The decoder followed its codes into entries it never made and corrupted the heap.
+        {"codes that once corrupted the decoder's heap",
+         FromHex(
+             "47494638396101000100800000000000ffffdd2c0000000001005b0101020101010101010101010102020"
+             "202"
+             "0202020101010102830301010101010103030303010101010101010103030303010101010102010101010"
+             "101"
+             "010201030101020101010101020103010101010102013d010101010101020101010101010101010102020"
+             "202"
+             "0202010101010283030101010201010101010202070301260101010103030303010101010102013d01010"
+             "101"
+             "010201010101013f010101010101010201010101010101020103010102010101010102014749463839610"
+             "100"
+             "0100800000000000fffdff2c0000000001000103010101010102013d01010101010102010101010101010"
+             "101"
+             "0102020202020201000101010283030101010201010101010202070301260101010103030303010101010"
+             "102"
+             "013d01010101010201010101013f010101010200020132003b0101010202030301f20101011f1f26"),
+         "do not hold together"},
         {"a good GIF",
          std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00"
                      "\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
@@ -90,8 +125,12 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
                       ("devour-picture-file-" + std::to_string(::getpid()) + ".png");
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary) << c.bytes;
+        // As the renderer reads a page: the file's bytes through the asset source, decoded.
+        const std::optional<AssetBytes> file = FolderAssetSource().Map(path.string());
+        ASSERT_TRUE(file) << c.what;
         std::string error;
-        SDL_Surface* s = PictureFile::Load(path.string(), PictureFile::kPageMaxSide, error);
+        SDL_Surface* s = PictureFile::Decode(file->bytes().data(), file->size(),
+                                             PictureFile::kPageMaxSide, error);
         if (!c.reason) {
             ASSERT_NE(s, nullptr) << c.what << ": " << error;
             EXPECT_EQ(s->w, c.bytes.starts_with("GIF") ? 1 : 8);
@@ -103,8 +142,7 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
     std::filesystem::remove(path);
-    std::string error;
-    EXPECT_EQ(PictureFile::Load("/proc/self", 64, error), nullptr) << "not a file";
+    EXPECT_FALSE(FolderAssetSource().Map("/proc/self")) << "not a file";
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,34 +19,12 @@
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
+#include "tests/support/RecordingAssetSource.h"
 
 using namespace devour;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Passes every call on, and notes the paths of the files read.
-class RecordingSource : public AssetSource {
-  public:
-    explicit RecordingSource(std::unique_ptr<AssetSource> inner) : inner_(std::move(inner)) {}
-    std::vector<std::string> List(std::string_view folder) const override {
-        return inner_->List(folder);
-    }
-    std::optional<AssetBytes> Read(std::string_view path) const override {
-        read.emplace(path);
-        return inner_->Read(path);
-    }
-    std::optional<AssetBytes> Map(std::string_view path) const override {
-        read.emplace(path);
-        return inner_->Map(path);
-    }
-    bool Contains(std::string_view path) const override { return inner_->Contains(path); }
-
-    mutable std::set<std::string> read;
-
-  private:
-    std::unique_ptr<AssetSource> inner_;
-};
 
 struct ArenaRun {
     int sprites = 0;
@@ -61,8 +37,8 @@ ArenaRun PlayArena(std::unique_ptr<AssetSource> source, const std::string& root)
     Engine engine;
     engine.log().SetCapture(true);
     engine.log().SetEcho(false);
-    auto recording = std::make_unique<RecordingSource>(std::move(source));
-    const RecordingSource* seen = recording.get();
+    auto recording = std::make_unique<test::RecordingAssetSource>(std::move(source));
+    const test::RecordingAssetSource* seen = recording.get();
     engine.Use<Assets>().SetSource(std::move(recording));
     run.sprites = engine.Use<SpriteAtlas>().LoadFolder(root, engine.log());
     engine.Use<SkeletonLibrary>().SetAssetFolder(root);
@@ -78,18 +54,6 @@ ArenaRun PlayArena(std::unique_ptr<AssetSource> source, const std::string& root)
     return run;
 }
 
-PackedAssetSource Pack(const fs::path& folder, const std::string& root) {
-    PackedAssetSource pack;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-        pack.Add(root + "/" + entry.path().lexically_relative(folder).generic_string(),
-                 std::move(bytes));
-    }
-    return pack;
-}
-
 TEST(PackedAssetsTest, AnArenaMatchReadsItsAssetsOnlyThroughTheAssetSource) {
     const char* dir = std::getenv("DEVOUR_TEST_ASSETS");
     if (!dir || !fs::exists(fs::path(dir) / "atlas"))
@@ -98,7 +62,8 @@ TEST(PackedAssetsTest, AnArenaMatchReadsItsAssetsOnlyThroughTheAssetSource) {
     ASSERT_FALSE(fs::exists(root));
 
     const ArenaRun fromFolder = PlayArena(std::make_unique<FolderAssetSource>(), dir);
-    const ArenaRun packed = PlayArena(std::make_unique<PackedAssetSource>(Pack(dir, root)), root);
+    const ArenaRun packed =
+        PlayArena(std::make_unique<PackedAssetSource>(test::PackFolder(dir, root)), root);
 
     EXPECT_GT(fromFolder.sprites, 100);
     EXPECT_EQ(packed.sprites, fromFolder.sprites);

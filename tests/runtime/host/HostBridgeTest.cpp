@@ -110,8 +110,13 @@ TEST_F(HostBridgeTest, PostsRacingADetachAreQueuedOrDropped) {
     Receiver& r = engine.scene().CreateObject("ADManager").AddComponent<Receiver>();
     constexpr int kPosts = 20000;
     std::atomic<bool> done{false};
+    // Which posts were queued is the scheduler's choice; the poster notes them, and exactly
+    // those must arrive, once each and in order: none lost, none made up.
+    std::vector<std::string> queued;
     std::thread poster([&] {
-        for (int i = 0; i < kPosts; ++i) host->Post("ADManager", "m");
+        for (int i = 0; i < kPosts; ++i)
+            if (host->Post("ADManager", "m", std::to_string(i)))
+                queued.push_back("m:" + std::to_string(i));
         done = true;
     });
     int cycles = 0;
@@ -123,10 +128,9 @@ TEST_F(HostBridgeTest, PostsRacingADetachAreQueuedOrDropped) {
     }
     poster.join();
     engine.Frame(0.001f);
-    EXPECT_LE(r.got.size(), static_cast<size_t>(kPosts));
-    // How many racing posts land is up to the scheduler (a poster woken by each detach sees
-    // none); the host attached at the end delivers.
-    host->Post("ADManager", "after");
+    EXPECT_EQ(r.got, queued);
+    // The host attached at the end delivers.
+    ASSERT_TRUE(host->Post("ADManager", "after"));
     engine.Frame(0.001f);
     ASSERT_FALSE(r.got.empty());
     EXPECT_EQ(r.got.back(), "after:");

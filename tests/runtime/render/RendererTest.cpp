@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "runtime/Engine.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/assets/PackedAssetSource.h"
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/render/Camera.h"
@@ -33,6 +37,11 @@ using namespace devour;
 
 namespace {
 
+// The fixture's page files hold their own names: what a backend is handed names the file read.
+std::string FileNamed(std::span<const unsigned char> png) {
+    return {reinterpret_cast<const char*>(png.data()), png.size()};
+}
+
 // Records every draw call; textures are numbered, text textures remembered by their text.
 class RecordingBackend : public RenderBackend {
   public:
@@ -43,17 +52,18 @@ class RecordingBackend : public RenderBackend {
         float maxU;
     };
     ViewportRect viewport() const override { return view; }
-    TextureInfo LoadTexture(const std::string& path, std::string&) override {
+    TextureInfo LoadTexture(std::span<const unsigned char> png, std::string&) override {
         ++loads;
         {
             std::lock_guard lock(readsMutex);
-            reads.emplace_back(path, 0);
+            reads.emplace_back(FileNamed(png), 0);
         }
         return {next++, 256, 256};
     }
-    bool LoadImagePixels(const std::string& path, int halvings, int& w, int& h,
+    bool LoadImagePixels(std::span<const unsigned char> png, int halvings, int& w, int& h,
                          std::vector<uint8_t>& rgba, std::string&) override {
         if (!pixels) return false;
+        const std::string path = FileNamed(png);
         ++loads;
         {
             std::lock_guard lock(readsMutex);
@@ -110,6 +120,10 @@ class RendererFixture : public ::testing::Test {
     RendererFixture() {
         engine.log().SetEcho(false);
         engine.log().SetCapture(true);
+        auto pack = std::make_unique<PackedAssetSource>();
+        for (const std::string name : {"a.png", "b.png", "big.png", "big.half.png"})
+            pack->Add(name, std::vector<unsigned char>(name.begin(), name.end()));
+        engine.Use<Assets>().SetSource(std::move(pack));
         auto& atlas = engine.Use<SpriteAtlas>();
         const int page0 = atlas.AddPage({"a.png", "a.json"});
         const int page1 = atlas.AddPage({"b.png", "b.json"});
@@ -236,8 +250,8 @@ TEST_F(RendererFixture, AHalfHeightScreenReadsTheHalfSizeFileWhereThereIsOne) {
 
 TEST_F(RendererFixture, PagesReadAheadAreTakenByTheFirstFrameOfThatSize) {
     std::atomic<int> readAhead = 0;
-    auto reader = [&](const std::string&, int halvings, int& w, int& h, std::vector<uint8_t>& rgba,
-                      std::string&) {
+    auto reader = [&](std::span<const unsigned char>, int halvings, int& w, int& h,
+                      std::vector<uint8_t>& rgba, std::string&) {
         ++readAhead;
         w = h = 256 >> halvings;
         rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
