@@ -44,18 +44,20 @@ Template SettingTemplate() {
         SettingsPanel& settings = root.AddComponent<SettingsPanel>();
         panels::Dim(scene, root, 0.7f);
 
-        SceneObject& plate = panels::Node(scene, root, "Panel", {0, 40}, {860, 1000});
+        // One plate holds every row: the switches, the language, the reset, the domestic host pages
+        // and the way back, so nothing hangs on the dim over the home screen.
+        SceneObject& plate = panels::Node(scene, root, "Panel", {0, 40}, {860, 1400});
         panels::AddImage(plate, "UI/common/panel", true);
-        SceneObject& header = panels::Node(scene, plate, "Header", {0, 500}, {600, 130});
+        SceneObject& header = panels::Node(scene, plate, "Header", {0, 700}, {600, 130});
         panels::AddImage(header, "UI/common/header", true);
         panels::AddText(scene, header, "Title", "settings.title", {0, 4}, {540, 110}, 60);
 
         const panels::SwitchRow music = panels::AddSwitchRow(
-            scene, plate, "Music", "UI/common/icon_music", "settings.music", 250);
+            scene, plate, "Music", "UI/common/icon_music", "settings.music", 460);
         const panels::SwitchRow sound = panels::AddSwitchRow(
-            scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 70);
+            scene, plate, "Sound", "UI/common/icon_sound", "settings.sound", 290);
         const panels::SwitchRow vibration = panels::AddSwitchRow(
-            scene, plate, "Vibration", "UI/common/icon_vibration", "settings.vibration", -110);
+            scene, plate, "Vibration", "UI/common/icon_vibration", "settings.vibration", 120);
         settings.musicToggle = *music.toggle;
         settings.musicImageOn = *music.on;
         settings.musicImageOff = *music.off;
@@ -66,24 +68,25 @@ Template SettingTemplate() {
         settings.vibrationImageOn = *vibration.on;
         settings.vibrationImageOff = *vibration.off;
 
-        SceneObject& back = panels::Node(scene, plate, "Back", {130, -340}, {320, 130});
+        SceneObject& back = panels::Node(scene, plate, "Back", {130, -560}, {320, 130});
         panels::AddImage(back, "UI/common/button_blue", true);
         panels::AddText(scene, back, "Text", "settings.back", {0, 4}, {260, 110}, 52);
         settings.backBtn = back.AddComponent<EventHandler>();
-        SceneObject& home = panels::Node(scene, plate, "Home", {-170, -340}, {130, 130});
+        SceneObject& home = panels::Node(scene, plate, "Home", {-170, -560}, {130, 130});
         panels::AddImage(home, "UI/common/icon_home");
         settings.homeBtn = home.AddComponent<EventHandler>();
 
-        SceneObject& close = panels::Node(scene, plate, "Close", {370, 440}, {120, 120});
+        SceneObject& close = panels::Node(scene, plate, "Close", {370, 640}, {120, 120});
         settings.closeBtn = panels::AddButton(close, "UI/common/close");
 
-        SceneObject& reset = panels::Node(scene, plate, "Reset", {0, -228}, {440, 90});
+        SceneObject& reset = panels::Node(scene, plate, "Reset", {0, -210}, {440, 100});
         settings.resetBtn = panels::AddButton(reset, "UI/common/button_orange", true);
         panels::AddText(scene, reset, "Text", "settings.reset", {0, 2}, {400, 84}, 46)
             .raycastTarget = false;
 
-        // Host pages of domestic builds; each button hides itself elsewhere.
-        SceneObject& more = panels::Node(scene, root, "MoreGames", {-200, -560}, {340, 120});
+        // Host pages of domestic builds (on the plate, placed from the screen's middle); each
+        // button hides itself elsewhere.
+        SceneObject& more = panels::Node(scene, root, "MoreGames", {-200, -320}, {340, 110});
         Button& moreButton = panels::AddButton(more, "UI/common/button_orange", true);
         panels::AddText(scene, more, "Text", "settings.more_games", {0, 4}, {300, 100}, 46)
             .raycastTarget = false;
@@ -91,7 +94,7 @@ Template SettingTemplate() {
         moreButton.AddClickListener([moreScript] {
             if (moreScript) moreScript->clickMore();
         });
-        SceneObject& privacy = panels::Node(scene, root, "Privacy", {200, -560}, {340, 120});
+        SceneObject& privacy = panels::Node(scene, root, "Privacy", {200, -320}, {340, 110});
         Button& privacyButton = panels::AddButton(privacy, "UI/common/button_blue", true);
         panels::AddText(scene, privacy, "Text", "settings.privacy", {0, 4}, {300, 100}, 46)
             .raycastTarget = false;
@@ -101,7 +104,7 @@ Template SettingTemplate() {
         });
         // The language of the game, switched at once and kept for the next start. The caption
         // names the current language in that language.
-        SceneObject& language = panels::Node(scene, root, "Language", {0, -720}, {560, 120});
+        SceneObject& language = panels::Node(scene, root, "Language", {0, -20}, {560, 110});
         Button& languageButton = panels::AddButton(language, "UI/common/button_blue", true);
         panels::AddText(scene, language, "Text", "settings.language", {0, 4}, {500, 100}, 46)
             .raycastTarget = false;
