@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "content/AssetNames.h"
 #include "core/AppleControl.h"
@@ -58,6 +59,9 @@ namespace {
 // skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
 constexpr int kCopiesAtOnce = 24;
 constexpr size_t kModelsAtOnce = 200;
+// Eating effects playing at once (the pool makes them all up front; a crowded surge shows about
+// 20), each posed from arrays of its own size; the boss banner and the meteor need a few.
+constexpr int kEffectsAtOnce = 32;
 constexpr size_t kLargeModelsAtOnce = 4;
 
 // Half the view height before the first match; the match zooms out from it by level.
@@ -149,7 +153,8 @@ void BuildServices(Scene& scene) {
     pools.SetActive(false);
     auto& manager = pools.AddComponent<ObjectPoolManager>();
     manager.pools = {
-        Pool{.tag = EffectControl::effectName, .prefab = EffectTemplate(), .initialSize = 8},
+        Pool{.tag = EffectControl::effectName, .prefab = EffectTemplate(),
+             .initialSize = kEffectsAtOnce},
         StarEffectPool()};
     pools.SetActive(true);
 }
@@ -221,11 +226,14 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     }
     auto& poses = engine.Use<PosePool>();
     poses.Reserve(bones, slots, kModelsAtOnce);
-    for (std::string_view name :
-         {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton}) {
+    const std::pair<std::string_view, size_t> larger[] = {
+        {assets::kEffectSkeleton, kEffectsAtOnce},
+        {assets::kBossWarningSkeleton, kLargeModelsAtOnce},
+        {assets::kMeteorSkeleton, kLargeModelsAtOnce}};
+    for (const auto& [name, count] : larger) {
         const std::shared_ptr<const SkeletonData> data = skeletons.Get(name);
         if (data->bones.size() > bones || data->slots.size() > slots)
-            poses.Reserve(data->bones.size(), data->slots.size(), kLargeModelsAtOnce);
+            poses.Reserve(data->bones.size(), data->slots.size(), count);
     }
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
