@@ -15,7 +15,7 @@ void* ComponentMemory::Take(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     std::vector<void*>& blocks = spare_[c];
-    if (blocks.empty()) return ::operator new((c + 1) * kStep);
+    if (blocks.empty()) return ::operator new(BlockSize(c));
     void* b = blocks.back();
     blocks.pop_back();
     return b;

@@ -287,16 +287,25 @@ void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
 void Scene::DestroyNow(SceneObject& object) {
     // Leave the tree first: disabled steps run while everything is still in place.
     if (object.activeInHierarchy_) object.PropagateActivity(false);
-    KeptTrees* kept = object.builtFrom_ ? KeptFor(object.builtFrom_, false) : nullptr;
-    if (kept) ++kept->copies;
-    FreeTree(object, kept ? kept->objects : spareObjects_);
+    FreeTree(object, SparesFor(object));
+}
+
+std::vector<std::unique_ptr<SceneObject>>& Scene::SparesFor(const SceneObject& root) {
+    KeptTrees* kept = root.builtFrom_ ? KeptFor(root.builtFrom_, false) : nullptr;
+    if (!kept) return spareObjects_;
+    ++kept->copies;
+    return kept->objects;
 }
 
 void Scene::FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares) {
     MarkStructureChanged();
     // Children last to first, then the object: taken back from the end, the objects come in
     // the order a template creates them.
-    while (!object.children_.empty()) FreeTree(*object.children_.back(), spares);
+    // A copy of another template laid under this one (a model's trail) goes back to its own.
+    while (!object.children_.empty()) {
+        SceneObject& child = *object.children_.back();
+        FreeTree(child, child.builtFrom_ ? SparesFor(child) : spares);
+    }
     while (!object.components_.empty()) DestroyComponentNow(object, object.components_.size() - 1);
     if (object.parent_)
         object.parent_->RemoveChild(&object);

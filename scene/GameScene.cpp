@@ -152,10 +152,10 @@ void BuildServices(Scene& scene) {
     SceneObject& pools = scene.CreateObject("ObjectPoolManager");
     pools.SetActive(false);
     auto& manager = pools.AddComponent<ObjectPoolManager>();
-    manager.pools = {
-        Pool{.tag = EffectControl::effectName, .prefab = EffectTemplate(),
-             .initialSize = kEffectsAtOnce},
-        StarEffectPool()};
+    manager.pools = {Pool{.tag = EffectControl::effectName,
+                          .prefab = EffectTemplate(),
+                          .initialSize = kEffectsAtOnce},
+                     StarEffectPool()};
     pools.SetActive(true);
 }
 
