@@ -29,6 +29,9 @@ class ComponentMemory {
     void* Take(std::size_t size);
     // Returns a block taken with the same `size`.
     void Give(void* block, std::size_t size);
+    // Keeps `count` blocks ready in every size class up to `upTo` bytes, for memory whose
+    // sizes are not known in advance (coroutine frames).
+    void Keep(std::size_t upTo, int count);
 
   private:
     // Sizes in 16-byte steps up to 1 KiB, then 256-byte steps up to kLargest (trails and

@@ -37,7 +37,12 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     objects_.reserve(1024);
     components_.reserve(2048);
     spareObjects_.reserve(1024);
+    freeObjects_.reserve(1024);
+    freeComponents_.reserve(2048);
     for (auto& list : stepLists_) list.reserve(2048);
+    // A busy frame's destructions (a surge's meals, their effects) fit without growing.
+    for (auto* queue : {&destroyQueue_, &objectScratch_}) queue->reserve(256);
+    for (auto* queue : {&componentDestroyQueue_, &componentScratch_}) queue->reserve(256);
 }
 
 Scene::~Scene() {
@@ -128,6 +133,10 @@ void Scene::Reserve(std::span<const Reservation> reservations) {
         }
     }
     for (SceneObject* copy : copies) DestroyNow(*copy);
+    // Room to take back twice as much (objects laid under a copy in play come back with it).
+    for (const Reservation& r : reservations)
+        if (KeptTrees* kept = r.of ? KeptFor(r.of, false) : nullptr)
+            kept->objects.reserve(kept->objects.size() * 2);
 }
 
 Scene::KeptTrees* Scene::KeptFor(const void* key, bool add) {
@@ -151,6 +160,7 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 }
 
 void Scene::RegisterComponent(Component& c) {
+    kinds_.Prepare(c.typeId());
     uint32_t slot;
     if (!freeComponents_.empty()) {
         slot = freeComponents_.back();

@@ -64,6 +64,8 @@ constexpr size_t kModelsAtOnce = 200;
 constexpr int kEffectsAtOnce = 32;
 constexpr size_t kLargeModelsAtOnce = 4;
 
+constexpr size_t kRoutineFrameRoom = 1024;
+
 // Half the view height before the first match; the match zooms out from it by level.
 constexpr float kCameraOrthoSize = 3.84f;
 
@@ -94,6 +96,8 @@ DevouringController& BuildDirector(Scene& scene) {
              copy.AddComponent<TransformZSorting>();
          }});
     scene.Reserve(spawns);
+    // Every spawn lives under the director, beside the player.
+    root.ReserveChildren(spawns.size() * kCopiesAtOnce + 1);
     SceneObject& playerObj = scene.CreateObject("Player", &root);
     auto& player = playerObj.AddComponent<PlayerControl>();
     player.trailRenderPrefab = TrailTemplate();
@@ -235,6 +239,9 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
         if (data->bones.size() > bones || data->slots.size() > slots)
             poses.Reserve(data->bones.size(), data->slots.size(), count);
     }
+    // Coroutine frames: a few of each size, so a routine first started in play (the surge's
+    // second spawn chain, the troublemaker's countdown) finds one.
+    engine.routines().frameMemory().Keep(kRoutineFrameRoom, 2);
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");

@@ -51,6 +51,8 @@ void HudClearance::Dodge(SceneObject& widget, Vector2 away) {
 bool HudClearance::LookAtArena() {
     hasPlayer_ = false;
     threats_.clear();
+    // Room for a crowded arena's bigger monsters from the first look on.
+    if (threats_.capacity() < kThreatRoom) threats_.reserve(kThreatRoom);
     const PlayerControl* player = PlayerControl::Instance();
     const Camera* cam = Camera::Main(engine());
     if (!player || !cam || !player->isActiveAndEnabled() || !player->model()) return false;
