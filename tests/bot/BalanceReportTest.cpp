@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bot/MatchRecord.h"
 #include "bot/RunDigest.h"
@@ -94,6 +95,92 @@ TEST(BalanceReportTest, DrawsBothConfigurationsAndWritesTheirCsv) {
     std::ofstream(folder + "/blocked") << "x";
     EXPECT_FALSE(report.Write(folder + "/blocked/inner", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// The <svg> of the chart titled `title`, empty when there is none.
+std::string Chart(const std::string& html, const std::string& title) {
+    const size_t at = html.find("class='t'>" + title);
+    if (at == std::string::npos) return {};
+    const size_t start = html.rfind("<svg", at);
+    return html.substr(start, html.find("</svg>", at) - start);
+}
+
+// The opening tag of the bar or box whose tooltip starts with `tip`, empty when none is drawn.
+std::string Bar(const std::string& svg, const std::string& tip) {
+    const size_t at = svg.find("<title>" + tip);
+    if (at == std::string::npos) return {};
+    const size_t start = svg.rfind("<rect", at);
+    return svg.substr(start, at - start);
+}
+
+TEST(BalanceReportTest, AShareFromFewMatchesReadsAsSuch) {
+    // 30 matches without a revive (3 won, all through level 6) and one that revived and won.
+    std::vector<MatchRecord> many;
+    for (int i = 0; i < 30; ++i) {
+        MatchRecord m = Sample(i, i < 3 ? "win" : "loss", 6, 400);
+        m.revives = 0;
+        many.push_back(m);
+    }
+    many.push_back(Sample(30, "win", 12, 9000));
+    BalanceReport report;
+    report.AddConfiguration("default", many);
+    report.AddConfiguration("few", {Sample(0, "loss", 4, 300), Sample(1, "loss", 5, 350)});
+    const std::string html = report.Html();
+
+    enum Look { Filled, Hollow, Absent };
+    struct Case {
+        const char* chart;
+        const char* bar;
+        Look look;
+    };
+    const Case cases[] = {
+        {"Wins per revive count", "default 0: 10 (n=30)", Filled},
+        {"Wins per revive count", "default 1: 100 (n=1)", Hollow},
+        {"Wins per revive count", "few 0:", Absent},  // no match of it revived 0 times
+        {"Wins per revive count", "few 1: 0 (n=2)", Hollow},
+        {"The wheel's segment against the level reached", "default 3: 6.2 (n=31)", Filled},
+        {"The wheel's segment against the level reached", "default closed", Absent},
+        {"Troublemaker's demands paid, by player level", "default 2: 100 (n=31)", Filled},
+        {"Troublemaker's demands paid, by player level", "default 1:", Absent},
+        {"Troublemaker's demands paid, by player level", "few 5: 0 (n=2)", Hollow},
+        {"Time to reach each level", "default level 6: median 60 s (n=31)", Filled},
+        {"Time to reach each level", "default level 12: median 120 s (n=1)", Hollow},
+        {"Time to reach each level", "few level 6", Absent},
+        {"Level at the end of lost matches", "default 6: 100 (n=27)", Filled},
+        {"Level at the end of lost matches", "few 4: 50 (n=2)", Hollow},
+        {"Score distribution", "few ", Hollow},
+        {"Surges", "default had a surge: 100 (n=31)", Filled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chart) + " / " + c.bar);
+        const std::string chart = Chart(html, c.chart);
+        ASSERT_FALSE(chart.empty());
+        const std::string bar = Bar(chart, c.bar);
+        switch (c.look) {
+            case Filled:
+                ASSERT_FALSE(bar.empty());
+                EXPECT_EQ(bar.find("fill='none'"), std::string::npos) << bar;
+                break;
+            case Hollow:
+                ASSERT_FALSE(bar.empty());
+                EXPECT_NE(bar.find("fill='none'"), std::string::npos) << bar;
+                EXPECT_NE(chart.find("hollow: fewer than"), std::string::npos);
+                break;
+            case Absent:
+                EXPECT_TRUE(bar.empty()) << bar;
+        }
+    }
+    // Rates say under each category what they stand on; shares of the whole say it once.
+    EXPECT_NE(Chart(html, "Wins per revive count").find(">n=30<"), std::string::npos);
+    EXPECT_NE(Chart(html, "Score distribution").find(">few (n=2)<"), std::string::npos);
+
+    // Enough matches everywhere: nothing hollow, no note.
+    BalanceReport plenty;
+    plenty.AddConfiguration("default", std::vector<MatchRecord>(many.begin(), many.end() - 1));
+    const std::string wins = Chart(plenty.Html(), "Wins per revive count");
+    EXPECT_NE(Bar(wins, "default 0: 10 (n=30)"), "");
+    EXPECT_EQ(wins.find("fill='none'"), std::string::npos);
+    EXPECT_EQ(wins.find("hollow:"), std::string::npos);
 }
 
 TEST(RunDigestTest, LineBoundariesAndOrderCount) {
