@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,7 +15,7 @@ namespace devour {
 namespace {
 
 constexpr const char* kColours[] = {"#3b7dd8", "#e0672c", "#3aa35b", "#9b59b6"};
-constexpr int kWidth = 560, kHeight = 290, kLeft = 56, kRight = 16, kTop = 48, kBottom = 60;
+constexpr int kWidth = 560, kHeight = 290, kLeft = 56, kRight = 16, kTop = 60, kBottom = 60;
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -48,6 +49,17 @@ std::string Number(double v) {
     return text;
 }
 
+// A tick value as it is: 0.25 must not read 0.2.
+std::string TickNumber(double v) {
+    char text[32];
+    for (int decimals = 0; decimals < 3; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, v);
+        if (std::fabs(std::strtod(text, nullptr) - v) < 1e-9) return text;
+    }
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
 double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -66,9 +78,11 @@ double NiceTop(double v) {
     return 10 * p;
 }
 
-// A bar or box standing on fewer samples than this is drawn hollow: its share can swing by
-// tens of percent from one match to the next.
+// A bar or box standing on fewer samples than kFewSamples is drawn hollow: its share can
+// swing by tens of percent from one match to the next. Under kTooFewSamples it is left out
+// (its count still shows), so one lucky match neither draws a full bar nor sets the axis.
 constexpr int kFewSamples = 20;
+constexpr int kTooFewSamples = 5;
 
 struct Series {
     std::string name;
@@ -80,11 +94,11 @@ struct Series {
 // category), or one total per configuration in the legend (shares of the whole).
 enum class Counts { PerCategory, PerSeries };
 
-void HollowNote(std::ostringstream& out, const std::string& unit) {
-    out << "<rect x='" << (kWidth - kRight - 178) << "' y='29' width='8' height='8' fill='none' "
-        << "stroke='#777' stroke-dasharray='2 1.5'/><text x='" << (kWidth - kRight) << "' y='36' "
-        << "class='n' text-anchor='end'>hollow: fewer than " << kFewSamples << ' ' << Escaped(unit)
-        << "</text>";
+// Said under the legend of a chart that has hollow or left-out bars.
+void FewNote(std::ostringstream& out, const std::string& unit) {
+    out << "<text x='" << (kWidth - kRight) << "' y='51' class='f' text-anchor='end'>hollow: "
+        << "fewer than " << kFewSamples << ' ' << Escaped(unit) << "; not drawn: fewer than "
+        << kTooFewSamples << "</text>";
 }
 
 // The fill of a bar or box of `colour` that stands on `n` samples.
@@ -115,7 +129,7 @@ class Svg {
             const double v = top_ * i / 4;
             out_ << "<line x1='" << kLeft << "' x2='" << (kWidth - kRight) << "' y1='" << Y(v)
                  << "' y2='" << Y(v) << "' class='g'/><text x='" << (kLeft - 6) << "' y='"
-                 << (Y(v) + 4) << "' class='a' text-anchor='end'>" << Number(v) << "</text>";
+                 << (Y(v) + 4) << "' class='a' text-anchor='end'>" << TickNumber(v) << "</text>";
         }
     }
     // A category's name, and under it how many samples each configuration's value stands on,
@@ -165,9 +179,10 @@ std::string Bars(const std::string& title, const std::string& xTitle, const std:
                  const std::vector<std::string>& categories, const std::vector<Series>& series,
                  Counts counts, const std::string& unit) {
     Svg svg(title, yLabel);
-    double top = 0;
+    double top = 0;  // of the bars drawn
     for (const Series& s : series)
-        for (const double v : s.values) top = std::max(top, v);
+        for (size_t c = 0; c < s.values.size(); ++c)
+            if (SamplesAt(s, c) >= kTooFewSamples) top = std::max(top, s.values[c]);
     svg.Axis(top);
     const double group = Svg::PlotW() / static_cast<double>(std::max<size_t>(categories.size(), 1));
     const double bar = group * 0.8 / static_cast<double>(std::max<size_t>(series.size(), 1));
@@ -180,8 +195,8 @@ std::string Bars(const std::string& title, const std::string& xTitle, const std:
         for (size_t s = 0; s < series.size(); ++s) {
             const int n = SamplesAt(series[s], c);
             under.push_back(n);
-            if (n == 0) continue;
-            few = few || n < kFewSamples;
+            few = few || (n > 0 && n < kFewSamples);
+            if (n < kTooFewSamples) continue;
             const double v = c < series[s].values.size() ? series[s].values[c] : 0;
             const double y = svg.Y(v);
             svg.raw() << "<rect x='" << (x0 + bar * static_cast<double>(s)) << "' y='" << y
@@ -206,7 +221,7 @@ std::string Bars(const std::string& title, const std::string& xTitle, const std:
                                 : s.name);
         svg.Legend(names);
     }
-    if (few) HollowNote(svg.raw(), unit);
+    if (few) FewNote(svg.raw(), unit);
     return svg.Done();
 }
 
@@ -252,7 +267,8 @@ std::string BalanceReport::Html() const {
             ".card{background:#fff;border:1px solid #ddd;border-radius:6px;padding:6px}"
             "svg .t{font-size:14px;font-weight:bold;fill:#222}svg .a{font-size:11px;fill:#555}"
             "svg .g{stroke:#e4e4e4}svg "
-            ".n{font-size:9px;fill:#999}table{border-collapse:collapse;margin:0 0 18px}"
+            ".n{font-size:9px;fill:#999}svg "
+            ".f{font-size:10px;fill:#777}table{border-collapse:collapse;margin:0 0 18px}"
             "td,th{border:1px solid #ddd;padding:4px 10px;text-align:right;font-size:13px}"
             "</style></head><body><h1>devour: balance report</h1>";
 
@@ -313,7 +329,8 @@ std::string BalanceReport::Html() const {
                 perLevel.push_back({{Quantile(t, 0.1), Quantile(t, 0.25), Quantile(t, 0.5),
                                      Quantile(t, 0.75), Quantile(t, 0.9)},
                                     static_cast<int>(t.size())});
-                top = std::max(top, perLevel.back().q[4]);
+                if (perLevel.back().reached >= kTooFewSamples)
+                    top = std::max(top, perLevel.back().q[4]);
             }
             boxes.push_back(perLevel);
         }
@@ -330,8 +347,8 @@ std::string BalanceReport::Html() const {
             const double w = step * 0.8 / static_cast<double>(boxes.size());
             for (size_t li = 0; li < boxes[ci].size(); ++li) {
                 const Box& box = boxes[ci][li];
-                if (box.reached == 0) continue;
-                few = few || box.reached < kFewSamples;
+                few = few || (box.reached > 0 && box.reached < kFewSamples);
+                if (box.reached < kTooFewSamples) continue;
                 const auto& q = box.q;
                 const double x = kLeft + step * static_cast<double>(li) + step * 0.1 +
                                  w * static_cast<double>(ci);
@@ -354,7 +371,7 @@ std::string BalanceReport::Html() const {
             for (const Configuration& c : configurations_) names.push_back(c.name);
             svg.Legend(names);
         }
-        if (few) HollowNote(svg.raw(), "matches");
+        if (few) FewNote(svg.raw(), "matches");
         card(svg.Done());
     }
 
