@@ -152,7 +152,8 @@ void AtlasTextures::LoadSinglePage(size_t page) {
     places_[page] = {t.id, l.w, l.h, 0, 0, l.scale};
 }
 
-// The first packed page drawn packs every packed page into sheets at once.
+// A packed page is made when first drawn, in one sheet with the other packed pages read ahead
+// for the same frame: pages the scene never draws cost neither a decode nor texture memory.
 void AtlasTextures::EnsurePage(size_t page) {
     const auto& pages = atlas_->pages();
     Grow();
@@ -165,9 +166,11 @@ void AtlasTextures::EnsurePage(size_t page) {
         LoadSinglePage(page);
         return;
     }
+    std::vector<size_t> group{page};
+    for (const auto& [i, pixels] : prefetched_)
+        if (i != page && i < pages.size() && !pageDone_[i] && small(i)) group.push_back(i);
     std::vector<LoadedPage> packable;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (pageDone_[i] || !small(i)) continue;
+    for (size_t i : group) {
         pageDone_[i] = 1;
         LoadedPage l;
         std::string error;
@@ -243,17 +246,11 @@ void AtlasTextures::Want(const SpriteInfo* info) {
 std::vector<size_t> AtlasTextures::TakeWanted() {
     std::vector<size_t> todo;
     if (!atlas_) return todo;
-    const auto& pages = atlas_->pages();
+    const size_t n = atlas_->pages().size();
     Grow();
-    if (wanted_.size() < pages.size()) wanted_.resize(pages.size(), 0);
-    const int sheetSize = SheetSize();
-    bool anyPacked = false;
-    for (size_t i = 0; i < pages.size(); ++i)
-        anyPacked = anyPacked || (wanted_[i] && PackedPage(pages[i], sheetSize));
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (!pageDone_[i] && !prefetched_.contains(i) &&
-            (wanted_[i] || (anyPacked && PackedPage(pages[i], sheetSize))))
-            todo.push_back(i);
+    if (wanted_.size() < n) wanted_.resize(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (wanted_[i] && !pageDone_[i] && !prefetched_.contains(i)) todo.push_back(i);
     std::fill(wanted_.begin(), wanted_.end(), 0);
     return todo;
 }
@@ -261,6 +258,10 @@ std::vector<size_t> AtlasTextures::TakeWanted() {
 void AtlasTextures::Prefetch() {
     prefetch_ = false;
     if (!atlas_) return;
+    // What was read ahead for graphics this frame does not draw after all is not made.
+    Grow();
+    if (wanted_.size() < pageDone_.size()) wanted_.resize(pageDone_.size(), 0);
+    std::erase_if(prefetched_, [this](const auto& read) { return !wanted_[read.first]; });
     std::vector<size_t> todo = TakeWanted();
     if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
     RenderBackend& backend = *backend_;
@@ -299,14 +300,8 @@ void AtlasTextures::TakeReadAhead() {
     readAheadPages_.clear();
 }
 
-void AtlasTextures::UploadLeftovers() {
-    while (!prefetched_.empty()) {
-        const size_t page = prefetched_.begin()->first;
-        if (page < pageDone_.size() && !pageDone_[page])
-            EnsurePage(page);
-        else
-            prefetched_.erase(prefetched_.begin());
-    }
+void AtlasTextures::DropLeftovers() {
+    prefetched_.clear();
 }
 
 const AtlasTextures::PagePlace* AtlasTextures::PageTexture(int page) {

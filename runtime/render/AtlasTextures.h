@@ -1,9 +1,11 @@
 #pragma once
 // The atlas pages as textures: which texture holds each page and where, loaded when first drawn.
 //
-// Small pages (every monster has its own) are packed together into sheets sized to what they
-// hold, so sprites of different pages still share draw calls; pages whose sprites cover more than
-// an eighth of a sheet (the UI, the backgrounds) stay alone and load when first drawn. Pages are
+// A page becomes a texture when a sprite on it is first drawn, never before: a scene pays only
+// for the art it shows. Small pages (every monster has its own) drawn by the same frame are
+// packed together into a sheet sized to what they hold, so sprites of different pages still share
+// draw calls; pages whose sprites cover more than an eighth of a sheet (the UI, the backgrounds)
+// stay alone. Pages are
 // kept at `downscale` atlas pixels per texel. Pages can be read ahead, on worker threads, before
 // they are drawn: the pixels wait here until their page is first needed. Page files are read
 // through the engine's AssetSource.
@@ -62,8 +64,8 @@ class AtlasTextures {
 
     // Marks the page of `info` as drawn by the frame being collected.
     void Want(const SpriteInfo* info);
-    // The pages marked since the last call (and, when one of them is packed, every packed page)
-    // that are neither loaded nor read ahead already. Clears the marks.
+    // The pages marked since the last call that are neither loaded nor read ahead already.
+    // Clears the marks.
     std::vector<size_t> TakeWanted();
     // Whether the next frame should read its pages in parallel before drawing.
     bool prefetchDue() const { return prefetch_; }
@@ -74,8 +76,9 @@ class AtlasTextures {
     bool readingAhead() const { return readAhead_.joinable(); }
     // Waits for the worker, keeping what it read when it read at the current downscale.
     void TakeReadAhead();
-    // Turns pages read ahead but not drawn this frame into textures.
-    void UploadLeftovers();
+    // Frees the pixels of pages read ahead that the frame did not draw after all: a page becomes
+    // a texture only when drawn.
+    void DropLeftovers();
 
   private:
     void Grow();

@@ -112,7 +112,7 @@ void TrailRenderer::Draw(Painter& painter) {
 }
 
 void TrailRenderer::WantSprites(Painter& painter) {
-    painter.Want(sprite_.Resolve(engine()));
+    if (pointCount() >= 2) painter.Want(sprite_.Resolve(engine()));
 }
 
 }  // namespace devour
