@@ -140,7 +140,7 @@ void ParticleEmitter::Draw(Painter& painter) {
 }
 
 void ParticleEmitter::WantSprites(Painter& painter) {
-    if (particleCount() > 0) painter.Want(sprite_.Resolve(engine()));
+    painter.Want(sprite_.Resolve(engine()), particleCount() > 0);
 }
 
 }  // namespace devour

@@ -146,7 +146,7 @@ void Renderer::DrawFrame() {
     }
     if (ui) ui->DrawScreen(painter, H);
     batch_.Flush();
-    textures_.DropLeftovers();
+    textures_.EndFrame();
     texts_.Sweep(*backend_, frame_, textCacheFrames);
     stats_.textTextures = texts_.size();
     backend_->EndFrame();

@@ -45,7 +45,7 @@ void SpriteRenderer::Draw(Painter& painter) {
 }
 
 void SpriteRenderer::WantSprites(Painter& painter) {
-    if (!sprite().empty() && color.a > 0) painter.Want(spriteInfo());
+    if (!sprite().empty()) painter.Want(spriteInfo(), color.a > 0);
 }
 
 }  // namespace devour

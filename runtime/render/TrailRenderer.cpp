@@ -112,7 +112,7 @@ void TrailRenderer::Draw(Painter& painter) {
 }
 
 void TrailRenderer::WantSprites(Painter& painter) {
-    if (pointCount() >= 2) painter.Want(sprite_.Resolve(engine()));
+    painter.Want(sprite_.Resolve(engine()), pointCount() >= 2);
 }
 
 }  // namespace devour

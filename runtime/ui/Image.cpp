@@ -83,10 +83,10 @@ void Image::Draw(Painter& painter, const Affine& m, float alpha, float /*pixelsP
 }
 
 void Image::WantSprites(Painter& painter, float alpha) {
-    // What Draw skips (faded out, filled to nothing) needs no page.
-    if (sprite().empty() || (color * tint).a * alpha <= 0 || (fillHorizontal && fillAmount <= 0))
-        return;
-    painter.Want(spriteInfo());
+    // What Draw skips (faded out, filled to nothing) needs no page yet.
+    if (sprite().empty()) return;
+    painter.Want(spriteInfo(),
+                 (color * tint).a * alpha > 0 && !(fillHorizontal && fillAmount <= 0));
 }
 
 }  // namespace devour

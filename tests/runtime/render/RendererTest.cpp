@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <tuple>
@@ -94,6 +95,7 @@ class RecordingBackend : public RenderBackend {
     void DestroyTexture(int id) override {
         ++destroyed;
         texts.erase(id);
+        gone.insert(id);
     }
     void BeginFrame(Color) override { calls.clear(); }
     void DrawTriangles(int texture, const RenderVertex* v, int, const int*,
@@ -101,6 +103,7 @@ class RecordingBackend : public RenderBackend {
         float maxU = 0;
         for (int i = 0; i < indexCount / 6 * 4; ++i) maxU = std::max(maxU, v[i].u);
         calls.push_back({texture, indexCount / 6, v[0].x, v[0].y, maxU});
+        if (gone.contains(texture)) ++drawsOfGone;
     }
     void EndFrame() override {}
 
@@ -113,7 +116,8 @@ class RecordingBackend : public RenderBackend {
     std::atomic<int> loads = 0;  // pages may be read on several threads
     std::mutex readsMutex;
     std::vector<std::pair<std::string, int>> reads;  // path and halvings of each read
-    int next = 1, created = 0, textRenders = 0, destroyed = 0;
+    std::set<int> gone;                              // destroyed textures
+    int next = 1, created = 0, textRenders = 0, destroyed = 0, drawsOfGone = 0;
     bool pixels = true;  // false: pages load as textures of their own
 };
 
@@ -304,6 +308,45 @@ TEST_F(RendererFixture, APageIsMadeOnceWhenASpriteOnItFirstDraws) {
     EXPECT_EQ(quads, 3);
     for (const LogLine& line : engine.log().captured())
         EXPECT_EQ(line.text.find("missing sprite"), std::string::npos) << line.text;
+}
+
+// A big page first drawn by the first frame keeps only what that frame's sprites cover, faded-out
+// ones included; a sprite outside it later makes the page whole, and the part is freed only after
+// the frame that still drew with it.
+TEST_F(RendererFixture, ALonePageKeepsWhatTheFirstFrameDrawsUntilASpriteOutsideItDraws) {
+    auto& atlas = engine.Use<SpriteAtlas>();
+    const int big = atlas.AddPage({"big.png", "big.json"});
+    atlas.AddSprite({"Big/left", big, 1000, 100, 100, 100, 0.5f, 0.5f, 100, {}});
+    atlas.AddSprite({"Big/mid", big, 1500, 100, 100, 100, 0.5f, 0.5f, 100, {}});
+    atlas.AddSprite({"Big/right", big, 2900, 300, 100, 100, 0.5f, 0.5f, 100, {}});
+    backend.sizes["big.png"] = {3000, 400};
+    Sprite("Big/left", {0, 0, 0});
+    auto& mid = *Sprite("Big/mid", {0, 0, 0}).GetComponent<SpriteRenderer>();
+    mid.color.a = 0;
+    engine.Frame(1 / 60.0f);
+    // The two sprites and two texels around them: 998..1602 across, 98..202 down.
+    EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{604, 104}}));
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_NEAR(backend.calls[0].maxU * 604, 102, 0.01f);
+    mid.color.a = 1;  // shown now: already held
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.loads, 1);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].quads, 2);
+
+    Sprite("Big/right", {1, 0, -1});  // drawn after the left one
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.createdSizes.size(), 2u);
+    EXPECT_EQ(backend.createdSizes[1], std::make_pair(3000, 400));
+    EXPECT_EQ(backend.loads, 2);
+    EXPECT_EQ(backend.destroyed, 1);
+    EXPECT_EQ(backend.drawsOfGone, 0);
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 1u);  // all three from the whole page
+    EXPECT_EQ(backend.calls[0].quads, 3);
+    EXPECT_NEAR(backend.calls[0].maxU, 1.0f, 0.001f);
+    EXPECT_EQ(backend.loads, 2);
+    EXPECT_EQ(backend.drawsOfGone, 0);
 }
 
 // What draws nothing needs no page: a faded-out sprite or image, an image under a transparent
