@@ -27,7 +27,7 @@ void RectTransform::OnDisabled() {
 }
 
 void RectTransform::MarkChanged() {
-    object().scene().MarkLayoutChanged();
+    object().MarkLayoutChanged();
 }
 
 const RectTransform* RectTransform::parentRect() const {

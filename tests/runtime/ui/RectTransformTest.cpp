@@ -98,6 +98,7 @@ TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
         RectTransform& panel;
         RectTransform& bar;
         RectTransform& box;
+        RectTransform& fill;
     };
     struct Case {
         const char* what;
@@ -137,6 +138,31 @@ TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
              p.panel.object().SetActive(true);
          },
          {{10, 10}, {1070, 1910}, {1050, 1880}}},
+        // Only the changed subtrees are laid out again: each change is seen wherever it is.
+        {"the fill inset while the box moved",
+         [](Parts& p) {
+             p.box.SetAnchoredPosition({20, 30});
+             p.fill.Stretch(30);
+         },
+         {{30, 30}, {1050, 1890}, {1070, 1900}}},
+        {"the fill inset a frame after the box moved",
+         [](Parts& p) {
+             p.box.SetAnchoredPosition({20, 30});
+             p.engine.Frame(1 / 60.0f);
+             p.fill.Stretch(30);
+         },
+         {{30, 30}, {1050, 1890}, {1070, 1900}}},
+        {"the bar moved while the panel was hidden for frames",
+         [](Parts& p) {
+             p.panel.object().SetActive(false);
+             p.engine.Frame(1 / 60.0f);
+             p.bar.SetAnchoredPosition({-30, -40});
+             p.engine.Frame(1 / 60.0f);
+             p.box.SetAnchoredPosition({20, 30});
+             p.engine.Frame(1 / 60.0f);
+             p.panel.object().SetActive(true);
+         },
+         {{10, 10}, {1070, 1910}, {1050, 1880}}},
         {"the bar moved to another rectangle",
          [](Parts& p) { p.bar.object().SetParent(&p.box.object(), false); },
          {{10, 10}, {1070, 1910}, {190, 180}}},
@@ -152,18 +178,23 @@ TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
         panel.Stretch();
         auto& fill = engine.scene().CreateObject("Fill", &panelObj).AddComponent<RectTransform>();
         fill.Stretch(10);
+        // Pinned in the fill's top right corner: follows the fill only through the UI pass.
+        auto& dot =
+            engine.scene().CreateObject("Dot", &fill.object()).AddComponent<RectTransform>();
+        dot.Place({1, 1}, {0, 0}, {10, 10}, {1, 1});
         auto& bar = engine.scene().CreateObject("Bar", &panelObj).AddComponent<RectTransform>();
         bar.Place({1, 1}, {-10, -20}, {100, 50}, {1, 1});
         auto& box = engine.scene().CreateObject("Box", &canvasObj).AddComponent<RectTransform>();
         box.Place({0, 0}, {0, 0}, {200, 200}, {0, 0});
         engine.Frame(1 / 60.0f);
         engine.Frame(1 / 60.0f);  // laid out, nothing left to do
-        Parts parts{engine, canvasObj, panel, bar, box};
+        Parts parts{engine, canvasObj, panel, bar, box, fill};
         c.change(parts);
         engine.Frame(1 / 60.0f);
         const auto f = fill.GetWorldCorners();
         ExpectNear(f[0], c.want.fillMin);
         ExpectNear(f[2], c.want.fillMax);
+        ExpectNear(dot.GetWorldCorners()[2], c.want.fillMax);
         ExpectNear(bar.GetWorldCorners()[2], c.want.barTopRight);
     }
 }
