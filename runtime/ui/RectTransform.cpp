@@ -175,6 +175,18 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
             m.Apply({r.x + r.width, r.y + r.height, 0}), m.Apply({r.x + r.width, r.y, 0})};
 }
 
+std::array<Vector3, 4> RectTransform::GetWorldCornersAt(Vector2 anchored) const {
+    const Rect r = rect();
+    const Vector2 lp = AnchorReference() + anchored;
+    const Transform& t = object().transform();
+    const SceneObject* parent = object().parent();
+    const Affine local =
+        Affine::Trs({lp.x, lp.y, t.localPosition().z}, t.localRotation(), t.localScale());
+    const Affine m = parent ? parent->transform().LocalToWorld() * local : Affine{} * local;
+    return {m.Apply({r.x, r.y, 0}), m.Apply({r.x, r.y + r.height, 0}),
+            m.Apply({r.x + r.width, r.y + r.height, 0}), m.Apply({r.x + r.width, r.y, 0})};
+}
+
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {
     const Vector3 local = object().transform().WorldToLocal().Apply({world.x, world.y, 0});
     return rect().Contains(local.xy());

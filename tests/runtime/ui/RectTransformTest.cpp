@@ -86,6 +86,44 @@ TEST(RectTransform, RotatedAndScaledRectanglesContainPointsExactly) {
     EXPECT_TRUE(rt.ContainsWorldPoint({540, 960 + 90}));
 }
 
+// Asking where a rectangle would stand gives, bit for bit, the corners a move there gives, and
+// moves nothing: on a root, on a scaled canvas, turned and scaled, after a tween moved it.
+TEST(RectTransform, CornersAtAnotherPlaceAreThoseTheMoveGives) {
+    struct Case {
+        const char* what;
+        bool onCanvas;
+        float rotation;
+        Vector3 scale;
+        bool tweened;
+    };
+    const Case cases[] = {
+        {"a root rectangle", false, 0, {1, 1, 1}, false},
+        {"on a canvas", true, 0, {1, 1, 1}, false},
+        {"turned and scaled", true, 30, {0.7f, 1.3f, 1}, false},
+        {"moved by a tween first", true, 0, {1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.Use<Screen>().SetSize(720, 1280);
+        SceneObject& canvasObj = engine.scene().CreateObject("Canvas");
+        canvasObj.AddComponent<Canvas>().UpdateLayout();
+        SceneObject& o = engine.scene().CreateObject("Badge", c.onCanvas ? &canvasObj : nullptr);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.Place({0.3f, 0.8f}, {12.5f, -40}, {180, 90}, {0.25f, 0.5f});
+        o.transform().SetLocalRotation(c.rotation);
+        o.transform().SetLocalScale(c.scale);
+        if (c.tweened) o.transform().SetLocalPosition({101.3f, 77.7f, 0});
+        const Vector2 there{-33.3f, 421.9f};
+        const Vector3 before = o.transform().localPosition();
+        const auto asked = rt.GetWorldCornersAt(there);
+        EXPECT_EQ(o.transform().localPosition(), before);
+        rt.SetAnchoredPosition(there);
+        const auto moved = rt.GetWorldCorners();
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(asked[i], moved[i]) << i;
+    }
+}
+
 // The UI pass lays out only after a change that can move a rectangle: each kind of change made
 // after a laid-out frame is seen by the next frame's layout (corners and sizes).
 TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
