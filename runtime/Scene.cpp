@@ -240,7 +240,7 @@ void Scene::RequestDestroy(Component& component) {
     component.destroyPending_ = true;
     MarkStructureChanged();
     componentDestroyQueue_.push_back(ComponentRef(&component));
-    ++layoutVersion_;  // lookups stop finding it now
+    component.object().MarkLayoutChanged();  // lookups stop finding it now: a rectangle may go
 }
 
 void Scene::FlushDestroyed() {

@@ -111,7 +111,7 @@ void TrailRenderer::Draw(Painter& painter) {
 }
 
 void TrailRenderer::WantSprites(Painter& painter) {
-    painter.Want(sprite_.Resolve(engine()));
+    painter.Want(sprite_.Resolve(engine()), pointCount() >= 2);
 }
 
 }  // namespace devour
