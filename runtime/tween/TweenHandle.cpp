@@ -58,6 +58,7 @@ TweenHandle& TweenHandle::SetTarget(const TweenTarget& target) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->target = target;
     r->ownTarget = false;
+    manager_->Touch(index_);
     return *this;
 }
 
@@ -90,6 +91,7 @@ TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->onUpdate = std::move(callback);
+    manager_->Touch(index_);
     return *this;
 }
 

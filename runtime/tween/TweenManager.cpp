@@ -23,6 +23,9 @@ namespace {
 // Loop crossings rendered one by one in a single step; beyond this a huge step jumps.
 constexpr int kMaxLoopCrossingsPerStep = 64;
 
+// How many tweens ahead the step loads records, so their lines arrive before their turn.
+constexpr size_t kPrefetchAhead = 8;
+
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
 }
@@ -438,12 +441,20 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
     const size_t n = active_.size();  // tweens made during the step wait for the next one
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = active_[k];
-        Record& r = At(i);
-        if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
-        if (r.lane != TweenLane::None && pass_ == pass && lanes_.Step(i).pass == pass) {
-            StepReady(i, r);
+        if (k + kPrefetchAhead < n) {
+            const uint32_t ahead = active_[k + kPrefetchAhead];
+            const Record* record = &At(ahead);
+            __builtin_prefetch(record);
+            __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+            __builtin_prefetch(&lanes_.Step(ahead));
+        }
+        // A current pass implies alive, top level, playing and not complete (see TweenStep).
+        if (lanes_.Step(i).pass == pass && pass_ == pass) {
+            StepReady(i);
             continue;
         }
+        Record& r = At(i);
+        if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
         Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
         Refresh(i);
     }
@@ -469,21 +480,51 @@ void TweenManager::Advance(uint32_t index, float seconds) {
 
 // A laned tween whose value this pass already worked out: what StepWithinPlay does, with the
 // value ready.
-void TweenManager::StepReady(uint32_t index, Record& r) {
-    // TargetAlive, resolving each handle once for the write too.
-    SceneObject* object = r.usesObject ? r.object.get() : nullptr;
-    Component* component = r.usesComponent ? r.component.get() : nullptr;
+void TweenManager::StepReady(uint32_t index) {
+    Record& r = At(index);
+    const TweenStep& hot = lanes_.Step(index);
+    // Copied: user code below may make tweens, which can move the steps.
+    const TweenWrite write = hot.write;
+    const bool update = hot.update;
+    const float v[4] = {hot.value[0], hot.value[1], hot.value[2], hot.value[3]};
+    // TargetAlive, resolving the handle once for the write too.
+    SceneObject* object = nullptr;
+    Component* component = nullptr;
+    if (write == TweenWrite::Transform || write == TweenWrite::Path)
+        object = r.object.get();
+    else if (write == TweenWrite::Component)
+        component = r.component.get();
     if ((r.usesObject && !object) || (r.usesComponent && !component) ||
-        (!r.ownTarget && !r.target.empty() && !r.target.alive())) {
+        (hot.checkTarget && !r.target.alive())) {
         Dispose(index, false);  // the target died: killed silently
         return;
     }
-    const TweenStep& step = lanes_.Step(index);
-    r.elapsed = step.elapsed;
+    r.elapsed = hot.elapsed;
     const uint32_t gen = r.generation;
-    // The step holds still here: only user code (setters read their value first) changes steps.
-    Write(r, step.value, object, component);
-    if (r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
+    switch (write) {
+        case TweenWrite::FloatSetter:
+            if (r.setFloat) r.setFloat(v[0]);
+            break;
+        case TweenWrite::IntSetter:
+            if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
+            break;
+        case TweenWrite::VectorSetter:
+            if (r.setVector) r.setVector({v[0], v[1], v[2]});
+            break;
+        case TweenWrite::ColorSetter:
+            if (r.setColor) r.setColor({v[0], v[1], v[2], v[3]});
+            break;
+        case TweenWrite::Transform:
+            PropertyAccess::Write(r.property, object->transform(), {v[0], v[1], v[2]});
+            break;
+        case TweenWrite::Component:
+            PropertyAccess::Write(r.property, *component, v);
+            break;
+        case TweenWrite::Path:
+            object->transform().SetPosition({v[0], v[1], v[2]});
+            break;
+    }
+    if (update && r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
 }
 
 // The cheap path of most frames: a started tween inside the play it was in, with no start,
@@ -737,6 +778,28 @@ TweenLane TweenManager::LaneOf(const Record& r) {
     return TweenLane::None;
 }
 
+TweenWrite TweenManager::WriteOf(const Record& r) {
+    switch (r.kind) {
+        case Kind::Float:
+            return TweenWrite::FloatSetter;
+        case Kind::Int:
+            return TweenWrite::IntSetter;
+        case Kind::Vector:
+            return TweenWrite::VectorSetter;
+        case Kind::Color:
+            return TweenWrite::ColorSetter;
+        case Kind::Transform:
+            return TweenWrite::Transform;
+        case Kind::Component:
+            return TweenWrite::Component;
+        case Kind::Path:
+        case Kind::Delay:
+        case Kind::Sequence:
+            break;
+    }
+    return TweenWrite::Path;
+}
+
 // After a full step: a tween now running inside a play gets (or renews) its lane copy; any
 // other leaves its lane.
 void TweenManager::Refresh(uint32_t index) {
@@ -754,7 +817,11 @@ void TweenManager::Refresh(uint32_t index) {
     }
     TweenClock& c = lanes_.Clock(lane, r.slot);
     c.valid = true;
-    lanes_.Step(index).pass = 0;
+    TweenStep& hot = lanes_.Step(index);
+    hot.pass = 0;
+    hot.write = WriteOf(r);
+    hot.update = static_cast<bool>(r.onUpdate);
+    hot.checkTarget = !r.ownTarget && !r.target.empty();
     c.realTime = r.ignoreTimeScale;
     c.ease = r.ease;
     c.elapsed = r.elapsed;
@@ -785,6 +852,7 @@ void TweenManager::Touch(uint32_t index) {
 void TweenManager::RemoveFromLane(uint32_t index) {
     Record& r = At(index);
     if (r.lane == TweenLane::None) return;
+    lanes_.Step(index).pass = 0;
     const uint32_t moved = lanes_.Remove(r.lane, r.slot);
     if (moved != kNoTween) At(moved).slot = r.slot;
     r.lane = TweenLane::None;

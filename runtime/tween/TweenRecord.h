@@ -35,7 +35,9 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
-struct TweenRecord {
+// Aligned to a cache line: a running tween's step reads its first line (state, time, target) and,
+// with callbacks, its second (update callback and setter).
+struct alignas(64) TweenRecord {
     // What a running tween's frame reads comes first, so a step touches few cache lines.
     uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
     bool alive = false;

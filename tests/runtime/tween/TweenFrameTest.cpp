@@ -145,6 +145,47 @@ TEST_F(TweenFrameTest, ACallbackThatKillsTheTweensAfterItStopsTheirWrites) {
     EXPECT_EQ(tweens.activeCount(), 2);
 }
 
+// Settings that the step keeps a copy of, made while the tween runs (between frames or from an
+// earlier tween's callback): the next step must use them, not the copy.
+TEST_F(TweenFrameTest, ACallbackOrTargetGivenWhileRunningCountsAtTheNextStep) {
+    for (bool fromCallback : {false, true})
+        for (bool target : {false, true}) {
+            const std::string where = std::string(target ? "a target" : "an update callback") +
+                                      (fromCallback ? " from a callback" : " between frames");
+            float watched = 0, other = 0;
+            int updates = 0;
+            auto& image = engine.scene().CreateObject("Img").AddComponent<Image>();
+            const Ref<Image> alive(image);
+            TweenHandle h;
+            auto change = [&] {
+                if (target)
+                    h.SetTarget(image);
+                else
+                    h.OnUpdate([&updates] { ++updates; });
+            };
+            // Made first: its update runs before the watched tween's step in the same frame.
+            Linear(other, 1, 1).OnUpdate([&] {
+                if (fromCallback && other > 0.15f && other < 0.2f) change();
+            });
+            h = Linear(watched, 1, 1);
+            engine.Frame(0.0625f);
+            engine.Frame(0.0625f);  // both run on their copies now
+            if (!fromCallback) change();
+            engine.Frame(0.0625f);
+            EXPECT_EQ(updates, target ? 0 : 1) << where;
+            EXPECT_FLOAT_EQ(watched, 0.1875f) << where;
+            image.object().Destroy();
+            engine.Frame(0.0625f);  // the destruction takes effect at the frame's end
+            ASSERT_FALSE(alive) << where;
+            engine.Frame(0.0625f);  // a dead target kills its tween silently, before it writes
+            EXPECT_EQ(h.IsActive(), !target) << where;
+            EXPECT_FLOAT_EQ(watched, target ? 0.25f : 0.3125f) << where;
+            EXPECT_EQ(updates, target ? 0 : 3) << where;
+            EXPECT_FLOAT_EQ(other, 0.3125f) << where;
+            tweens.KillAll();
+        }
+}
+
 struct LoopCase {
     const char* name;
     float duration, dt, delay;
