@@ -90,7 +90,12 @@ TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
-    r->onUpdate = std::move(callback);
+    if (r->updateRunning) {  // it runs in place: the new one waits until it returns
+        r->nextUpdate = std::move(callback);
+        r->updateReplaced = true;
+    } else {
+        r->onUpdate = std::move(callback);
+    }
     manager_->Touch(index_);
     return *this;
 }

@@ -377,6 +377,18 @@ bool TweenManager::RunItem(uint32_t sequence, size_t item) {
     return true;
 }
 
+// An item's place on the timeline, copied: the callbacks the walk runs may add items, which can
+// move the list.
+namespace {
+struct ItemTiming {
+    uint32_t tween;
+    float start, duration;
+};
+ItemTiming Timing(const SequenceItem& item) {
+    return {item.tween, item.start, item.duration};
+}
+}  // namespace
+
 // Moves the timeline to `position`: steps between the old and the new position are rendered in
 // the direction of travel, callbacks crossed on the way run.
 void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbacks) {
@@ -388,30 +400,28 @@ void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbac
     const size_t n = s.items.size();
     if (position > prev) {
         for (size_t k = 0; k < n; ++k) {
-            const SequenceItem item = {s.items[k].tween, s.items[k].start, s.items[k].duration, {}};
-            if (item.tween == kNoTween) {
-                if (fireCallbacks && prev < item.start && item.start <= position &&
-                    !RunItem(index, k))
+            const auto [tween, start, duration] = Timing(s.items[k]);
+            if (tween == kNoTween) {
+                if (fireCallbacks && prev < start && start <= position && !RunItem(index, k))
                     return;
                 continue;
             }
-            if (position < item.start) continue;
-            if (prev >= item.start + item.duration && At(item.tween).complete) continue;
-            GotoTime(item.tween, std::min(position - item.start, item.duration), true);
+            if (position < start) continue;
+            if (prev >= start + duration && At(tween).complete) continue;
+            GotoTime(tween, std::min(position - start, duration), true);
             if (!Alive(index, gen)) return;
         }
     } else {
         for (size_t k = n; k-- > 0;) {
-            const SequenceItem item = {s.items[k].tween, s.items[k].start, s.items[k].duration, {}};
-            if (item.tween == kNoTween) {
-                if (fireCallbacks && position < item.start && item.start <= prev &&
-                    !RunItem(index, k))
+            const auto [tween, start, duration] = Timing(s.items[k]);
+            if (tween == kNoTween) {
+                if (fireCallbacks && position < start && start <= prev && !RunItem(index, k))
                     return;
                 continue;
             }
-            if (position >= item.start + item.duration) continue;
-            if (!At(item.tween).started) continue;
-            GotoTime(item.tween, std::max(position - item.start, 0.0f), true);
+            if (position >= start + duration) continue;
+            if (!At(tween).started) continue;
+            GotoTime(tween, std::max(position - start, 0.0f), true);
             if (!Alive(index, gen)) return;
         }
     }
@@ -479,50 +489,62 @@ void TweenManager::Advance(uint32_t index, float seconds) {
 }
 
 // A laned tween whose value this pass already worked out: what StepWithinPlay does, with the
-// value ready.
-void TweenManager::StepReady(uint32_t index) {
+// value ready. A tween whose target died is killed silently instead (TargetAlive, with the
+// handle it writes through resolved once).
+// Inlined into Update, its only caller: a call per tween per frame costs as much as the step.
+[[gnu::always_inline]] inline void TweenManager::StepReady(uint32_t index) {
     Record& r = At(index);
     const TweenStep& hot = lanes_.Step(index);
-    // Copied: user code below may make tweens, which can move the steps.
-    const TweenWrite write = hot.write;
-    const bool update = hot.update;
-    const float v[4] = {hot.value[0], hot.value[1], hot.value[2], hot.value[3]};
-    // TargetAlive, resolving the handle once for the write too.
-    SceneObject* object = nullptr;
-    Component* component = nullptr;
-    if (write == TweenWrite::Transform || write == TweenWrite::Path)
-        object = r.object.get();
-    else if (write == TweenWrite::Component)
-        component = r.component.get();
-    if ((r.usesObject && !object) || (r.usesComponent && !component) ||
-        (hot.checkTarget && !r.target.alive())) {
-        Dispose(index, false);  // the target died: killed silently
+    if (hot.checkTarget && !r.target.alive()) {
+        Dispose(index, false);
         return;
     }
-    r.elapsed = hot.elapsed;
+    // The value is read before any user code runs: a setter may make tweens, which can move the
+    // steps.
+    const float* v = hot.value;
+    const bool update = hot.update;
     const uint32_t gen = r.generation;
-    switch (write) {
+    switch (hot.write) {
         case TweenWrite::FloatSetter:
+            r.elapsed = hot.elapsed;
             if (r.setFloat) r.setFloat(v[0]);
             break;
         case TweenWrite::IntSetter:
+            r.elapsed = hot.elapsed;
             if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
             break;
         case TweenWrite::VectorSetter:
+            r.elapsed = hot.elapsed;
             if (r.setVector) r.setVector({v[0], v[1], v[2]});
             break;
         case TweenWrite::ColorSetter:
+            r.elapsed = hot.elapsed;
             if (r.setColor) r.setColor({v[0], v[1], v[2], v[3]});
             break;
         case TweenWrite::Transform:
-            PropertyAccess::Write(r.property, object->transform(), {v[0], v[1], v[2]});
+        case TweenWrite::Path: {
+            SceneObject* object = r.object.get();
+            if (!object) {
+                Dispose(index, false);
+                return;
+            }
+            r.elapsed = hot.elapsed;
+            if (hot.write == TweenWrite::Path)
+                object->transform().SetPosition({v[0], v[1], v[2]});
+            else
+                PropertyAccess::Write(r.property, object->transform(), {v[0], v[1], v[2]});
             break;
-        case TweenWrite::Component:
+        }
+        case TweenWrite::Component: {
+            Component* component = r.component.get();
+            if (!component) {
+                Dispose(index, false);
+                return;
+            }
+            r.elapsed = hot.elapsed;
             PropertyAccess::Write(r.property, *component, v);
             break;
-        case TweenWrite::Path:
-            object->transform().SetPosition({v[0], v[1], v[2]});
-            break;
+        }
     }
     if (update && r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
 }
@@ -865,9 +887,27 @@ bool TweenManager::Run(uint32_t index, std::function<void()> Record::*callback) 
     return !(r.*callback) || Run(r, r.generation, callback);
 }
 
-// The record stays put while its callbacks run (records are recycled only at depth 0).
-bool TweenManager::Run(Record& r, uint32_t gen, std::function<void()> Record::*callback) {
-    // Moved out while it runs: the callback may replace itself or kill its own tween.
+// The record stays put while its callbacks run (records are recycled only at depth 0). A
+// callback is moved out while it runs, since it may replace itself, except the update callback:
+// it runs for most tweens every frame, so it runs in place, marked running, and a replacement
+// made meanwhile waits in `nextUpdate`. Either way a running callback is not run again from
+// within itself, and one cleared from within itself stays.
+[[gnu::always_inline]] inline bool TweenManager::Run(Record& r, uint32_t gen,
+                                                     std::function<void()> Record::*callback) {
+    if (callback == &Record::onUpdate) {
+        if (r.updateRunning) return true;
+        r.updateRunning = true;
+        ++depth_;
+        r.onUpdate();
+        --depth_;
+        r.updateRunning = false;
+        if (r.updateReplaced) {
+            r.updateReplaced = false;
+            if (r.nextUpdate) r.onUpdate = std::move(r.nextUpdate);
+            r.nextUpdate = nullptr;
+        }
+        return r.alive && r.generation == gen;
+    }
     std::function<void()> fn = std::move(r.*callback);
     r.*callback = nullptr;
     ++depth_;

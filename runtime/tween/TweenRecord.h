@@ -50,13 +50,14 @@ struct alignas(64) TweenRecord {
     bool hasId = false;
     bool hasIntId = false;
     bool fixedFrom = false;
-    bool usesObject = false;     // transform and path tweens: `object` must live
-    bool usesComponent = false;  // widget tweens: `component` must live
-    bool ownTarget = false;      // the target is `object` or `component`: one liveness check
+    bool usesObject = false;      // transform and path tweens: `object` must live
+    bool usesComponent = false;   // widget tweens: `component` must live
+    bool ownTarget = false;       // the target is `object` or `component`: one liveness check
+    bool updateRunning = false;   // onUpdate is running (in place: see TweenManager::Run)
+    bool updateReplaced = false;  // ... and was given a replacement meanwhile, in `nextUpdate`
     TweenKind kind = TweenKind::Delay;
     TweenProperty property = TweenProperty::None;
     TweenLane lane = TweenLane::None;  // where its per-frame numbers are copied, if anywhere
-    uint32_t slot = 0;                 // its entry in that lane
     uint32_t parent = kNoTween;
     float elapsed = 0;  // since play began, delay included
     ObjectRef object;
@@ -72,6 +73,7 @@ struct alignas(64) TweenRecord {
     int intId = 0;
     float duration = 0;  // one play; for a sequence, the length of its timeline
     float delay = 0;
+    uint32_t slot = 0;  // its entry in its lane
     float from[4] = {};
     float to[4] = {};
     TweenTarget target;
@@ -86,6 +88,7 @@ struct alignas(64) TweenRecord {
     std::function<Color()> getColor;
 
     std::function<void()> onStart, onStepComplete, onComplete, onKill;
+    std::function<void()> nextUpdate;
     std::function<void()> action;  // a delayed call's function
 
     // Path tweens (capacity kept when the record is recycled).

@@ -186,6 +186,46 @@ TEST_F(TweenFrameTest, ACallbackOrTargetGivenWhileRunningCountsAtTheNextStep) {
         }
 }
 
+struct SelfChangeCase {
+    const char* name;
+    void (*change)(TweenHandle&, std::vector<std::string>&);
+    std::vector<std::string> log;  // after three frames
+    float value;                   // of the tween (0 to 1 over 1 s, 0.0625 s a frame)
+};
+
+// An update callback that replaces itself, kills or completes its own tween keeps its own
+// captures until it returns, is not run again from within itself, and a replacement runs from
+// the next step on.
+TEST_F(TweenFrameTest, AnUpdateCallbackThatChangesItsOwnTweenFinishesFirst) {
+    const SelfChangeCase cases[] = {
+        {"replaced",
+         [](TweenHandle& h, std::vector<std::string>& log) {
+             h.OnUpdate([&log] { log.emplace_back("second"); });
+         },
+         {"first", "second", "second"},
+         0.1875f},
+        {"killed", [](TweenHandle& h, std::vector<std::string>&) { h.Kill(); }, {"first"}, 0.0625f},
+        {"completed",
+         [](TweenHandle& h, std::vector<std::string>&) { h.Complete(); },
+         {"first"},
+         1},
+    };
+    for (const SelfChangeCase& c : cases) {
+        float value = 0;
+        std::vector<std::string> log;
+        TweenHandle h = Linear(value, 1, 1);
+        // A capture on the heap: freed under it, the read below fails (and the sanitizers see it).
+        h.OnUpdate([&h, &log, &c, tag = std::string(64, 'f')] {
+            c.change(h, log);
+            log.push_back(tag.substr(0, 1) + "irst");
+        });
+        for (int frame = 0; frame < 3; ++frame) engine.Frame(0.0625f);
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_FLOAT_EQ(value, c.value) << c.name;
+        tweens.KillAll();
+    }
+}
+
 struct LoopCase {
     const char* name;
     float duration, dt, delay;
