@@ -268,16 +268,22 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
         SceneObject& star = engine.scene().CreateObject("Star");
         float value = 1;  // the Value tween's start, shown until its delay is over
         int plays = 0;
+        bool updated = false, stepBeforeUpdate = false;  // a step's update comes first
         auto setup = [&c](TweenHandle h) {
             h.SetLoops(c.loops, c.type).SetEase(c.ease).SetDelay(c.delay);
         };
         setup(tweens.Value(1, 3, c.duration, [&value](float v) { value = v; })
-                  .OnStepComplete([&plays] { ++plays; }));
+                  .OnUpdate([&updated] { updated = true; })
+                  .OnStepComplete([&] {
+                      ++plays;
+                      stepBeforeUpdate |= !updated;
+                  }));
         setup(tweens.MoveLocal(obj.transform(), {4, -2, 8}, c.duration));
         setup(tweens.ColorTo(image, Color{1, 0.5f, 0.25f, 1}, c.duration));
         setup(tweens.Path(star.transform(), points, c.duration));
         float elapsed = 0;
         for (int frame = 0; frame < 200; ++frame) {
+            updated = false;
             engine.Frame(c.dt);
             elapsed += c.dt;
             const std::string where = std::string(c.name) + ", frame " + std::to_string(frame);
@@ -290,6 +296,7 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
             int done = local < 0 ? 0 : static_cast<int>(std::floor(local / c.duration));
             if (c.loops >= 0 && done > c.loops) done = c.loops;
             ASSERT_EQ(plays, done) << where;
+            ASSERT_FALSE(stepBeforeUpdate) << where;
         }
         tweens.KillAll();
         obj.Destroy();
