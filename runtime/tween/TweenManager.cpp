@@ -377,9 +377,9 @@ bool TweenManager::RunItem(uint32_t sequence, size_t item) {
     return true;
 }
 
+namespace {
 // An item's place on the timeline, copied: the callbacks the walk runs may add items, which can
 // move the list.
-namespace {
 struct ItemTiming {
     uint32_t tween;
     float start, duration;
@@ -490,8 +490,8 @@ void TweenManager::Advance(uint32_t index, float seconds) {
 
 // A laned tween whose value this pass already worked out: what StepWithinPlay does, with the
 // value ready. A tween whose target died is killed silently instead (TargetAlive, with the
-// handle it writes through resolved once).
-// Inlined into Update, its only caller: a call per tween per frame costs as much as the step.
+// handle it writes through resolved once). Inlined into Update, its only caller: a call per
+// tween per frame would cost a good part of the step.
 [[gnu::always_inline]] inline void TweenManager::StepReady(uint32_t index) {
     Record& r = At(index);
     const TweenStep& hot = lanes_.Step(index);
