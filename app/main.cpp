@@ -24,6 +24,7 @@
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
+#include "platform/hosts/SimulatedAdPictures.h"
 #include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
 #include "runtime/assets/Assets.h"
@@ -197,8 +198,12 @@ int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir
 int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
               std::chrono::steady_clock::time_point mainStart, WallTimeLimit& wallLimit) {
     UseSdlAudio(engine);
-    // The host's native ads carry pictures on web addresses.
-    engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
+    // The host's native ads carry pictures on web addresses (behind the stand-in's own).
+    PictureDownloads& pictures = engine.Use<PictureDownloads>();
+    if (auto* own = dynamic_cast<SimulatedAdPictures*>(pictures.backend()))
+        own->SetNext(std::make_unique<HttpPictureBackend>());
+    else
+        pictures.SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
     const bool* stop = nullptr;
     Bot* bot = nullptr;

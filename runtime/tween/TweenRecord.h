@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/InlineFunction.h"
 #include "runtime/Ref.h"
 #include "runtime/tween/TweenLanes.h"
 #include "runtime/tween/TweenManager.h"
@@ -32,11 +33,11 @@ struct SequenceItem {
     uint32_t tween = kNoTween;  // kNoTween: a callback
     float start = 0;
     float duration = 0;
-    std::function<void()> callback;
+    Callback callback;
 };
 
 // Aligned to a cache line: a running tween's step reads its first line (state, time, target) and,
-// with callbacks, its second (update callback and setter).
+// with callbacks, the next ones (update callback, then the setters).
 struct alignas(64) TweenRecord {
     // What a running tween's frame reads comes first, so a step touches few cache lines.
     uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
@@ -62,7 +63,7 @@ struct alignas(64) TweenRecord {
     float elapsed = 0;  // since play began, delay included
     ObjectRef object;
     ComponentRef component;
-    std::function<void()> onUpdate;
+    Callback onUpdate;
     std::function<void(float)> setFloat;
     std::function<void(int)> setInt;
 
@@ -87,9 +88,9 @@ struct alignas(64) TweenRecord {
     std::function<Vector3()> getVector;
     std::function<Color()> getColor;
 
-    std::function<void()> onStart, onStepComplete, onComplete, onKill;
-    std::function<void()> nextUpdate;
-    std::function<void()> action;  // a delayed call's function
+    Callback onStart, onStepComplete, onComplete, onKill;
+    Callback nextUpdate;
+    Callback action;  // a delayed call's function
 
     // Path tweens (capacity kept when the record is recycled).
     TweenPath path;

@@ -214,10 +214,15 @@ TEST_F(TweenFrameTest, AnUpdateCallbackThatChangesItsOwnTweenFinishesFirst) {
         float value = 0;
         std::vector<std::string> log;
         TweenHandle h = Linear(value, 1, 1);
+        struct Context {
+            TweenHandle* h;
+            std::vector<std::string>* log;
+            const SelfChangeCase* c;
+        } context{&h, &log, &c};
         // A capture on the heap: freed under it, the read below fails (and the sanitizers see it).
-        h.OnUpdate([&h, &log, &c, tag = std::string(64, 'f')] {
-            c.change(h, log);
-            log.push_back(tag.substr(0, 1) + "irst");
+        h.OnUpdate([at = &context, tag = std::string(64, 'f')] {
+            at->c->change(*at->h, *at->log);
+            at->log->push_back(tag.substr(0, 1) + "irst");
         });
         for (int frame = 0; frame < 3; ++frame) engine.Frame(0.0625f);
         EXPECT_EQ(log, c.log) << c.name;
