@@ -328,7 +328,7 @@ TEST_F(RendererFixture, ALonePageKeepsWhatTheFirstFrameDrawsUntilASpriteOutsideI
     EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{616, 116}}));
     ASSERT_EQ(backend.calls.size(), 1u);
     EXPECT_NEAR(backend.calls[0].maxU * 616, 108, 0.01f);  // the left one ends at 1100
-    mid.color.a = 1;  // shown now: already held
+    mid.color.a = 1;                                       // shown now: already held
     engine.Frame(1 / 60.0f);
     EXPECT_EQ(backend.loads, 1);
     ASSERT_EQ(backend.calls.size(), 1u);
