@@ -26,6 +26,7 @@
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
+#include "platform/hosts/SimulatedAdPictures.h"
 #include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
 #include "runtime/assets/Assets.h"
@@ -207,8 +208,12 @@ SdlAppDesc WindowDesc(const AppOptions& o) {
 // exist yet). -1 when ready, else the exit status.
 int PrepareWindow(Engine& engine, const AppOptions& o) {
     UseSdlAudio(engine);
-    // The host's native ads carry pictures on web addresses.
-    engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
+    // The host's native ads carry pictures on web addresses (behind the stand-in's own).
+    PictureDownloads& pictures = engine.Use<PictureDownloads>();
+    if (auto* own = dynamic_cast<SimulatedAdPictures*>(pictures.backend()))
+        own->SetNext(std::make_unique<HttpPictureBackend>());
+    else
+        pictures.SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
     if (o.bot) engine.AddSystem<UncountedBot>(engine, BotOptionsFrom(o));
     PrepareSdlWindow(engine, WindowDesc(o));

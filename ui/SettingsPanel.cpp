@@ -1,5 +1,7 @@
 #include "ui/SettingsPanel.h"
 
+#include <optional>
+
 #include "core/MusicNames.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
@@ -14,6 +16,7 @@
 #include "services/DataSaveManager.h"
 #include "services/EnergyManager.h"
 #include "services/EventHandler.h"
+#include "services/Localization.h"
 #include "ui/ScorePanel.h"
 #include "ui/ScreenRequests.h"
 #include "ui/UIManager.h"
@@ -155,7 +158,11 @@ void SettingsPanel::onResetConfirmed() {
     // Said before it is done: a game killed between the save and a later line would leave an
     // emptied store that nothing explains.
     engine().log().Info("resetting progress: " + store->filePath());
+    // Progress goes; the language the player chose is a setting of the device's owner, not
+    // progress, and the open screens keep speaking it.
+    const std::optional<Language> language = Localization::Saved();
     store->DeleteAll();
+    if (language) Localization::ChooseByPlayer(*language);
     store->Save();
     engine().log().Info("progress reset: " + store->filePath());
     // What the screens hold from the store is read again: the best score, the energy meter,

@@ -8,8 +8,8 @@
 //                 app's --interstitials); otherwise the request is logged and nothing shows, so
 //                 neither the timed nor the screen-change interstitials interrupt desktop play;
 //   androidToast  the text for 2 s (more, yszc and haoping show what they would open);
-//   showNativeImage  answers onRetrurnBtnStr with kNativeAdText (its pictures live on an
-//                 address that does not resolve, so on the desktop they fail and are logged).
+//   showNativeImage  answers onRetrurnBtnStr with kNativeAdText: a house ad for the game whose
+//                 picture and logo SimulatedAdPictures serves from the game's own assets.
 // Its own words follow the game's language (the renderer's text face): Chinese when the game
 // speaks Chinese, so a Chinese screen is not covered in English; object names stay English.
 // Answers are host messages to the scene object "ADManager", delivered at the next frame.
@@ -36,11 +36,11 @@ class SimulatedHost : public HostBackend {
     static constexpr int kSortingOrder = 1000;
     static constexpr std::string_view kMessageTarget = "ADManager";
     static constexpr std::string_view kNativeAdText =
-        "clickBnText,Play now;logo,https://ads.example.invalid/logo.png;"
-        "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
+        "clickBnText,Play now;logo,https://simulated-host.invalid/logo.png;"
+        "img,https://simulated-host.invalid/picture.png;icon,";
     static constexpr std::string_view kChineseNativeAdText =
-        "clickBnText,立即试玩;logo,https://ads.example.invalid/logo.png;"
-        "img,https://ads.example.invalid/native.jpg.short.webp;icon,";
+        "clickBnText,立即试玩;logo,https://simulated-host.invalid/logo.png;"
+        "img,https://simulated-host.invalid/picture.png;icon,";
 
     bool videoAvailable = true;
     bool showInterstitials = false;

@@ -45,9 +45,10 @@ uint32_t BigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-// A PNG's size from its header chunk, without decoding it.
-bool ReadPngSize(const AssetSource& source, const std::string& path, int& width, int& height,
-                 std::string& error) {
+}  // namespace
+
+bool PictureDownloads::ReadPngSize(const AssetSource& source, const std::string& path, int& width,
+                                   int& height, std::string& error) {
     const std::optional<AssetBytes> file = source.Map(path);
     if (!file) {
         error = "cannot open";
@@ -72,8 +73,6 @@ bool ReadPngSize(const AssetSource& source, const std::string& path, int& width,
     height = static_cast<int>(h);
     return true;
 }
-
-}  // namespace
 
 PictureDownloads::PictureDownloads(Engine& engine) : engine_(engine) {}
 PictureDownloads::~PictureDownloads() = default;

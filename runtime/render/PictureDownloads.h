@@ -25,6 +25,7 @@
 
 namespace devour {
 
+class AssetSource;
 class Engine;
 
 struct PictureTicket {
@@ -54,6 +55,9 @@ class PictureDownloads : public EngineSystem {
     static bool IsFetchableAddress(std::string_view url);
     // A file name without folders: no "/", "\", ".." or control characters, not empty.
     static bool IsPlainFileName(std::string_view name);
+    // A PNG's size from its header chunk, without decoding it; false with the reason.
+    static bool ReadPngSize(const AssetSource& source, const std::string& path, int& width,
+                            int& height, std::string& error);
 
     PictureTicket Download(std::string_view url);
     // <assets>/<fileName>.png, read at once (only its header: the renderer decodes it).
