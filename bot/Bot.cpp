@@ -121,13 +121,13 @@ void Bot::Pause(float seconds) {
     waitUntil_ = engine_.time().unscaledTime + seconds;
 }
 
-bool Bot::Tap(const std::string& path) {
+bool Bot::Tap(const char* path) {
     const std::optional<Vector2> at = widgets_.TapPoint(path);
     if (!at) return false;
     if (!finger_.Tap(*at)) return true;  // lifted a drag first; the tap comes next frame
     sameTaps_ = path == lastTap_ ? sameTaps_ + 1 : 1;
     lastTap_ = path;
-    lastAction_ = "tap " + path;
+    lastAction_.assign("tap ").append(path);
     // A player looks at the next screen before the next tap.
     Pause(0.25f + 0.5f * (1 - options_.skill) + 0.2f * random_.Value());
     return true;

@@ -57,7 +57,7 @@ class Bot : public EngineSystem {
     // World units a second the finger moves at full pace.
     float FingerSpeed() const;
     // Taps the widget if a finger can reach it; counts repeats of the same tap.
-    bool Tap(const std::string& path);
+    bool Tap(const char* path);
     // Waits as a player does before the next tap: longer for weaker players.
     void Pause(float seconds);
 

@@ -13,6 +13,8 @@ namespace devour {
 namespace {
 
 constexpr uint64_t kRetryFrames = 10;
+// Addresses remembered at most: the bot's names are a few dozen literals.
+constexpr size_t kAddressesKept = 256;
 // The arena's monsters and apples are most of the scene and hold no screen: a search for a
 // screen does not go through them.
 constexpr std::string_view kArena = "DevouringController";
@@ -30,11 +32,28 @@ int WidgetLookup::FirstNumber(std::string_view text, int fallback) {
     return static_cast<int>(value);
 }
 
-SceneObject* WidgetLookup::Find(const std::string& path) {
-    if (auto it = found_.find(path); it != found_.end())
-        if (SceneObject* o = it->second.get(); o && !o->destroyPending()) return o;
+WidgetLookup::Path& WidgetLookup::Entry(const char* path) {
+    // The address may be reused for another text once a caller's string ends: check the text.
+    for (const auto& [address, index] : byAddress_)
+        if (address == path && paths_[index].path == path) return paths_[index];
+    auto [it, added] = byText_.try_emplace(path, paths_.size());
+    if (added) paths_.push_back(Path{path, ObjectRef(), false, 0});
+    for (auto& [address, index] : byAddress_)
+        if (address == path) {
+            index = it->second;  // the address now holds another path
+            return paths_[it->second];
+        }
+    if (byAddress_.size() >= kAddressesKept) byAddress_.clear();  // callers' own strings
+    byAddress_.emplace_back(path, it->second);
+    return paths_[it->second];
+}
+
+SceneObject* WidgetLookup::Find(const char* pathText) {
+    Path& entry = Entry(pathText);
+    if (SceneObject* o = entry.found.get(); o && !o->destroyPending()) return o;
     const uint64_t frame = engine_.time().frameCount;
-    if (auto it = missing_.find(path); it != missing_.end() && frame < it->second) return nullptr;
+    if (entry.missed && frame < entry.retry) return nullptr;
+    const std::string& path = entry.path;
     const size_t slash = path.find('/');
     const std::string_view head = std::string_view(path).substr(0, slash);
     size_t h = 0;
@@ -55,11 +74,13 @@ SceneObject* WidgetLookup::Find(const std::string& path) {
             hit = slash == std::string::npos ? top : top->Find(path.substr(slash + 1));
         }
     }
-    if (hit)
-        found_[path] = ObjectRef(hit);
-    else
+    if (hit) {
+        entry.found = ObjectRef(hit);
+    } else {
         // On the same frames for every path missing, so that one walk looks for them all.
-        missing_[path] = frame - frame % kRetryFrames + kRetryFrames;
+        entry.missed = true;
+        entry.retry = frame - frame % kRetryFrames + kRetryFrames;
+    }
     return hit;
 }
 
@@ -73,8 +94,8 @@ void WidgetLookup::Sweep(uint64_t frame, std::string_view head) {
         if (count == heads_.size()) heads_.emplace_back();
         heads_[count++].assign(name);
     };
-    for (const auto& [path, retry] : missing_)
-        if (frame >= retry) add(std::string_view(path).substr(0, path.find('/')));
+    for (const Path& p : paths_)
+        if (p.missed && frame >= p.retry) add(std::string_view(p.path).substr(0, p.path.find('/')));
     add(head);
     heads_.resize(count);
     const std::vector<SceneObject*>& roots = engine_.scene().roots();
@@ -94,12 +115,12 @@ void WidgetLookup::Walk(SceneObject& at, size_t root, size_t roots) {
     for (int i = 0; i < at.childCount(); ++i) Walk(*at.GetChild(i), root, roots);
 }
 
-bool WidgetLookup::Shows(const std::string& path) {
+bool WidgetLookup::Shows(const char* path) {
     SceneObject* o = Find(path);
     return o && o->activeInHierarchy();
 }
 
-std::string WidgetLookup::Text(const std::string& path) {
+std::string WidgetLookup::Text(const char* path) {
     SceneObject* o = Find(path);
     if (!o) return {};
     if (auto* label = o->GetComponent<Label>()) return label->text;
@@ -107,11 +128,11 @@ std::string WidgetLookup::Text(const std::string& path) {
     return {};
 }
 
-int WidgetLookup::Number(const std::string& path, int fallback) {
+int WidgetLookup::Number(const char* path, int fallback) {
     return FirstNumber(Text(path), fallback);
 }
 
-std::optional<Vector2> WidgetLookup::TapPoint(const std::string& path) {
+std::optional<Vector2> WidgetLookup::TapPoint(const char* path) {
     SceneObject* o = Find(path);
     if (!o || !o->activeInHierarchy()) return std::nullopt;
     auto* rect = o->GetComponent<RectTransform>();

@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "runtime/DelayedCalls.h"
@@ -36,6 +36,7 @@
 #include "runtime/RoutineRunner.h"
 #include "runtime/Scene.h"
 #include "runtime/SlotRegistry.h"
+#include "runtime/TypeKey.h"
 #include "runtime/WallClock.h"
 
 namespace devour {
@@ -100,13 +101,13 @@ class Engine {
     T& AddSystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        systems_.push_back({std::type_index(typeid(T)), std::move(owned)});
+        systems_.push_back({TypeKeyOf<T>(), std::move(owned)});
         return ref;
     }
     template <class T>
     T* FindSystem() const {
         for (const auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+            if (s.type == TypeKeyOf<T>()) return static_cast<T*>(s.system.get());
         return nullptr;
     }
     // The system of type T, made on first use (from the engine when T takes one). Game code uses
@@ -144,7 +145,7 @@ class Engine {
     void ForEachRunning(StepList which, Fn fn);
 
     struct SystemEntry {
-        std::type_index type;
+        TypeKey type;
         std::unique_ptr<EngineSystem> system;
     };
     FrameTime time_;

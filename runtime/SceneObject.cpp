@@ -23,10 +23,19 @@ void SceneObject::Reuse(std::string name) {
     activeSelf_ = true;
     activeInHierarchy_ = true;
     destroyPending_ = false;
+    layoutMarks_ = kLayoutSelf;
     parent_ = nullptr;
     children_.clear();  // kept capacity: the point of reusing
     components_.clear();
     transform_ = Transform(*this);
+}
+
+// Every ancestor is marked, not only up to the first marked one: the UI pass leaves the marks
+// of hidden subtrees standing while it clears their parents'.
+void SceneObject::MarkLayoutChanged() {
+    layoutMarks_ |= kLayoutSelf;
+    for (SceneObject* p = parent_; p; p = p->parent_) p->layoutMarks_ |= kLayoutBelow;
+    scene_->MarkLayoutChanged();
 }
 
 SceneObject::~SceneObject() = default;
@@ -91,7 +100,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
         scene_->roots_.push_back(this);
     transform_.Invalidate();
     scene_->MarkStructureChanged();
-    scene_->MarkLayoutChanged();  // a UI subtree may have come under another rectangle
+    MarkLayoutChanged();  // a UI subtree may have come under another rectangle
     if (keepWorldPosition) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);

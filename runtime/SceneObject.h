@@ -52,6 +52,8 @@ class SceneObject {
     SceneObject* parent() const { return parent_; }
     void SetParent(SceneObject* parent, bool keepWorldPosition = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for this many children, so a parent that gathers spawns takes none from the heap.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     SceneObject* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -115,6 +117,14 @@ class SceneObject {
     // Ends this object and its descendants at the end of the frame.
     void Destroy();
 
+    // Layout marks, for the UI pass to lay out only what changed: this object's rectangle or
+    // place changed (its subtree is laid out again), or something below it did. Marking also
+    // moves the scene's layout version.
+    void MarkLayoutChanged();
+    bool layoutChanged() const { return layoutMarks_ & kLayoutSelf; }
+    bool layoutChangedBelow() const { return layoutMarks_ & kLayoutBelow; }
+    void ClearLayoutMarks() { layoutMarks_ = 0; }
+
   private:
     friend class Scene;
     friend class ObjectRef;
@@ -137,6 +147,8 @@ class SceneObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    static constexpr uint8_t kLayoutSelf = 1, kLayoutBelow = 2;
+    uint8_t layoutMarks_ = kLayoutSelf;   // a new object has never been laid out
     SceneObject* parent_ = nullptr;       // owned by the scene, outlives this link
     std::vector<SceneObject*> children_;  // likewise; detached before a child is freed
     std::vector<OwnedComponent> components_;

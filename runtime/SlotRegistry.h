@@ -13,8 +13,9 @@
 // short list and allocate nothing. Not thread-safe: a registry belongs to its engine's thread.
 // It knows nothing of the game: the types are the game's own.
 #include <memory>
-#include <typeindex>
 #include <vector>
+
+#include "runtime/TypeKey.h"
 
 namespace devour {
 
@@ -33,7 +34,7 @@ class SlotRegistry {
         if (T* found = Find<T>()) return *found;
         T* made = new T();  // a type with a private constructor befriends SlotRegistry
         entries_.push_back(
-            {std::type_index(typeid(T)), Owned(made, [](void* p) { delete static_cast<T*>(p); })});
+            {TypeKeyOf<T>(), Owned(made, [](void* p) { delete static_cast<T*>(p); })});
         return *made;
     }
     // Empties the pointer slot T* if it still holds `instance` (a single instance leaving).
@@ -45,14 +46,14 @@ class SlotRegistry {
     template <class T>
     T* Find() const {
         for (const Entry& e : entries_)
-            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.value.get());
+            if (e.type == TypeKeyOf<T>()) return static_cast<T*>(e.value.get());
         return nullptr;
     }
 
   private:
     using Owned = std::unique_ptr<void, void (*)(void*)>;
     struct Entry {
-        std::type_index type;
+        TypeKey type;
         Owned value;
     };
     std::vector<Entry> entries_;

@@ -74,7 +74,7 @@ void Transform::Invalidate() {
 
 void Transform::LocalChanged() {
     Invalidate();
-    if (followsLayout_) owner_->scene().MarkLayoutChanged();
+    if (followsLayout_) owner_->MarkLayoutChanged();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

@@ -56,7 +56,7 @@ class Transform {
     // parent). The setters do this themselves.
     void Invalidate();
     // A UI rectangle places this transform: a change of its local values from now on tells the
-    // scene that the UI layout has work (Scene::layoutVersion).
+    // UI layout that it has work (SceneObject::MarkLayoutChanged).
     void FollowLayout() { followsLayout_ = true; }
 
     SceneObject& object() const { return *owner_; }

@@ -24,6 +24,10 @@ namespace devour {
 
 namespace {
 
+// Room for the texts written during a match (a monster's name, the troublemaker's hint), kept
+// from the start so writing a longer one takes nothing from the heap.
+constexpr size_t kChangingTextRoom = 128;
+
 // Anchors are fractions of the screen; positions and sizes reference pixels (1080x1920).
 SceneObject& Widget(Scene& scene, SceneObject& parent, const std::string& name, Vector2 anchor,
                     Vector2 pos, Vector2 size) {
@@ -116,6 +120,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& monsterName = AddLabel(
         Widget(scene, expBox, "monsterNameLabel", {0.5f, 0.5f}, {0, 45}, {560, 70}), "", 48);
     monsterName.wrap = false;  // the longest names keep to one line, drawn smaller
+    monsterName.text.reserve(kChangingTextRoom);
     SceneObject& frame = Widget(scene, expBox, "expFrame", {0.5f, 0.5f}, {0, -30}, {600, 70});
     AddImage(frame, "UI/hud/exp_frame").sliced = true;
     Image& expBar = AddImage(Widget(scene, frame, "expBar", {0.5f, 0.5f}, {0, 0}, {576, 46}),
@@ -155,6 +160,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& askHint = AddLabel(Widget(scene, ask, "Hint", {0.5f, 0.5f}, {0, 4}, {480, 50}), "", 32);
     askHint.color = Color(0.62f, 0.12f, 0.12f, 1);
     askHint.wrap = false;
+    askHint.text.reserve(kChangingTextRoom);
     SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 68}, {300, 100});
     AddImage(give, "UI/event/ask_button").sliced = true;
     give.AddComponent<Button>();

@@ -22,11 +22,8 @@ HudClearance::Box WorldToScreen(const Camera& cam, const Bounds& b) {
     return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
 }
 
-}  // namespace
-
-HudClearance::Box HudClearance::ScreenBox(const RectTransform& rect) {
-    const auto corners = rect.GetWorldCorners();
-    Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+HudClearance::Box BoxOf(const std::array<Vector3, 4>& corners) {
+    HudClearance::Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const Vector3& c : corners) {
         b.x0 = std::min(b.x0, c.x);
         b.y0 = std::min(b.y0, c.y);
@@ -34,6 +31,12 @@ HudClearance::Box HudClearance::ScreenBox(const RectTransform& rect) {
         b.y1 = std::max(b.y1, c.y);
     }
     return b;
+}
+
+}  // namespace
+
+HudClearance::Box HudClearance::ScreenBox(const RectTransform& rect) {
+    return BoxOf(rect.GetWorldCorners());
 }
 
 void HudClearance::FadeOver(SceneObject& widget) {
@@ -51,6 +54,8 @@ void HudClearance::Dodge(SceneObject& widget, Vector2 away) {
 bool HudClearance::LookAtArena() {
     hasPlayer_ = false;
     threats_.clear();
+    // Room for a crowded arena's bigger monsters from the first look on.
+    if (threats_.capacity() < kThreatRoom) threats_.reserve(kThreatRoom);
     const PlayerControl* player = PlayerControl::Instance();
     const Camera* cam = Camera::Main(engine());
     if (!player || !cam || !player->isActiveAndEnabled() || !player->model()) return false;
@@ -78,17 +83,17 @@ bool HudClearance::OverThreat(const Box& box) const {
 void HudClearance::Place(Dodging& d) {
     if (!d.rect) return;
     RectTransform& rect = *d.rect;
-    // Judge each place by where the widget would stand there.
-    rect.SetAnchoredPosition(d.home);
-    const bool homeCovers = OverPlayer(ScreenBox(rect));
-    rect.SetAnchoredPosition(d.away);
-    const bool awayCovers = OverPlayer(ScreenBox(rect));
+    // Judge each place by where the widget would stand there, without moving it: a move tells
+    // the UI its layout has work.
+    const bool homeCovers = OverPlayer(BoxOf(rect.GetWorldCornersAt(d.home)));
+    const bool awayCovers = OverPlayer(BoxOf(rect.GetWorldCornersAt(d.away)));
     // Stay away while the player is under the home place; go back once it has left both.
     if (homeCovers && !awayCovers)
         d.isAway = true;
     else if (!homeCovers)
         d.isAway = false;
-    rect.SetAnchoredPosition(d.isAway ? d.away : d.home);
+    const Vector2 place = d.isAway ? d.away : d.home;
+    if (!(rect.anchoredPosition() == place)) rect.SetAnchoredPosition(place);
 }
 
 void HudClearance::OnAfterFrame() {

@@ -69,6 +69,7 @@ class HudClearance : public Component {
 
     std::vector<Fading> fading_;
     std::vector<Dodging> dodging_;
+    static constexpr size_t kThreatRoom = 512;
     std::vector<Box> threats_;
     Box player_;
     bool hasPlayer_ = false;

@@ -81,7 +81,8 @@ void HeadlessAudioBackend::PlayLooped(int group, int clip, float volumeScale) {
 }
 
 void HeadlessAudioBackend::Stop(int group) {
-    looping_.erase(group);
+    // The group's entry stays (as none), so its next loop takes no new map node.
+    if (auto it = looping_.find(group); it != looping_.end()) it->second = -1;
     Record(AudioEvent::Kind::Stop, group, -1, 0);
 }
 

@@ -310,8 +310,7 @@ TweenSequence TweenManager::Sequence() {
     return TweenSequence(this, i, At(i).generation);
 }
 
-TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> call,
-                                      bool ignoreTimeScale) {
+TweenHandle TweenManager::DelayedCall(float seconds, Callback call, bool ignoreTimeScale) {
     const uint32_t i = Allocate(Kind::Delay, seconds);
     Record& r = At(i);
     r.action = std::move(call);
@@ -350,7 +349,7 @@ void TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float start)
         s.firstStepTarget = c.target.empty() ? c.firstStepTarget : c.target;
 }
 
-void TweenManager::AddCallbackToSequence(uint32_t sequence, float at, std::function<void()> fn) {
+void TweenManager::AddCallbackToSequence(uint32_t sequence, float at, Callback fn) {
     Record& s = At(sequence);
     SequenceItem item;
     item.start = at < 0 ? 0 : at;
@@ -364,7 +363,7 @@ bool TweenManager::RunItem(uint32_t sequence, size_t item) {
     Record& s = At(sequence);
     const uint32_t gen = s.generation;
     if (!s.items[item].callback) return true;
-    std::function<void()> fn = std::move(s.items[item].callback);
+    Callback fn = std::move(s.items[item].callback);
     s.items[item].callback = nullptr;
     ++depth_;
     fn();
@@ -792,15 +791,15 @@ void TweenManager::RemoveFromLane(uint32_t index) {
 
 // ---- ends ---------------------------------------------------------------------------------
 
-bool TweenManager::Run(uint32_t index, std::function<void()> Record::*callback) {
+bool TweenManager::Run(uint32_t index, Callback Record::*callback) {
     Record& r = At(index);
     return !(r.*callback) || Run(r, r.generation, callback);
 }
 
 // The record stays put while its callbacks run (records are recycled only at depth 0).
-bool TweenManager::Run(Record& r, uint32_t gen, std::function<void()> Record::*callback) {
+bool TweenManager::Run(Record& r, uint32_t gen, Callback Record::*callback) {
     // Moved out while it runs: the callback may replace itself or kill its own tween.
-    std::function<void()> fn = std::move(r.*callback);
+    Callback fn = std::move(r.*callback);
     r.*callback = nullptr;
     ++depth_;
     fn();
@@ -868,7 +867,7 @@ void TweenManager::Dispose(uint32_t index, bool runKillCallback) {
     needsCompaction_ = true;
     pool_.Retire(index);
     if (runKillCallback && r.onKill) {
-        std::function<void()> fn = std::move(r.onKill);
+        Callback fn = std::move(r.onKill);
         r.onKill = nullptr;
         ++depth_;
         fn();

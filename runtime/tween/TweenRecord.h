@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/InlineFunction.h"
 #include "runtime/Ref.h"
 #include "runtime/tween/TweenLanes.h"
 #include "runtime/tween/TweenManager.h"
@@ -32,7 +33,7 @@ struct SequenceItem {
     uint32_t tween = kNoTween;  // kNoTween: a callback
     float start = 0;
     float duration = 0;
-    std::function<void()> callback;
+    Callback callback;
 };
 
 struct TweenRecord {
@@ -59,7 +60,7 @@ struct TweenRecord {
     float elapsed = 0;  // since play began, delay included
     ObjectRef object;
     ComponentRef component;
-    std::function<void()> onUpdate;
+    Callback onUpdate;
     std::function<void(float)> setFloat;
     std::function<void(int)> setInt;
 
@@ -83,8 +84,8 @@ struct TweenRecord {
     std::function<Vector3()> getVector;
     std::function<Color()> getColor;
 
-    std::function<void()> onStart, onStepComplete, onComplete, onKill;
-    std::function<void()> action;  // a delayed call's function
+    Callback onStart, onStepComplete, onComplete, onKill;
+    Callback action;  // a delayed call's function
 
     // Path tweens (capacity kept when the record is recycled).
     TweenPath path;

@@ -11,16 +11,23 @@
 namespace devour {
 
 namespace {
-// Parents first; each rectangle is worked out once and handed to the children.
-void LayoutTree(SceneObject& o, const Rect* parentRect) {
+// Parents first; each rectangle is worked out once and handed to the children. Unless `all`,
+// only marked objects are visited: a changed one with its whole subtree, and the path down to
+// it (laying out an unchanged rectangle again gives the same place and size). Hidden subtrees
+// keep their marks for when they show. The marks go after the subtree is done, so the places
+// the layout writes itself leave no work behind.
+void LayoutTree(SceneObject& o, const Rect* parentRect, bool all) {
     if (!o.activeInHierarchy()) return;
+    all = all || o.layoutChanged();
+    if (!all && !o.layoutChangedBelow()) return;
     Rect mine;
     const Rect* childrenParent = nullptr;
     if (RectTransform* rt = o.GetComponent<RectTransform>()) {
         mine = rt->LayoutWithin(parentRect);
         childrenParent = &mine;
     }
-    for (int i = 0; i < o.childCount(); ++i) LayoutTree(*o.GetChild(i), childrenParent);
+    for (int i = 0; i < o.childCount(); ++i) LayoutTree(*o.GetChild(i), childrenParent, all);
+    o.ClearLayoutMarks();
 }
 }  // namespace
 
@@ -35,7 +42,7 @@ void Canvas::OnCreated() {
 
 void Canvas::OnEnabled() {
     engine().Use<UIEventSystem>().AddCanvas(*this);
-    object().scene().MarkLayoutChanged();  // a new tree to lay out
+    object().MarkLayoutChanged();  // a new tree to lay out
 }
 
 void Canvas::OnDisabled() {
@@ -75,8 +82,16 @@ void Canvas::PlaceOnScreen() {
 }
 
 void Canvas::LayoutChildren() {
+    LayoutMarked(true);
+}
+
+void Canvas::LayoutMarked(bool all) {
+    SceneObject& o = object();
+    all = all || o.layoutChanged();
+    if (!all && !o.layoutChangedBelow()) return;
     const Rect mine = rectTransform().rect();
-    for (int i = 0; i < object().childCount(); ++i) LayoutTree(*object().GetChild(i), &mine);
+    for (int i = 0; i < o.childCount(); ++i) LayoutTree(*o.GetChild(i), &mine, all);
+    o.ClearLayoutMarks();
 }
 
 void Canvas::Draw(Painter& painter) {

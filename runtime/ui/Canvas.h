@@ -35,9 +35,11 @@ class Canvas : public Drawable {
     }
     // Sizes a screen-space canvas to the screen (the UI pass runs this every frame).
     void PlaceOnScreen();
-    // Lays out the tree below the canvas, parents first (the UI pass runs this when the scene's
-    // layout version moved).
+    // Lays out the tree below the canvas, parents first.
     void LayoutChildren();
+    // Lays out what changed since the last layout (SceneObject::MarkLayoutChanged), or, with
+    // `all`, the whole tree; the UI pass runs this every frame.
+    void LayoutMarked(bool all);
 
     // A world canvas draws its graphics among the world's drawables.
     void Draw(Painter& painter) override;

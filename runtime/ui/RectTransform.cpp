@@ -27,7 +27,7 @@ void RectTransform::OnDisabled() {
 }
 
 void RectTransform::MarkChanged() {
-    object().scene().MarkLayoutChanged();
+    object().MarkLayoutChanged();
 }
 
 const RectTransform* RectTransform::parentRect() const {
@@ -171,6 +171,18 @@ void RectTransform::Stretch(float inset) {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
     const Affine& m = object().transform().LocalToWorld();
+    return {m.Apply({r.x, r.y, 0}), m.Apply({r.x, r.y + r.height, 0}),
+            m.Apply({r.x + r.width, r.y + r.height, 0}), m.Apply({r.x + r.width, r.y, 0})};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCornersAt(Vector2 anchored) const {
+    const Rect r = rect();
+    const Vector2 lp = AnchorReference() + anchored;
+    const Transform& t = object().transform();
+    const SceneObject* parent = object().parent();
+    const Affine local =
+        Affine::Trs({lp.x, lp.y, t.localPosition().z}, t.localRotation(), t.localScale());
+    const Affine m = parent ? parent->transform().LocalToWorld() * local : Affine{} * local;
     return {m.Apply({r.x, r.y, 0}), m.Apply({r.x, r.y + r.height, 0}),
             m.Apply({r.x + r.width, r.y + r.height, 0}), m.Apply({r.x + r.width, r.y, 0})};
 }

@@ -51,6 +51,9 @@ class RectTransform : public Component {
     // Corners in world space (screen pixels under a screen-space canvas): bottom-left,
     // top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetWorldCorners() const;
+    // The corners the rectangle would have at anchored position `anchored`, exactly as
+    // SetAnchoredPosition(anchored) then GetWorldCorners() would give them, moving nothing.
+    std::array<Vector3, 4> GetWorldCornersAt(Vector2 anchored) const;
     // True when the world point lies inside the (possibly rotated) rectangle.
     bool ContainsWorldPoint(Vector2 world) const;
 

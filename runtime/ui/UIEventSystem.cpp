@@ -113,6 +113,7 @@ void RefreshButtons(SceneObject& o) {
 UIEventSystem::UIEventSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
     sorted_.reserve(16);
+    laidOutCanvases_.reserve(16);
     drawn_.reserve(512);
     targets_.reserve(512);
     targetGroups_.reserve(512);
@@ -160,16 +161,15 @@ const std::vector<Canvas*>& UIEventSystem::SortedCanvases() {
     return sorted_;
 }
 
-// Every canvas is placed on the screen each time (a change there counts as a layout change);
-// the trees below are laid out only when the scene's layout version moved since the last time.
+// Every canvas is placed on the screen each time (a change there marks the canvas); below them
+// only the marked subtrees are laid out, all of them the first time and when the set of canvases
+// changed (a canvas that was inside another is laid out on its own now, or the reverse).
 void UIEventSystem::UpdateLayout() {
     const std::vector<Canvas*>& canvases = SortedCanvases();
     for (Canvas* c : canvases) c->PlaceOnScreen();
-    const Scene& scene = engine_.scene();
-    if (laidOut_ && scene.layoutVersion() == laidOutVersion_) return;
-    for (Canvas* c : canvases) c->LayoutChildren();
-    // Changes the layout made itself are settled: parents were laid out before children.
-    laidOutVersion_ = scene.layoutVersion();
+    const bool all = !laidOut_ || canvases != laidOutCanvases_;
+    for (Canvas* c : canvases) c->LayoutMarked(all);
+    laidOutCanvases_ = canvases;
     laidOut_ = true;
 }
 
@@ -187,7 +187,7 @@ void UIEventSystem::PrepareDraw() {
 }
 
 void UIEventSystem::WantSprites(Painter& painter) {
-    for (const UIGraphicEntry& e : drawn_) e.graphic->WantSprites(painter);
+    for (const UIGraphicEntry& e : drawn_) e.graphic->WantSprites(painter, e.alpha);
 }
 
 void UIEventSystem::DrawScreen(Painter& painter, float screenHeight) {

@@ -110,7 +110,7 @@ class UIEventSystem : public EngineSystem, public Overlay {
     std::vector<Canvas*> targetCanvases_;
     uint64_t targetsVersion_ = 0;
     bool targetsKnown_ = false;
-    uint64_t laidOutVersion_ = 0;  // the scene's layout version after the last layout
+    std::vector<Canvas*> laidOutCanvases_;  // the canvases the last layout went through
     bool laidOut_ = false;
 };
 

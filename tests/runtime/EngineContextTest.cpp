@@ -63,6 +63,30 @@ TEST(SlotRegistryTest, ReleaseEmptiesAPointerSlotOnlyForItsHolder) {
     EXPECT_EQ(slots.Get<int*>(), nullptr);
 }
 
+// Lookups by type tell every type apart (a derived type from its base, a pointer from its
+// pointee) and find a type whatever its const qualifier, like typeid.
+TEST(SlotRegistryTest, TypeKeysTellTypesApartAndIgnoreConst) {
+    const struct {
+        TypeKey a, b;
+        bool same;
+    } cases[] = {
+        {TypeKeyOf<Tracer>(), TypeKeyOf<Tracer>(), true},
+        {TypeKeyOf<Tracer>(), TypeKeyOf<const Tracer>(), true},
+        {TypeKeyOf<Tracer>(), TypeKeyOf<OtherTracer>(), false},
+        {TypeKeyOf<int>(), TypeKeyOf<int*>(), false},
+        {TypeKeyOf<int*>(), TypeKeyOf<const int*>(), false},
+        {TypeKeyOf<int>(), TypeKeyOf<unsigned>(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.a == c.b, c.same);
+    SlotRegistry slots;
+    slots.Get<int>() = 3;
+    slots.Get<int*>() = nullptr;
+    const SlotRegistry& read = slots;
+    ASSERT_NE(read.Find<const int>(), nullptr);
+    EXPECT_EQ(*read.Find<const int>(), 3);
+    EXPECT_EQ(read.Find<unsigned>(), nullptr);
+}
+
 TEST(EngineContextTest, TheNewestLiveEngineIsCurrentBetweenFrames) {
     EXPECT_EQ(Engine::Current(), nullptr);
     EXPECT_THROW(Engine::RequireCurrent("test"), std::logic_error);

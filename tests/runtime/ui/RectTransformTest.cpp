@@ -86,6 +86,44 @@ TEST(RectTransform, RotatedAndScaledRectanglesContainPointsExactly) {
     EXPECT_TRUE(rt.ContainsWorldPoint({540, 960 + 90}));
 }
 
+// Asking where a rectangle would stand gives, bit for bit, the corners a move there gives, and
+// moves nothing: on a root, on a scaled canvas, turned and scaled, after a tween moved it.
+TEST(RectTransform, CornersAtAnotherPlaceAreThoseTheMoveGives) {
+    struct Case {
+        const char* what;
+        bool onCanvas;
+        float rotation;
+        Vector3 scale;
+        bool tweened;
+    };
+    const Case cases[] = {
+        {"a root rectangle", false, 0, {1, 1, 1}, false},
+        {"on a canvas", true, 0, {1, 1, 1}, false},
+        {"turned and scaled", true, 30, {0.7f, 1.3f, 1}, false},
+        {"moved by a tween first", true, 0, {1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.Use<Screen>().SetSize(720, 1280);
+        SceneObject& canvasObj = engine.scene().CreateObject("Canvas");
+        canvasObj.AddComponent<Canvas>().UpdateLayout();
+        SceneObject& o = engine.scene().CreateObject("Badge", c.onCanvas ? &canvasObj : nullptr);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.Place({0.3f, 0.8f}, {12.5f, -40}, {180, 90}, {0.25f, 0.5f});
+        o.transform().SetLocalRotation(c.rotation);
+        o.transform().SetLocalScale(c.scale);
+        if (c.tweened) o.transform().SetLocalPosition({101.3f, 77.7f, 0});
+        const Vector2 there{-33.3f, 421.9f};
+        const Vector3 before = o.transform().localPosition();
+        const auto asked = rt.GetWorldCornersAt(there);
+        EXPECT_EQ(o.transform().localPosition(), before);
+        rt.SetAnchoredPosition(there);
+        const auto moved = rt.GetWorldCorners();
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(asked[i], moved[i]) << i;
+    }
+}
+
 // The UI pass lays out only after a change that can move a rectangle: each kind of change made
 // after a laid-out frame is seen by the next frame's layout (corners and sizes).
 TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
@@ -98,6 +136,7 @@ TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
         RectTransform& panel;
         RectTransform& bar;
         RectTransform& box;
+        RectTransform& fill;
     };
     struct Case {
         const char* what;
@@ -137,6 +176,31 @@ TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
              p.panel.object().SetActive(true);
          },
          {{10, 10}, {1070, 1910}, {1050, 1880}}},
+        // Only the changed subtrees are laid out again: each change is seen wherever it is.
+        {"the fill inset while the box moved",
+         [](Parts& p) {
+             p.box.SetAnchoredPosition({20, 30});
+             p.fill.Stretch(30);
+         },
+         {{30, 30}, {1050, 1890}, {1070, 1900}}},
+        {"the fill inset a frame after the box moved",
+         [](Parts& p) {
+             p.box.SetAnchoredPosition({20, 30});
+             p.engine.Frame(1 / 60.0f);
+             p.fill.Stretch(30);
+         },
+         {{30, 30}, {1050, 1890}, {1070, 1900}}},
+        {"the bar moved while the panel was hidden for frames",
+         [](Parts& p) {
+             p.panel.object().SetActive(false);
+             p.engine.Frame(1 / 60.0f);
+             p.bar.SetAnchoredPosition({-30, -40});
+             p.engine.Frame(1 / 60.0f);
+             p.box.SetAnchoredPosition({20, 30});
+             p.engine.Frame(1 / 60.0f);
+             p.panel.object().SetActive(true);
+         },
+         {{10, 10}, {1070, 1910}, {1050, 1880}}},
         {"the bar moved to another rectangle",
          [](Parts& p) { p.bar.object().SetParent(&p.box.object(), false); },
          {{10, 10}, {1070, 1910}, {190, 180}}},
@@ -152,18 +216,23 @@ TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
         panel.Stretch();
         auto& fill = engine.scene().CreateObject("Fill", &panelObj).AddComponent<RectTransform>();
         fill.Stretch(10);
+        // Pinned in the fill's top right corner: follows the fill only through the UI pass.
+        auto& dot =
+            engine.scene().CreateObject("Dot", &fill.object()).AddComponent<RectTransform>();
+        dot.Place({1, 1}, {0, 0}, {10, 10}, {1, 1});
         auto& bar = engine.scene().CreateObject("Bar", &panelObj).AddComponent<RectTransform>();
         bar.Place({1, 1}, {-10, -20}, {100, 50}, {1, 1});
         auto& box = engine.scene().CreateObject("Box", &canvasObj).AddComponent<RectTransform>();
         box.Place({0, 0}, {0, 0}, {200, 200}, {0, 0});
         engine.Frame(1 / 60.0f);
         engine.Frame(1 / 60.0f);  // laid out, nothing left to do
-        Parts parts{engine, canvasObj, panel, bar, box};
+        Parts parts{engine, canvasObj, panel, bar, box, fill};
         c.change(parts);
         engine.Frame(1 / 60.0f);
         const auto f = fill.GetWorldCorners();
         ExpectNear(f[0], c.want.fillMin);
         ExpectNear(f[2], c.want.fillMax);
+        ExpectNear(dot.GetWorldCorners()[2], c.want.fillMax);
         ExpectNear(bar.GetWorldCorners()[2], c.want.barTopRight);
     }
 }
