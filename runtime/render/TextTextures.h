@@ -34,8 +34,8 @@ class TextTextures {
     // that changes its text draws without taking from the heap.
     static constexpr size_t kKeptNodes = 512;
     // Entries made with the cache, key room and all, for the first new texts of play.
-    static constexpr size_t kFirstNodes = 128;
-    static constexpr size_t kKeyRoom = 64;
+    static constexpr size_t kFirstNodes = kKeptNodes;
+    static constexpr size_t kKeyRoom = 96;
     Texts texts_;
     std::vector<Texts::node_type> spare_;
     std::string key_;  // reused, so a lookup allocates nothing
