@@ -13,8 +13,9 @@ namespace devour {
 namespace {
 
 constexpr int kSheetPad = 2;
-// Texels kept around the sprites of a cropped page, for filtering at their edges.
-constexpr int kCropPad = 2;
+// Texels kept around the sprites of a cropped page: filtering, and the software renderer's scaled
+// copies of nine-slice corners, read a few past a sprite's edge (2 showed in screenshots).
+constexpr int kCropPad = 8;
 
 bool PackedPage(const AtlasPage& p, int sheetSize) {
     return p.usedW > 0 && p.usedH > 0 && p.usedW + kSheetPad <= sheetSize / 2 &&

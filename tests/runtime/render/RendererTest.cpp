@@ -324,11 +324,11 @@ TEST_F(RendererFixture, ALonePageKeepsWhatTheFirstFrameDrawsUntilASpriteOutsideI
     auto& mid = *Sprite("Big/mid", {0, 0, 0}).GetComponent<SpriteRenderer>();
     mid.color.a = 0;
     engine.Frame(1 / 60.0f);
-    // The two sprites and two texels around them: 998..1602 across, 98..202 down.
-    EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{604, 104}}));
+    // The two sprites and eight texels around them: 992..1608 across, 92..208 down.
+    EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{616, 116}}));
     ASSERT_EQ(backend.calls.size(), 1u);
-    EXPECT_NEAR(backend.calls[0].maxU * 604, 102, 0.01f);
-    mid.color.a = 1;  // shown now: already held
+    EXPECT_NEAR(backend.calls[0].maxU * 616, 108, 0.01f);  // the left one ends at 1100
+    mid.color.a = 1;                                       // shown now: already held
     engine.Frame(1 / 60.0f);
     EXPECT_EQ(backend.loads, 1);
     ASSERT_EQ(backend.calls.size(), 1u);
