@@ -16,9 +16,9 @@ namespace devour {
 
 namespace {
 
-HudClearance::Box WorldToScreen(const Camera& cam, const Bounds& b) {
-    const Vector3 lo = cam.WorldToScreenPoint(b.min());
-    const Vector3 hi = cam.WorldToScreenPoint(b.max());
+HudClearance::Box WorldToScreen(const Camera::ScreenMap& map, const Bounds& b) {
+    const Vector3 lo = map.WorldToScreen(b.min());
+    const Vector3 hi = map.WorldToScreen(b.max());
     return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
 }
 
@@ -57,7 +57,8 @@ bool HudClearance::LookAtArena() {
     const PlayerControl* player = PlayerControl::Instance();
     const Camera* cam = Camera::Main(engine());
     if (!player || !cam || !player->isActiveAndEnabled() || !player->model()) return false;
-    player_ = WorldToScreen(*cam, player->VisibleBounds());
+    const Camera::ScreenMap map = cam->screenMap();
+    player_ = WorldToScreen(map, player->VisibleBounds());
     hasPlayer_ = true;
     SceneObject* arena = player->object().parent();
     if (!arena) return true;
@@ -67,7 +68,7 @@ bool HudClearance::LookAtArena() {
         const EnemyControl* enemy = child->GetComponent<EnemyControl>();
         if (!enemy || enemy->level <= player->level) continue;
         if (const auto* box = child->GetComponent<BoxCollider2D>())
-            threats_.push_back(WorldToScreen(*cam, box->Bounds()));
+            threats_.push_back(WorldToScreen(map, box->Bounds()));
     }
     return true;
 }
