@@ -25,6 +25,21 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     auto* secondsOpt =
         app.add_option("--seconds", seconds, "Stop after S seconds of game-loop time")
             ->check(CLI::Range(0.0, kMaxSeconds));
+    double wallSeconds = 0;
+    auto* wallSecondsOpt =
+        app.add_option("--wall-seconds", wallSeconds,
+                       "Quit after S seconds of wall time, as a player quits (stores saved); "
+                       "without --seconds the game-loop time is then unbounded")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    // Finite and above 0, so the end is a real moment (NaN compares false).
+                    char* end = nullptr;
+                    const double v = std::strtod(text.c_str(), &end);
+                    if (end == text.c_str() || *end != '\0' || !(v > 0 && v <= kMaxSeconds))
+                        return "expected a number of seconds above 0 and up to 1e8, got " + text;
+                    return {};
+                },
+                "SECONDS"));
     std::string seedText;
     auto* seedOpt =
         app.add_option("--seed", seedText, "Seed of the random source (reproduces a match)");
@@ -132,6 +147,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
         return r;
     }
     if (*secondsOpt) o.seconds = seconds;
+    if (*wallSecondsOpt) o.wallSeconds = wallSeconds;
     if (*seedOpt || sim->count("--seed") > 0) {
         // Digits only: "-1" must not wrap to 2^64 - 1.
         uint64_t seed = 0;

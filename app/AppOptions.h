@@ -20,7 +20,8 @@ inline constexpr const char* kDefaultArea = DEVOUR_DEFAULT_AREA;
 
 struct AppOptions {
     bool headless = false;
-    std::optional<double> seconds;  // stop after this much game-loop time
+    std::optional<double> seconds;      // stop after this much game-loop time
+    std::optional<double> wallSeconds;  // quit after this much wall time (steady clock)
     std::optional<uint64_t> seed;
     std::string dataDir;  // empty: the user's data folder
     std::string logFile;

@@ -19,6 +19,7 @@
 #include "app/StoreCheck.h"
 #include "app/UncountedBot.h"
 #include "app/Version.h"
+#include "app/WallTimeLimit.h"
 #include "bot/Bot.h"
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
@@ -126,17 +127,22 @@ void LogInterstitials(Engine& engine) {
                           " not shown");
 }
 
-int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& assetDir) {
+int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& assetDir,
+                   WallTimeLimit& wallLimit) {
     // Without --seconds the bot plays until its matches are over. Its own work is not counted
     // among the game's allocations.
     AllocationsAfterWarmUp allocations;
-    const BotRunResult run = RunBotHeadless(
-        engine, BotOptionsFrom(o), o.seconds.value_or(1e9),
-        BotRunHooks{.addBot = [](Engine& e, const BotOptions& b) -> Bot& {
-                        return e.AddSystem<UncountedBot>(e, b);
-                    },
-                    .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); },
-                    .afterFrames = [&allocations] { allocations.Finish(); }});
+    const BotRunResult run =
+        RunBotHeadless(engine, BotOptionsFrom(o), o.seconds.value_or(1e9),
+                       BotRunHooks{.addBot = [](Engine& e, const BotOptions& b) -> Bot& {
+                                       return e.AddSystem<UncountedBot>(e, b);
+                                   },
+                                   .beforeFrame =
+                                       [&allocations, &wallLimit](double t) {
+                                           allocations.BeforeFrame(t);
+                                           wallLimit.BeforeFrame();
+                                       },
+                                   .afterFrames = [&allocations] { allocations.Finish(); }});
     ReportAllocations(engine, allocations, o);
     LogInterstitials(engine);
     int status = SaveScreenshotIfAsked(engine, o, assetDir);
@@ -149,15 +155,19 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& asset
     return status;
 }
 
-int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir) {
-    if (o.bot) return RunHeadlessBot(engine, o, assetDir);
-    HeadlessLoop loop(engine, HeadlessDesc{.seconds = o.seconds.value_or(5.0)});
+int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir,
+                WallTimeLimit& wallLimit) {
+    if (o.bot) return RunHeadlessBot(engine, o, assetDir, wallLimit);
+    // A wall-time limit alone sets the length: the loop time is then unbounded.
+    HeadlessLoop loop(
+        engine, HeadlessDesc{.seconds = o.seconds.value_or(o.wallSeconds ? kMaxSeconds : 5.0)});
     ScriptedDrags drags(engine);
     // Heap allocations are counted from the end of the warm-up (scene built, first spawns).
     AllocationsAfterWarmUp allocations;
     loop.SetBeforeFrame([&](double loopSeconds) {
         allocations.BeforeFrame(loopSeconds);
         if (o.drags) drags.BeforeFrame();
+        wallLimit.BeforeFrame();
     });
     const auto start = std::chrono::steady_clock::now();
     const long frames = loop.Run();
@@ -185,7 +195,7 @@ int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir
 
 #if DEVOUR_HAVE_SDL
 int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
-              std::chrono::steady_clock::time_point mainStart) {
+              std::chrono::steady_clock::time_point mainStart, WallTimeLimit& wallLimit) {
     UseSdlAudio(engine);
     // The host's native ads carry pictures on web addresses.
     engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
@@ -210,7 +220,11 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                            .mainStart = mainStart,
                            .stop = stop,
                            .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
-                           .beforeFrame = [&allocations](double t) { allocations.BeforeFrame(t); },
+                           .beforeFrame =
+                               [&allocations, &wallLimit](double t) {
+                                   allocations.BeforeFrame(t);
+                                   wallLimit.BeforeFrame();
+                               },
                            .afterFrames = [&allocations] { allocations.Finish(); }});
     ReportAllocations(engine, allocations, o);
     LogInterstitials(engine);
@@ -269,7 +283,7 @@ std::function<void(Engine&)> PreparePlatform([[maybe_unused]] const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
-    [[maybe_unused]] const auto mainStart = std::chrono::steady_clock::now();
+    const auto mainStart = std::chrono::steady_clock::now();
     const ParseResult parsed = ParseAppOptions(argc, argv);
     if (parsed.exitCode >= 0) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
@@ -329,10 +343,12 @@ int main(int argc, char** argv) {
         engine.log().Error("the Java host is not reachable: no ads, toasts or haptics");
 #endif
     if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
+    // Counted from the start of the process: the whole run lasts about --wall-seconds.
+    WallTimeLimit wallLimit(engine, o.wallSeconds, mainStart);
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        return RunWindow(engine, o, assetDir, mainStart);
+        return RunWindow(engine, o, assetDir, mainStart, wallLimit);
 #else
         std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;
@@ -341,5 +357,5 @@ int main(int argc, char** argv) {
     // Headless has no sound device: the recording backend keeps clip lengths and plays as data.
     engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
     if (!BuildScene(engine, o)) return 1;
-    return RunHeadless(engine, o, assetDir);
+    return RunHeadless(engine, o, assetDir, wallLimit);
 }

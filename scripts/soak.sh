@@ -1,53 +1,74 @@
 #!/usr/bin/env bash
 # A long headless run of the sanitizer build with a random finger on the screen, or the
-# automatic player playing whole loops from the home screen (scene "bot"): prints the resident
-# memory every few minutes and fails on any sanitizer report or a non-zero exit.
-#   scripts/soak.sh [minutes=60] [sample-seconds=300] [scene=arena|home|bot]
-# Game-loop seconds are sized from a short timed run, so the whole run lasts about `minutes`;
-# the game then ends itself (its own quit), so the leak check at exit runs.
+# automatic player playing whole loops from the home screen (scene "bot"). The game ends itself
+# after the wall time (--wall-seconds: its own quit, so the stores are saved and the leak check
+# at exit runs). The resident memory is sampled into a CSV kept after the run; fails on any
+# sanitizer report, a non-zero exit or a run that does not end.
+#   scripts/soak.sh [minutes=60] [sample-seconds=60] [scene=arena|home|bot]
+# SOAK_DIR names the folder of the CSV and the logs (default build/soak-<date>-<scene>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes="${1:-60}"
-every="${2:-300}"
+every="${2:-60}"
 scene="${3:-arena}"
-app=build/asan/app/devour
+app=${SOAK_APP:-build/asan/app/devour}
 [ -x "$app" ] || { echo "soak: build the asan preset first" >&2; exit 2; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+[[ "$minutes" =~ ^[0-9]+$ && "$minutes" -gt 0 ]] || { echo "soak: minutes must be a whole number above 0" >&2; exit 2; }
+[[ "$every" =~ ^[0-9]+$ && "$every" -gt 0 ]] || { echo "soak: sample-seconds must be a whole number above 0" >&2; exit 2; }
+out="${SOAK_DIR:-build/soak-$(date +%Y%m%d-%H%M%S)-$scene}"
+mkdir -p "$out"
+rm -rf "$out/data"
+csv="$out/rss.csv"
 # A small quarantine, so the curve shows the heap rather than freed blocks held for checks.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=99:quarantine_size_mb=16"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 if [ "$scene" = bot ]; then
-    # Matches enough for any length: the loop time ends the run.
-    run=(--headless --bot --matches 1000000 --seed 11 --data-dir "$work/data")
+    # Matches enough for any length: the wall time ends the run.
+    run=(--headless --bot --matches 1000000 --seed 11 --data-dir "$out/data")
 else
-    run=(--headless --scene "$scene" --random-taps 3 --seed 11 --data-dir "$work/data")
+    run=(--headless --scene "$scene" --random-taps 3 --seed 11 --data-dir "$out/data")
 fi
-
-# The calibration plays long enough that the start-up (a fixed cost) does not set the pace: the
-# bot's loops then run about three times as fast as its first minute.
-calibrate=$([ "$scene" = bot ] && echo 600 || echo 60)
-start=$(date +%s%N)
-"$app" "${run[@]}" --seconds "$calibrate" >/dev/null 2>"$work/calibrate.log"
-took=$(( ($(date +%s%N) - start) / 1000000 ))
-seconds=$(( minutes * 60 * calibrate * 1000 / (took > 0 ? took : 1) ))
-echo "soak: ${calibrate} s of game take ${took} ms; running ${seconds} s of game (about ${minutes} min)"
-
-"$app" "${run[@]}" --seconds "$seconds" >"$work/out.log" 2>"$work/err.log" &
+wall=$((minutes * 60))
+echo "soak: $app ${run[*]} --wall-seconds $wall"
+echo "soak: commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown), output in $out"
+"$app" "${run[@]}" --wall-seconds "$wall" >"$out/out.log" 2>"$out/err.log" &
 pid=$!
 t0=$(date +%s)
-echo "minute rss_kb"
+# The game ends itself; one that runs five minutes past its end is hung.
+deadline=$((t0 + wall + 300))
+echo "seconds,minute,rss_kb" >"$csv"
+next=$t0
+hung=0
 while kill -0 "$pid" 2>/dev/null; do
-    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-    [ -n "$rss" ] && echo "$(( ($(date +%s) - t0) / 60 )) $rss"
-    for _ in $(seq "$every"); do kill -0 "$pid" 2>/dev/null || break; sleep 1; done
+    now=$(date +%s)
+    if [ "$now" -ge "$next" ]; then
+        rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+        [ -n "$rss" ] && echo "$((now - t0)),$(awk -v s=$((now - t0)) 'BEGIN {printf "%.1f", s / 60}'),$rss" >>"$csv"
+        next=$((next + every))
+    fi
+    if [ "$now" -ge "$deadline" ]; then
+        echo "soak: still running $((now - t0)) s after the start: killed as hung" >&2
+        kill -KILL "$pid" 2>/dev/null || true
+        hung=1
+        break
+    fi
+    sleep 1
 done
 status=0
 wait "$pid" || status=$?
-reports=$(grep -cE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$work/err.log" || true)
-echo "soak: exit ${status}, sanitizer reports ${reports}, $(( ($(date +%s) - t0) / 60 )) min wall"
-grep -hE "headless run|^bot: " "$work/err.log" "$work/out.log" | tail -2 || true
-if [ "$status" -ne 0 ] || [ "$reports" -ne 0 ]; then
-    grep -A30 -E "ERROR: |runtime error:" "$work/err.log" | head -60
+took=$(($(date +%s) - t0))
+reports=$(grep -cE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$out/err.log" || true)
+
+echo "minute   RSS MB"
+awk -F, 'NR > 1 {printf "%6s %8.1f\n", $2, $3 / 1024}' "$csv"
+awk -F, 'NR > 1 {mb = $3 / 1024; if (n == 0 || mb < lo) lo = mb; if (mb > hi) hi = mb;
+                 if (NR > 2 && $1 >= 600 && !have10) {at10 = mb; have10 = 1}; last = mb; n++}
+         END {if (n) printf "soak: RSS %d samples, min %.1f MB, max %.1f MB, at 10 min %s, last %.1f MB\n",
+                  n, lo, hi, have10 ? sprintf("%.1f MB", at10) : "-", last}' "$csv"
+echo "soak: exit ${status}, sanitizer reports ${reports}, ${took} s wall ($((took / 60)) min)"
+grep -hE "wall time of|headless run|^bot: " "$out/err.log" "$out/out.log" | tail -3 || true
+echo "soak: samples in $csv, logs in $out"
+if [ "$hung" -ne 0 ] || [ "$status" -ne 0 ] || [ "$reports" -ne 0 ]; then
+    grep -A30 -E "ERROR: |runtime error:" "$out/err.log" | head -60
     exit 1
 fi

@@ -67,6 +67,23 @@ TEST(AppOptionsTest, ClockOffsetIsAFiniteSpanOfAFewCenturies) {
     }
 }
 
+// A run sized in wall time ends at a real moment: never at NaN, infinity or before it begins.
+TEST(AppOptionsTest, WallSecondsIsAFinitePositiveSpan) {
+    for (const char* bad : {"0", "-5", "nan", "inf", "-inf", "1e300", "1e9", "10s", ""}) {
+        const ParseResult r = Parse({"--wall-seconds", bad});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.message.find("--wall-seconds"), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+    }
+    for (const char* good : {"0.25", "3720", "1e8"}) {
+        const ParseResult r = Parse({"--wall-seconds", good});
+        ASSERT_EQ(r.exitCode, -1) << good << ": " << r.message;
+        EXPECT_DOUBLE_EQ(*r.options.wallSeconds, std::strtod(good, nullptr));
+        EXPECT_FALSE(r.options.seconds.has_value());
+    }
+    EXPECT_FALSE(Parse({}).options.wallSeconds.has_value());
+}
+
 TEST(AppOptionsTest, TheLargestSeedAndLongestRunAreTaken) {
     const ParseResult r = Parse({"--seed", "18446744073709551615", "--seconds", "1e8"});
     ASSERT_EQ(r.exitCode, -1) << r.message;
