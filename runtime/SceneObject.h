@@ -117,8 +117,9 @@ class SceneObject {
 
     // Layout marks, for the UI pass to lay out only what changed: this object's rectangle or
     // place changed (its subtree is laid out again), or something below it did. Marking also
-    // moves the scene's layout version.
-    void MarkLayoutChanged();
+    // moves the scene's layout version, unless only the object's transform moved (sizes do not
+    // depend on it).
+    void MarkLayoutChanged(bool sizesToo = true);
     bool layoutChanged() const { return layoutMarks_ & kLayoutSelf; }
     bool layoutChangedBelow() const { return layoutMarks_ & kLayoutBelow; }
     void ClearLayoutMarks() { layoutMarks_ = 0; }
