@@ -54,14 +54,23 @@ void HudClearance::Dodge(SceneObject& widget, Vector2 away) {
 bool HudClearance::LookAtArena() {
     hasPlayer_ = false;
     threats_.clear();
+    threatsKnown_ = true;
     const PlayerControl* player = PlayerControl::Instance();
     const Camera* cam = Camera::Main(engine());
     if (!player || !cam || !player->isActiveAndEnabled() || !player->model()) return false;
-    const Camera::ScreenMap map = cam->screenMap();
-    player_ = WorldToScreen(map, player->VisibleBounds());
+    map_ = cam->screenMap();
+    player_ = WorldToScreen(map_, player->VisibleBounds());
     hasPlayer_ = true;
-    SceneObject* arena = player->object().parent();
-    if (!arena) return true;
+    threatsKnown_ = false;  // looked for when a widget that is not over the player asks
+    return true;
+}
+
+void HudClearance::LookAtThreats() {
+    threatsKnown_ = true;
+    const PlayerControl* player = PlayerControl::Instance();
+    SceneObject* arena = player ? player->object().parent() : nullptr;
+    if (!arena) return;
+    const Camera::ScreenMap& map = map_;
     for (int i = 0; i < arena->childCount(); ++i) {
         SceneObject* child = arena->GetChild(i);
         if (!child->activeInHierarchy()) continue;
@@ -70,10 +79,10 @@ bool HudClearance::LookAtArena() {
         if (const auto* box = child->GetComponent<BoxCollider2D>())
             threats_.push_back(WorldToScreen(map, box->Bounds()));
     }
-    return true;
 }
 
-bool HudClearance::OverThreat(const Box& box) const {
+bool HudClearance::OverThreat(const Box& box) {
+    if (!threatsKnown_) LookAtThreats();
     for (const Box& t : threats_)
         if (box.Overlaps(t)) return true;
     return false;
