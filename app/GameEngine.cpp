@@ -5,11 +5,14 @@
 #include <memory>
 #include <system_error>
 
+#include "content/AssetNames.h"
 #include "platform/hosts/NoHost.h"
+#include "platform/hosts/SimulatedAdPictures.h"
 #include "platform/hosts/SimulatedHost.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/host/HostBridge.h"
+#include "runtime/render/PictureDownloads.h"
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
 #include "services/DataSaveManager.h"
@@ -55,6 +58,16 @@ GameEngine::GameEngine(const GameEngineDesc& desc) {
         auto simulated = std::make_unique<SimulatedHost>();
         simulated->showInterstitials = desc.interstitials;
         host.SetBackend(std::move(simulated));
+        // Its native ad shows the game's own pictures; a window adds the network behind them.
+        auto pictures = std::make_unique<SimulatedAdPictures>(engine_, nullptr);
+        const auto asset = [&desc](std::string_view name) {
+            return desc.assetDir + "/" + std::string(name) + ".png";
+        };
+        pictures->Serve(std::string(SimulatedAdPictures::kPictureName),
+                        asset(assets::kSimulatedAdPicture));
+        pictures->Serve(std::string(SimulatedAdPictures::kLogoName),
+                        asset(assets::kSimulatedAdLogo));
+        engine_.Use<PictureDownloads>().SetBackend(std::move(pictures));
     } else {
         host.SetBackend(std::make_unique<NoHost>());
     }

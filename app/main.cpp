@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AllocationCount.h"
@@ -18,12 +20,14 @@
 #include "app/Simulation.h"
 #include "app/StoreCheck.h"
 #include "app/UncountedBot.h"
+#include "app/UncountedHost.h"
 #include "app/Version.h"
 #include "app/WallTimeLimit.h"
 #include "bot/Bot.h"
 #include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/headless/HeadlessLoop.h"
+#include "platform/hosts/SimulatedAdPictures.h"
 #include "platform/hosts/SimulatedHost.h"
 #include "runtime/Engine.h"
 #include "runtime/assets/Assets.h"
@@ -194,38 +198,56 @@ int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir
 }
 
 #if DEVOUR_HAVE_SDL
-int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
-              std::chrono::steady_clock::time_point mainStart, WallTimeLimit& wallLimit) {
+SdlAppDesc WindowDesc(const AppOptions& o) {
+    SdlAppDesc desc;
+    desc.windowWidth = o.windowWidth;
+    desc.windowHeight = o.windowHeight;
+    return desc;
+}
+
+// Builds the window's scene and runs its first, undrawn update (any thread: the device need not
+// exist yet). -1 when ready, else the exit status.
+int PrepareWindow(Engine& engine, const AppOptions& o) {
     UseSdlAudio(engine);
-    // The host's native ads carry pictures on web addresses.
-    engine.Use<PictureDownloads>().SetBackend(std::make_unique<HttpPictureBackend>());
+    // The host's native ads carry pictures on web addresses (behind the stand-in's own).
+    PictureDownloads& pictures = engine.Use<PictureDownloads>();
+    if (auto* own = dynamic_cast<SimulatedAdPictures*>(pictures.backend()))
+        own->SetNext(std::make_unique<HttpPictureBackend>());
+    else
+        pictures.SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
-    const bool* stop = nullptr;
-    Bot* bot = nullptr;
-    if (o.bot) {
-        bot = &engine.AddSystem<UncountedBot>(engine, BotOptionsFrom(o));
-        stop = bot->doneFlag();
-    }
+    if (o.bot) engine.AddSystem<UncountedBot>(engine, BotOptionsFrom(o));
+    PrepareSdlWindow(engine, WindowDesc(o));
+    return -1;
+}
+
+int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
+              std::chrono::steady_clock::time_point mainStart, WallTimeLimit& wallLimit,
+              SdlDevice device) {
+    Bot* bot = engine.FindSystem<UncountedBot>();
+    const bool* stop = bot ? bot->doneFlag() : nullptr;
     const auto start = std::chrono::steady_clock::now();
     // The game's allocations per frame: the graphics driver's own (and the bot's) left out.
     AllocationsAfterWarmUp allocations;
     // Runs the quit steps when the window closes, the time is up or the bot is done.
     const int status = RunSdlWindow(
-        engine, SdlAppDesc{.windowWidth = o.windowWidth,
-                           .windowHeight = o.windowHeight,
-                           .seconds = o.seconds.value_or(0),
-                           .screenshot = o.screenshot,
-                           .iconPath = assetDir + "/icons/devour_256.png",
-                           .assetDir = assetDir,
-                           .mainStart = mainStart,
-                           .stop = stop,
-                           .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
-                           .beforeFrame =
-                               [&allocations, &wallLimit](double t) {
-                                   allocations.BeforeFrame(t);
-                                   wallLimit.BeforeFrame();
-                               },
-                           .afterFrames = [&allocations] { allocations.Finish(); }});
+        engine,
+        SdlAppDesc{.windowWidth = o.windowWidth,
+                   .windowHeight = o.windowHeight,
+                   .seconds = o.seconds.value_or(0),
+                   .screenshot = o.screenshot,
+                   .iconPath = assetDir + "/icons/devour_256.png",
+                   .assetDir = assetDir,
+                   .mainStart = mainStart,
+                   .stop = stop,
+                   .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
+                   .beforeFrame =
+                       [&allocations, &wallLimit](double t) {
+                           allocations.BeforeFrame(t);
+                           wallLimit.BeforeFrame();
+                       },
+                   .afterFrames = [&allocations] { allocations.Finish(); }},
+        std::move(device));
     ReportAllocations(engine, allocations, o);
     LogInterstitials(engine);
     if (bot) {
@@ -314,25 +336,56 @@ int main(int argc, char** argv) {
     // stand-in in the window and for the bot (which watches its videos), none headless, unless
     // --host says otherwise.
     const bool simulated = o.host.empty() ? (!o.headless || o.bot) : o.host == "simulated";
-    GameEngine game(GameEngineDesc{.dataDir = dataDir,
-                                   .assetDir = assetDir,
-                                   .logFile = o.logFile,
-                                   .simulatedHost = simulated,
-                                   .interstitials = o.interstitials,
-                                   .seed = o.seed,
-                                   .clockOffsetSeconds = o.clockOffsetSeconds,
-                                   .prepare = PreparePlatform(assetDir)});
-    if (!game.ok()) return 2;
-    Engine& engine = game.engine();
+    std::optional<GameEngine> game;
+    // Builds the game: -1 when it is ready, else the exit status.
+    auto build = [&]() -> int {
+        game.emplace(GameEngineDesc{.dataDir = dataDir,
+                                    .assetDir = assetDir,
+                                    .logFile = o.logFile,
+                                    .simulatedHost = simulated,
+                                    .interstitials = o.interstitials,
+                                    .seed = o.seed,
+                                    .clockOffsetSeconds = o.clockOffsetSeconds,
+                                    .prepare = PreparePlatform(assetDir)});
+        if (!game->ok()) return 2;
+        Engine& engine = game->engine();
+        // The same stand-in, its own work left out of --alloc-report's count as a phone's host is.
+        if (simulated) {
+            auto host = std::make_unique<UncountedHost>();
+            host->showInterstitials = o.interstitials;
+            engine.Use<HostBridge>().SetBackend(std::move(host));
+        }
 #if DEVOUR_HAVE_SDL
-    // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
-    if (!o.headless || !o.screenshot.empty())
-        if (std::string problem = CheckSdlFonts(
-                FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir},
-                engine.log());
-            !problem.empty())
-            return Fail(problem);
+        // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
+        if (!o.headless || !o.screenshot.empty())
+            if (std::string problem = CheckSdlFonts(
+                    FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir},
+                    engine.log());
+                !problem.empty())
+                return Fail(problem);
 #endif
+        if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
+        return -1;
+    };
+#if DEVOUR_HAVE_SDL && !defined(__ANDROID__)
+    if (!o.headless) {
+        // Opening the window's device is the longest step before the first frame: it runs here
+        // while the game is built, and its first frame prepared, on another thread.
+        int status = -1;
+        std::thread builder([&] {
+            status = build();
+            if (status < 0) status = PrepareWindow(game->engine(), o);
+        });
+        SdlDevice device = OpenSdlDevice(WindowDesc(o));
+        builder.join();
+        if (status >= 0) return status;
+        // Counted from the start of the process: the whole run lasts about --wall-seconds.
+        WallTimeLimit wallLimit(game->engine(), o.wallSeconds, mainStart);
+        return RunWindow(game->engine(), o, assetDir, mainStart, wallLimit, std::move(device));
+    }
+#endif
+    if (const int status = build(); status >= 0) return status;
+    Engine& engine = game->engine();
 #if DEVOUR_HAVE_JNI && defined(__ANDROID__)
     // On the phone the host is the Java side of the app, reached over JNI from SDL's thread.
     JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
@@ -342,13 +395,13 @@ int main(int argc, char** argv) {
     else
         engine.log().Error("the Java host is not reachable: no ads, toasts or haptics");
 #endif
-    if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
     // Counted from the start of the process: the whole run lasts about --wall-seconds.
     WallTimeLimit wallLimit(engine, o.wallSeconds, mainStart);
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        return RunWindow(engine, o, assetDir, mainStart, wallLimit);
+        if (const int status = PrepareWindow(engine, o); status >= 0) return status;
+        return RunWindow(engine, o, assetDir, mainStart, wallLimit, OpenSdlDevice(WindowDesc(o)));
 #else
         std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;

@@ -66,6 +66,10 @@ inline constexpr std::string_view kBossWarningSkeleton = "boss_warning";
 inline constexpr std::string_view kMeteorSkeleton = "meteor";
 // The native ad card's button background: <assets>/native_ad_button.png, outside the atlases.
 inline constexpr std::string_view kNativeAdButton = "native_ad_button";
+// The desktop stand-in host's native ad, outside the atlases: its picture
+// (<assets>/simulated_ad_picture.png) and its logo (the desktop icon).
+inline constexpr std::string_view kSimulatedAdPicture = "simulated_ad_picture";
+inline constexpr std::string_view kSimulatedAdLogo = "icons/devour_128";
 
 // Every sprite other than the monster parts ("m<level>/<slot>", listed by their skeletons) and
 // the monster icons above.

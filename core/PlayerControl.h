@@ -8,6 +8,7 @@
 // evolution lock (`isUp`) until the grow-in ends. Each physics step tests box contact with every
 // enemy and apple among the director's children.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/AssetNames.h"
@@ -54,7 +55,7 @@ class PlayerControl : public Component {
     int experience = 0;
     int currentLevelExp = 0;
     int nextLevelExp = 0;
-    std::string monsterName;
+    std::string_view monsterName;  // MonsterData's name of the current kind
     bool isUp = false;
     float invincibleTime = 0;
     bool isDead = false;

@@ -34,10 +34,15 @@ class ComponentKinds {
         }
     }
 
+    // Makes the row of a class that has components in the scene, so asking about one first
+    // in play allocates nothing.
+    void Prepare(ComponentTypeId exact);
+
   private:
     // Table values: where the T starts, in bytes from the component, or one of these.
     static constexpr int32_t kUnknown = std::numeric_limits<int32_t>::min();
     static constexpr int32_t kNo = std::numeric_limits<int32_t>::max();
+    static constexpr size_t kRoom = 256;  // classes a row holds when first made
 
     template <class T>
     static T* At(Component& c, int32_t offset) {

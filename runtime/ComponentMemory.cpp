@@ -1,5 +1,6 @@
 #include "runtime/ComponentMemory.h"
 
+#include <algorithm>
 #include <new>
 
 #include "runtime/Component.h"
@@ -15,7 +16,7 @@ void* ComponentMemory::Take(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     std::vector<void*>& blocks = spare_[c];
-    if (blocks.empty()) return ::operator new((c + 1) * kStep);
+    if (blocks.empty()) return ::operator new(BlockSize(c));
     void* b = blocks.back();
     blocks.pop_back();
     return b;
@@ -28,6 +29,13 @@ void ComponentMemory::Give(void* block, std::size_t size) {
         return;
     }
     spare_[c].push_back(block);
+}
+
+void ComponentMemory::Keep(std::size_t upTo, int count) {
+    const std::size_t last = std::min(ClassOf(upTo), kClasses - 1);
+    for (std::size_t c = 0; c <= last; ++c)
+        for (int i = static_cast<int>(spare_[c].size()); i < count; ++i)
+            spare_[c].push_back(::operator new(BlockSize(c)));
 }
 
 void ComponentRelease::operator()(Component* component) const noexcept {

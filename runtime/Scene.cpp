@@ -37,7 +37,13 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     objects_.reserve(1024);
     components_.reserve(2048);
     spareObjects_.reserve(1024);
+    freeObjects_.reserve(1024);
+    freeComponents_.reserve(2048);
+    findStack_.reserve(256);
     for (auto& list : stepLists_) list.reserve(2048);
+    // A busy frame's destructions (a surge's meals, their effects) fit without growing.
+    for (auto* queue : {&destroyQueue_, &objectScratch_}) queue->reserve(256);
+    for (auto* queue : {&componentDestroyQueue_, &componentScratch_}) queue->reserve(256);
 }
 
 Scene::~Scene() {
@@ -128,6 +134,10 @@ void Scene::Reserve(std::span<const Reservation> reservations) {
         }
     }
     for (SceneObject* copy : copies) DestroyNow(*copy);
+    // Room to take back twice as much (objects laid under a copy in play come back with it).
+    for (const Reservation& r : reservations)
+        if (KeptTrees* kept = r.of ? KeptFor(r.of, false) : nullptr)
+            kept->objects.reserve(kept->objects.size() * 2);
 }
 
 Scene::KeptTrees* Scene::KeptFor(const void* key, bool add) {
@@ -151,6 +161,7 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 }
 
 void Scene::RegisterComponent(Component& c) {
+    kinds_.Prepare(c.typeId());
     uint32_t slot;
     if (!freeComponents_.empty()) {
         slot = freeComponents_.back();
@@ -287,16 +298,25 @@ void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
 void Scene::DestroyNow(SceneObject& object) {
     // Leave the tree first: disabled steps run while everything is still in place.
     if (object.activeInHierarchy_) object.PropagateActivity(false);
-    KeptTrees* kept = object.builtFrom_ ? KeptFor(object.builtFrom_, false) : nullptr;
-    if (kept) ++kept->copies;
-    FreeTree(object, kept ? kept->objects : spareObjects_);
+    FreeTree(object, SparesFor(object));
+}
+
+std::vector<std::unique_ptr<SceneObject>>& Scene::SparesFor(const SceneObject& root) {
+    KeptTrees* kept = root.builtFrom_ ? KeptFor(root.builtFrom_, false) : nullptr;
+    if (!kept) return spareObjects_;
+    ++kept->copies;
+    return kept->objects;
 }
 
 void Scene::FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares) {
     MarkStructureChanged();
     // Children last to first, then the object: taken back from the end, the objects come in
     // the order a template creates them.
-    while (!object.children_.empty()) FreeTree(*object.children_.back(), spares);
+    // A copy of another template laid under this one (a model's trail) goes back to its own.
+    while (!object.children_.empty()) {
+        SceneObject& child = *object.children_.back();
+        FreeTree(child, child.builtFrom_ ? SparesFor(child) : spares);
+    }
     while (!object.components_.empty()) DestroyComponentNow(object, object.components_.size() - 1);
     if (object.parent_)
         object.parent_->RemoveChild(&object);

@@ -152,6 +152,8 @@ class Scene {
     void DestroyComponentNow(SceneObject& owner, size_t index);
     void FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares);
     KeptTrees* KeptFor(const void* key, bool add);
+    // Where a freed copy's objects wait: its reserved template's list, else the general one.
+    std::vector<std::unique_ptr<SceneObject>>& SparesFor(const SceneObject& root);
 
     Engine* engine_;
     // Before the objects: components give their blocks back here while the objects go.

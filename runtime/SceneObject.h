@@ -52,6 +52,8 @@ class SceneObject {
     SceneObject* parent() const { return parent_; }
     void SetParent(SceneObject* parent, bool keepWorldPosition = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for this many children, so a parent that gathers spawns takes none from the heap.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     SceneObject* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "content/AssetNames.h"
 #include "core/AppleControl.h"
@@ -58,7 +59,12 @@ namespace {
 // skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
 constexpr int kCopiesAtOnce = 24;
 constexpr size_t kModelsAtOnce = 200;
+// Eating effects playing at once (the pool makes them all up front; a crowded surge shows about
+// 20), each posed from arrays of its own size; the boss banner and the meteor need a few.
+constexpr int kEffectsAtOnce = 32;
 constexpr size_t kLargeModelsAtOnce = 4;
+
+constexpr size_t kRoutineFrameRoom = 1024;
 
 // Half the view height before the first match; the match zooms out from it by level.
 constexpr float kCameraOrthoSize = 3.84f;
@@ -90,6 +96,8 @@ DevouringController& BuildDirector(Scene& scene) {
              copy.AddComponent<TransformZSorting>();
          }});
     scene.Reserve(spawns);
+    // Every spawn lives under the director, beside the player.
+    root.ReserveChildren(spawns.size() * kCopiesAtOnce + 1);
     SceneObject& playerObj = scene.CreateObject("Player", &root);
     auto& player = playerObj.AddComponent<PlayerControl>();
     player.trailRenderPrefab = TrailTemplate();
@@ -148,9 +156,10 @@ void BuildServices(Scene& scene) {
     SceneObject& pools = scene.CreateObject("ObjectPoolManager");
     pools.SetActive(false);
     auto& manager = pools.AddComponent<ObjectPoolManager>();
-    manager.pools = {
-        Pool{.tag = EffectControl::effectName, .prefab = EffectTemplate(), .initialSize = 8},
-        StarEffectPool()};
+    manager.pools = {Pool{.tag = EffectControl::effectName,
+                          .prefab = EffectTemplate(),
+                          .initialSize = kEffectsAtOnce},
+                     StarEffectPool()};
     pools.SetActive(true);
 }
 
@@ -221,12 +230,18 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     }
     auto& poses = engine.Use<PosePool>();
     poses.Reserve(bones, slots, kModelsAtOnce);
-    for (std::string_view name :
-         {assets::kEffectSkeleton, assets::kBossWarningSkeleton, assets::kMeteorSkeleton}) {
+    const std::pair<std::string_view, size_t> larger[] = {
+        {assets::kEffectSkeleton, kEffectsAtOnce},
+        {assets::kBossWarningSkeleton, kLargeModelsAtOnce},
+        {assets::kMeteorSkeleton, kLargeModelsAtOnce}};
+    for (const auto& [name, count] : larger) {
         const std::shared_ptr<const SkeletonData> data = skeletons.Get(name);
         if (data->bones.size() > bones || data->slots.size() > slots)
-            poses.Reserve(data->bones.size(), data->slots.size(), kLargeModelsAtOnce);
+            poses.Reserve(data->bones.size(), data->slots.size(), count);
     }
+    // Coroutine frames: a few of each size, so a routine first started in play (the surge's
+    // second spawn chain, the troublemaker's countdown) finds one.
+    engine.routines().frameMemory().Keep(kRoutineFrameRoom, 2);
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");

@@ -24,6 +24,10 @@ namespace devour {
 
 namespace {
 
+// Room for the texts written during a match (a monster's name, the troublemaker's hint), kept
+// from the start so writing a longer one takes nothing from the heap.
+constexpr size_t kChangingTextRoom = 128;
+
 // Anchors are fractions of the screen; positions and sizes reference pixels (1080x1920).
 SceneObject& Widget(Scene& scene, SceneObject& parent, const std::string& name, Vector2 anchor,
                     Vector2 pos, Vector2 size) {
@@ -116,6 +120,7 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& monsterName = AddLabel(
         Widget(scene, expBox, "monsterNameLabel", {0.5f, 0.5f}, {0, 45}, {560, 70}), "", 48);
     monsterName.wrap = false;  // the longest names keep to one line, drawn smaller
+    monsterName.text.reserve(kChangingTextRoom);
     SceneObject& frame = Widget(scene, expBox, "expFrame", {0.5f, 0.5f}, {0, -30}, {600, 70});
     AddImage(frame, "UI/hud/exp_frame").sliced = true;
     Image& expBar = AddImage(Widget(scene, frame, "expBar", {0.5f, 0.5f}, {0, 0}, {576, 46}),
@@ -134,33 +139,35 @@ SceneObject& BuildHud(Scene& scene, SceneObject* parent) {
     Label& appleLabel =
         AddLabel(Widget(scene, appleBox, "appleLabel", {0.5f, 0.5f}, {26, 0}, {150, 80}), "0", 48);
 
-    // The troublemaker's speech bubble at the bottom, between the rewarded buttons, below the
-    // player's start and the middle, under the thumb: its face, the apples it asks for, what
-    // happens if they are not paid, the pay button.
-    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0}, {0, 220}, {600, 300});
+    // The troublemaker's speech bubble at the bottom, between the rewarded buttons and clear of
+    // them and their glow, below the player's start and the middle, under the thumb: its face,
+    // the apples it asks for, what happens if they are not paid, the pay button. Every part
+    // stays inside the bubble's width.
+    SceneObject& ask = Widget(scene, root, "ask", {0.5f, 0}, {0, 220}, {520, 300});
     AddImage(ask, "UI/event/ask_box");
-    AddImage(Widget(scene, ask, "face", {0, 0.5f}, {30, 120}, {170, 170}), "UI/event/troublemaker")
+    AddImage(Widget(scene, ask, "face", {0, 0.5f}, {88, 110}, {150, 150}), "UI/event/troublemaker")
         .raycastTarget = false;
-    AddImage(Widget(scene, ask, "appleIcon", {0.5f, 0.5f}, {-50, 78}, {86, 96}),
+    AddImage(Widget(scene, ask, "appleIcon", {0.5f, 0.5f}, {-20, 78}, {86, 96}),
              "UI/hud/apple_icon")
         .raycastTarget = false;
     // The director writes the number asked here and reads it back: digits only. It stays the
     // box's first label.
     Label& asked =
-        AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {60, 78}, {150, 100}), "10", 72);
+        AddLabel(Widget(scene, ask, "Label", {0.5f, 0.5f}, {90, 78}, {150, 100}), "10", 72);
     asked.color = Color(0.45f, 0.22f, 0.12f, 1);
     asked.bold = true;
     // Written when the box shows, by the punishment the player's level brings.
-    Label& askHint = AddLabel(Widget(scene, ask, "Hint", {0.5f, 0.5f}, {0, 4}, {560, 50}), "", 32);
+    Label& askHint = AddLabel(Widget(scene, ask, "Hint", {0.5f, 0.5f}, {0, 4}, {480, 50}), "", 32);
     askHint.color = Color(0.62f, 0.12f, 0.12f, 1);
     askHint.wrap = false;
+    askHint.text.reserve(kChangingTextRoom);
     SceneObject& give = Widget(scene, ask, "Button", {0.5f, 0}, {0, 68}, {300, 100});
     AddImage(give, "UI/event/ask_button").sliced = true;
     give.AddComponent<Button>();
     AddImage(Widget(scene, give, "icon", {0.5f, 0.5f}, {0, 0}, {70, 77}), "UI/hud/apple_icon")
         .raycastTarget = false;
-    // The countdown of the demand sits in the box's corner and shows with it.
-    SceneObject& countdownBox = Widget(scene, ask, "countdown", {1, 1}, {-50, -10}, {210, 90});
+    // The countdown of the demand sits on the box's top edge, on the right, and shows with it.
+    SceneObject& countdownBox = Widget(scene, ask, "countdown", {1, 1}, {-110, 20}, {210, 90});
     AddImage(countdownBox, "UI/hud/countdown_box");
     Label& countdown = AddLabel(
         Widget(scene, countdownBox, "countdownLabel", {0.5f, 0.5f}, {0, 0}, {200, 76}), "", 44);

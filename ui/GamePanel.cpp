@@ -127,7 +127,7 @@ float GamePanel::CoveredTopCanvasPixels() const {
 void GamePanel::ShowMonster(int index) {
     if (iconCurrent) iconCurrent->SetSprite(MonsterData::GetMonsterIconPath(index));
     if (iconNext) iconNext->SetSprite(MonsterData::GetMonsterIconPath(index + 1));
-    if (monsterNameLabel) monsterNameLabel->text = std::string(Localization::MonsterName(index));
+    if (monsterNameLabel) monsterNameLabel->text.assign(Localization::MonsterName(index));
 }
 
 void GamePanel::Reset() {
@@ -420,8 +420,8 @@ void GamePanel::ShowAskPanel() {
     isShowing = true;
     if (askHint) {
         const PlayerControl* player = PlayerControl::Instance();
-        askHint->text =
-            std::string(AskHint(DevouringController::PunishmentFor(player ? player->level : 1)));
+        askHint->text.assign(
+            AskHint(DevouringController::PunishmentFor(player ? player->level : 1)));
     }
     KillCurrentTween();
     ask->SetActive(true);

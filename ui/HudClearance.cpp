@@ -55,6 +55,8 @@ bool HudClearance::LookAtArena() {
     hasPlayer_ = false;
     threats_.clear();
     threatsKnown_ = true;
+    // Room for a crowded arena's bigger monsters from the first look on.
+    if (threats_.capacity() < kThreatRoom) threats_.reserve(kThreatRoom);
     const PlayerControl* player = PlayerControl::Instance();
     const Camera* cam = Camera::Main(engine());
     if (!player || !cam || !player->isActiveAndEnabled() || !player->model()) return false;

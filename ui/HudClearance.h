@@ -71,6 +71,7 @@ class HudClearance : public Component {
 
     std::vector<Fading> fading_;
     std::vector<Dodging> dodging_;
+    static constexpr size_t kThreatRoom = 512;
     std::vector<Box> threats_;
     bool threatsKnown_ = true;
     Camera::ScreenMap map_;  // the camera as the last look saw it

@@ -3,7 +3,8 @@
 // touch, and a close button. The stored flags are the truth: the switch images are rebuilt from
 // them on every show, and each switch flips its flag, its images and, for music and sound, the
 // volume of the matching audio source at once. Below them, "reset progress" asks once more
-// before it clears the store and shows the home screen as a new player would see it.
+// before it clears the store (all but the chosen language) and shows the home screen as a new
+// player would see it.
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
 

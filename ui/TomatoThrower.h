@@ -17,6 +17,9 @@ namespace devour {
 
 class TomatoThrower : public Component {
   public:
+    // Room for every tomato of the holder from the start: a throw in play allocates nothing.
+    TomatoThrower() { selectedTomatoes.reserve(16); }
+
     // Timing, set again at the start of every throw sequence.
     float totalDuration = 6;
     float fadeInDuration = 0.2f;

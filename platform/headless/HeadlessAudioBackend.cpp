@@ -68,6 +68,8 @@ AudioClipData HeadlessAudioBackend::LoadClip(const std::string& path, const Asse
 }
 
 void HeadlessAudioBackend::Record(AudioEvent::Kind kind, int group, int clip, float volume) {
+    if (events_.size() >= kKeptEvents)
+        events_.erase(events_.begin(), events_.begin() + kKeptEvents / 2);
     events_.push_back({kind, group, clip, volume, groupVolume(group)});
 }
 
@@ -81,7 +83,8 @@ void HeadlessAudioBackend::PlayLooped(int group, int clip, float volumeScale) {
 }
 
 void HeadlessAudioBackend::Stop(int group) {
-    looping_.erase(group);
+    // The group's entry stays (as none), so its next loop takes no new map node.
+    if (auto it = looping_.find(group); it != looping_.end()) it->second = -1;
     Record(AudioEvent::Kind::Stop, group, -1, 0);
 }
 

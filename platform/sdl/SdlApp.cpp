@@ -18,6 +18,7 @@
 
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlSurfaceTarget.h"
 #include "platform/sdl/SdlWindow.h"
@@ -110,7 +111,7 @@ double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart) {
         .count();
 }
 
-int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
+void PrepareSdlWindow(Engine& engine, const SdlAppDesc& desc) {
 #ifdef __GLIBC__
     // Decoded images (megabytes each) are freed right after upload: with a fixed threshold they
     // always come from mmap and go back to the system, instead of glibc raising its threshold
@@ -125,13 +126,27 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Frame(1.0f / 60);
     IMG_Init(IMG_INIT_PNG);
     engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
-    SdlWindow window(engine, SdlWindowDesc{.width = desc.windowWidth,
-                                           .height = desc.windowHeight,
-                                           .iconPath = desc.iconPath,
-                                           .assetDir = desc.assetDir,
-                                           .driverWatch = desc.driverWatch,
-                                           .beforeFrame = desc.beforeFrame,
-                                           .afterFrames = desc.afterFrames});
+}
+
+SdlDevice OpenSdlDevice(const SdlAppDesc& desc) {
+    return SdlDevice(SdlDeviceDesc{.width = desc.windowWidth, .height = desc.windowHeight});
+}
+
+int RunSdlWindow(Engine& engine, const SdlAppDesc& desc) {
+    PrepareSdlWindow(engine, desc);
+    return RunSdlWindow(engine, desc, OpenSdlDevice(desc));
+}
+
+int RunSdlWindow(Engine& engine, const SdlAppDesc& desc, SdlDevice device) {
+    SdlWindow window(engine,
+                     SdlWindowDesc{.width = desc.windowWidth,
+                                   .height = desc.windowHeight,
+                                   .iconPath = desc.iconPath,
+                                   .assetDir = desc.assetDir,
+                                   .driverWatch = desc.driverWatch,
+                                   .beforeFrame = desc.beforeFrame,
+                                   .afterFrames = desc.afterFrames},
+                     std::move(device));
     if (!window.ok()) return 2;
     const long frames = window.Run(desc.seconds, desc.stop, [&] {
         engine.log().Info("first frame drawn after " +

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/sdl/SdlDevice.h"
+
 namespace devour {
 
 struct FontSource;
@@ -36,6 +38,13 @@ double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart);
 // Opens the window and runs the scene already built in `engine` until the window closes (or
 // the time runs out), then runs the quit steps. Returns the process exit status.
 int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
+// The same in steps, so the device can open while the game is built on another thread:
+// PrepareSdlWindow runs one undrawn update for the window's size and starts reading the art
+// its first frame draws (any thread, before the device exists); OpenSdlDevice opens SDL's
+// video, the window and its renderer (the main thread); RunSdlWindow then draws with them.
+void PrepareSdlWindow(Engine& engine, const SdlAppDesc& desc);
+SdlDevice OpenSdlDevice(const SdlAppDesc& desc);
+int RunSdlWindow(Engine& engine, const SdlAppDesc& desc, SdlDevice device);
 
 // Draws the engine's current frame into a software surface of width x height and writes it as
 // a PNG (for --screenshot without a window). False, with a log line, on failure.

@@ -140,12 +140,33 @@ SdlAudioBackend::~SdlAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlAudioBackend::mixerLoaded() const {
+    return mix_->library != nullptr;
+}
+
 bool SdlAudioBackend::Open(std::string& error) {
     if (open_) return true;
     tried_ = true;
-    if (!mix_->Load(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    // A device in the mixer's format is tried first, with SDL alone.
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = MIX_DEFAULT_FORMAT;
+    want.channels = kDeviceChannels;
+    want.samples = 1024;
+    const SDL_AudioDeviceID probe =
+        SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe == 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_CloseAudioDevice(probe);
+    if (!mix_->Load(error)) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, kDeviceChannels, 1024) != 0) {

@@ -8,7 +8,8 @@
 // late (the app opens it after the first frame is drawn); a loop asked for before is started
 // then. Open() fails when there is no sound device; the app then runs silent (see SdlApp).
 // SDL2_mixer itself (and the codec libraries it brings) is opened with the device, not linked,
-// so the game's start does not wait for it.
+// so the game's start does not wait for it, and only once a device is known to open: a machine
+// without one never maps its megabytes of code.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class SdlAudioBackend : public AudioBackend {
     bool isOpen() const { return open_; }
     // Whether Open() was called, whatever it answered.
     bool openTried() const { return tried_; }
+    // Whether SDL2_mixer was loaded (a device opened, or was about to).
+    bool mixerLoaded() const;
 
     AudioClipData LoadClip(const std::string& path, const AssetSource& source) override;
     void PlayOnce(int group, int clip, float volumeScale) override;

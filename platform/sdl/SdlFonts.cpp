@@ -22,8 +22,8 @@ SdlFonts::SdlFonts(Log& log, FontSource source) : log_(log) {
 }
 
 SdlFonts::~SdlFonts() {
-    for (auto& [key, font] : open_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : open_)
+        if (open.font) TTF_CloseFont(open.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -77,15 +77,25 @@ TTF_Font* SdlFonts::FontFor(std::string_view text, int pixelSize, bool bold, Fon
                    : bold && found_[F::kLatinBold].found() ? F::kLatinBold
                                                            : F::kLatin;
     if (!found_[pick].found()) return nullptr;
-    const auto key = std::make_tuple(static_cast<int>(pick), pixelSize, bold);
+    const auto key = std::make_pair(static_cast<int>(pick), bold);
     auto it = open_.find(key);
-    if (it != open_.end()) return it->second;
+    if (it != open_.end()) {
+        OpenFont& open = it->second;
+        if (!open.font || open.pixelSize == pixelSize) return open.font;
+        if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+            log_.Error("cannot size font " + found_[pick].where + " to " +
+                       std::to_string(pixelSize) + ": " + TTF_GetError());
+            return nullptr;
+        }
+        open.pixelSize = pixelSize;
+        return open.font;
+    }
     TTF_Font* font = Open(pick, pixelSize);
     if (!font)
         log_.Error("cannot open font " + found_[pick].where + ": " + TTF_GetError());
     else if (pick == F::kChinese && bold)
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    open_[key] = font;
+    open_[key] = {font, pixelSize};
     return font;
 }
 

@@ -30,6 +30,8 @@ class SdlFonts {
     // True when at least one face was found.
     bool available() const;
     // A font for `text` at `pixelSize` in `face` (or in one that has its characters), or null.
+    // One font serves every size of a face (set to the size asked for on each call): a face
+    // opened per size held its tables and glyph cache once per size. Valid until the next call.
     TTF_Font* FontFor(std::string_view text, int pixelSize, bool bold,
                       FontFace face = FontFace::Latin);
     // Whether the text holds characters beyond Latin (and so needs the Chinese-capable font).
@@ -43,7 +45,11 @@ class SdlFonts {
     Log& log_;
     bool ttfReady_ = false;
     FoundFont found_[FontFinder::kFaceCount];
-    std::map<std::tuple<int, int, bool>, TTF_Font*> open_;  // (face, size, bold)
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::pair<int, bool>, OpenFont> open_;  // by (face, bold)
 };
 
 }  // namespace devour

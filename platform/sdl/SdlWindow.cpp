@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sdl/PictureFile.h"
+#include "platform/sdl/SdlDevice.h"
 #include "runtime/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/audio/AudioSystem.h"
@@ -16,28 +17,20 @@
 
 namespace devour {
 
-SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine) {
-    // One input path: no mouse events made from touches, no touches made from the mouse.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-    // The phone's Back key comes to the game as a key press instead of ending the activity.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine_.log().Error(std::string("cannot start SDL video: ") + SDL_GetError());
-        return;
-    }
-    videoInit_ = true;
+SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc)
+    : SdlWindow(engine, desc,
+                SdlDevice(SdlDeviceDesc{desc.width, desc.height, desc.title, desc.vsync})) {}
+
+SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc, SdlDevice device)
+    : engine_(engine) {
+    for (const LogLine& line : device.notes()) engine_.log().Write(line.level, line.text);
+    // From here the window closes what the device opened.
+    window_ = device.window();
+    renderer_ = device.renderer();
+    videoInit_ = device.videoStarted();
+    device.Release();
     IMG_Init(IMG_INIT_PNG);
-    window_ =
-        SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-                         desc.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        engine_.log().Error(std::string("cannot open the window: ") + SDL_GetError());
-        return;
-    }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    if (!window_) return;
     if (!desc.iconPath.empty()) {
         std::string error = "not among the assets";
         const std::optional<AssetBytes> png = engine_.Use<Assets>().source().Map(desc.iconPath);
@@ -50,18 +43,7 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc) : engine_(engine
             engine_.log().Warning("no window icon (" + desc.iconPath + "): " + error);
         }
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED;
-    if (desc.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!renderer_) {
-        engine_.log().Warning(std::string("no accelerated renderer (") + SDL_GetError() +
-                              "): drawing in software");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) {
-        engine_.log().Error(std::string("cannot create a renderer: ") + SDL_GetError());
-        return;
-    }
+    if (!renderer_) return;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     engine_.log().Info("renderer: " + rendererName_);

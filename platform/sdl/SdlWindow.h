@@ -20,6 +20,7 @@
 namespace devour {
 
 class Engine;
+class SdlDevice;
 
 struct SdlWindowDesc {
     int width = 540;  // window points
@@ -37,7 +38,10 @@ class SdlWindow {
   public:
     static constexpr float kMaxFrameSeconds = 0.1f;
 
+    // Opens its device itself.
     SdlWindow(Engine& engine, const SdlWindowDesc& desc);
+    // Takes over a device opened already (its size, title and vsync come from there).
+    SdlWindow(Engine& engine, const SdlWindowDesc& desc, SdlDevice device);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -13,6 +13,9 @@ namespace devour {
 namespace {
 
 constexpr int kSheetPad = 2;
+// Texels kept around the sprites of a cropped page: filtering, and the software renderer's scaled
+// copies of nine-slice corners, read a few past a sprite's edge (2 showed in screenshots).
+constexpr int kCropPad = 8;
 
 bool PackedPage(const AtlasPage& p, int sheetSize) {
     return p.usedW > 0 && p.usedH > 0 && p.usedW + kSheetPad <= sheetSize / 2 &&
@@ -35,7 +38,9 @@ void AtlasTextures::Begin(Engine& engine, RenderBackend& backend, const SpriteAt
 void AtlasTextures::SetDownscale(int downscale) {
     if (downscale == downscale_) return;
     for (int id : ownedTextures_) backend_->DestroyTexture(id);
+    for (int id : retired_) backend_->DestroyTexture(id);
     ownedTextures_.clear();
+    retired_.clear();
     places_.clear();
     pageDone_.clear();
     downscale_ = downscale;
@@ -45,6 +50,7 @@ void AtlasTextures::SetDownscale(int downscale) {
 
 void AtlasTextures::Release(RenderBackend& backend) {
     for (int id : ownedTextures_) backend.DestroyTexture(id);
+    for (int id : retired_) backend.DestroyTexture(id);
     if (checker_.id) backend.DestroyTexture(checker_.id);
     Forget();
 }
@@ -55,6 +61,7 @@ void AtlasTextures::Forget() {
     prefetch_ = true;
     prefetched_.clear();
     ownedTextures_.clear();
+    retired_.clear();
     checker_ = {};
 }
 
@@ -130,8 +137,9 @@ const AssetSource& AtlasTextures::source() const {
     return engine_->Use<Assets>().source();
 }
 
-// A page of its own: the big ones (the UI and the backgrounds), read only when first drawn.
-void AtlasTextures::LoadSinglePage(size_t page) {
+// A page of its own: the big ones (the UI and the backgrounds), read only when first drawn. Unless
+// `whole`, only the area the frame's marked sprites cover becomes the texture.
+void AtlasTextures::LoadSinglePage(size_t page, bool whole) {
     const std::string& path = atlas_->pages()[page].imagePath;
     LoadedPage l;
     std::string error;
@@ -144,15 +152,67 @@ void AtlasTextures::LoadSinglePage(size_t page) {
         places_[page] = {t.id, t.width, t.height, 0, 0, 1};
         return;
     }
+    int x0 = 0, y0 = 0, x1 = l.w, y1 = l.h;
+    const bool cropped = !whole && WantedPart(page, l.w, l.h, l.scale, x0, y0, x1, y1);
+    if (cropped) {
+        const int w = x1 - x0, h = y1 - y0;
+        std::vector<uint8_t> part(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (int row = 0; row < h; ++row)
+            std::copy_n(
+                l.rgba.data() + (static_cast<size_t>(y0 + row) * static_cast<size_t>(l.stride) +
+                                 static_cast<size_t>(x0)) *
+                                    4,
+                static_cast<size_t>(w) * 4,
+                part.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4);
+        std::vector<uint8_t>().swap(l.rgba);
+        l.rgba.swap(part);
+        l.w = w;
+        l.h = h;
+    }
     const TextureInfo t = backend_->CreateTexture(l.w, l.h, l.rgba.data());
     if (!t.id)
         engine_->log().Error("atlas page too large: " + path);
     else
         ownedTextures_.push_back(t.id);
-    places_[page] = {t.id, l.w, l.h, 0, 0, l.scale};
+    places_[page] = {t.id,  l.w, l.h, -x0, -y0, l.scale, cropped && t.id != 0,
+                     false, 0,   0,   l.w, l.h};
 }
 
-// The first packed page drawn packs every packed page into sheets at once.
+bool AtlasTextures::WantedPart(size_t page, int w, int h, float scale, int& x0, int& y0, int& x1,
+                               int& y1) const {
+    if (page >= wantedArea_.size() || wantedArea_[page][2] <= wantedArea_[page][0]) return false;
+    const std::array<int, 4>& a = wantedArea_[page];
+    x0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(a[0]) * scale)) - kCropPad);
+    y0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(a[1]) * scale)) - kCropPad);
+    x1 = std::min(w, static_cast<int>(std::ceil(static_cast<float>(a[2]) * scale)) + kCropPad);
+    y1 = std::min(h, static_cast<int>(std::ceil(static_cast<float>(a[3]) * scale)) + kCropPad);
+    // Most of the page in use (a monster's parts, say): kept whole, so an attachment shown later
+    // does not read the page again.
+    return x1 > x0 && y1 > y0 &&
+           static_cast<long>(x1 - x0) * (y1 - y0) * 4 <= static_cast<long>(w) * h * 3;
+}
+
+void AtlasTextures::CoverSprite(const SpriteInfo& info) {
+    const auto page = static_cast<size_t>(info.page);
+    const PagePlace& p = places_[page];
+    const float k = p.scale;
+    const float x0 = static_cast<float>(p.x) + static_cast<float>(info.x) * k,
+                y0 = static_cast<float>(p.y) + static_cast<float>(info.y) * k;
+    const float x1 = x0 + static_cast<float>(info.w) * k, y1 = y0 + static_cast<float>(info.h) * k;
+    if (x0 >= static_cast<float>(p.heldX) && y0 >= static_cast<float>(p.heldY) &&
+        x1 <= static_cast<float>(p.heldX + p.heldW) && y1 <= static_cast<float>(p.heldY + p.heldH))
+        return;
+    // The batch may still hold quads of the part texture: it goes once the frame is drawn. A
+    // sheet stays for its other pages; this page then has a texture of its own.
+    if (!p.shared) {
+        retired_.push_back(p.texture);
+        std::erase(ownedTextures_, p.texture);
+    }
+    LoadSinglePage(page, true);
+}
+
+// A packed page is made when first drawn, in one sheet with the other packed pages read ahead
+// for the same frame: pages the scene never draws cost neither a decode nor texture memory.
 void AtlasTextures::EnsurePage(size_t page) {
     const auto& pages = atlas_->pages();
     Grow();
@@ -162,12 +222,14 @@ void AtlasTextures::EnsurePage(size_t page) {
     auto small = [&](size_t i) { return PackedPage(pages[i], sheetSize); };
     if (!small(page)) {
         pageDone_[page] = 1;
-        LoadSinglePage(page);
+        LoadSinglePage(page, false);
         return;
     }
+    std::vector<size_t> group{page};
+    for (const auto& [i, pixels] : prefetched_)
+        if (i != page && i < pages.size() && !pageDone_[i] && small(i)) group.push_back(i);
     std::vector<LoadedPage> packable;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (pageDone_[i] || !small(i)) continue;
+    for (size_t i : group) {
         pageDone_[i] = 1;
         LoadedPage l;
         std::string error;
@@ -180,7 +242,8 @@ void AtlasTextures::EnsurePage(size_t page) {
             places_[i] = {t.id, t.width, t.height, 0, 0, 1};
             continue;
         }
-        // Only the part the sprites use is copied into the sheet.
+        // Only the part the sprites use is copied into the sheet. (Packed pages stay whole: the
+        // effects and attachments they hold show up in play, where reading a page again stalls.)
         const AtlasPage& p = pages[i];
         l.w = std::min(l.w, static_cast<int>(std::ceil(static_cast<float>(p.usedW) * l.scale)));
         l.h = std::min(l.h, static_cast<int>(std::ceil(static_cast<float>(p.usedH) * l.scale)));
@@ -227,33 +290,36 @@ void AtlasTextures::EnsurePage(size_t page) {
         else
             engine_->log().Error("cannot create an atlas sheet");
         for (const auto& [index, at] : placed)
-            places_[packable[index].page] = {t.id,     usedW,     usedH,
-                                             at.first, at.second, packable[index].scale};
+            places_[packable[index].page] = {
+                t.id, usedW, usedH, at.first, at.second, packable[index].scale, false, true};
     }
 }
 
-void AtlasTextures::Want(const SpriteInfo* info) {
+void AtlasTextures::Want(const SpriteInfo* info, bool shown) {
     if (!atlas_ || !info) return;
     const size_t n = atlas_->pages().size();
     if (wanted_.size() < n) wanted_.resize(n, 0);
-    if (info->page >= 0 && static_cast<size_t>(info->page) < n)
-        wanted_[static_cast<size_t>(info->page)] = 1;
+    if (info->page < 0 || static_cast<size_t>(info->page) >= n) return;
+    const auto page = static_cast<size_t>(info->page);
+    if (shown) wanted_[page] = 1;
+    if (wantedArea_.size() < n) wantedArea_.resize(n, {0, 0, 0, 0});
+    std::array<int, 4>& a = wantedArea_[page];
+    const int x1 = info->x + info->w, y1 = info->y + info->h;
+    if (a[2] <= a[0])
+        a = {info->x, info->y, x1, y1};
+    else
+        a = {std::min(a[0], info->x), std::min(a[1], info->y), std::max(a[2], x1),
+             std::max(a[3], y1)};
 }
 
 std::vector<size_t> AtlasTextures::TakeWanted() {
     std::vector<size_t> todo;
     if (!atlas_) return todo;
-    const auto& pages = atlas_->pages();
+    const size_t n = atlas_->pages().size();
     Grow();
-    if (wanted_.size() < pages.size()) wanted_.resize(pages.size(), 0);
-    const int sheetSize = SheetSize();
-    bool anyPacked = false;
-    for (size_t i = 0; i < pages.size(); ++i)
-        anyPacked = anyPacked || (wanted_[i] && PackedPage(pages[i], sheetSize));
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (!pageDone_[i] && !prefetched_.contains(i) &&
-            (wanted_[i] || (anyPacked && PackedPage(pages[i], sheetSize))))
-            todo.push_back(i);
+    if (wanted_.size() < n) wanted_.resize(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (wanted_[i] && !pageDone_[i] && !prefetched_.contains(i)) todo.push_back(i);
     std::fill(wanted_.begin(), wanted_.end(), 0);
     return todo;
 }
@@ -261,6 +327,10 @@ std::vector<size_t> AtlasTextures::TakeWanted() {
 void AtlasTextures::Prefetch() {
     prefetch_ = false;
     if (!atlas_) return;
+    // What was read ahead for graphics this frame does not draw after all is not made.
+    Grow();
+    if (wanted_.size() < pageDone_.size()) wanted_.resize(pageDone_.size(), 0);
+    std::erase_if(prefetched_, [this](const auto& read) { return !wanted_[read.first]; });
     std::vector<size_t> todo = TakeWanted();
     if (todo.size() < 2) return;  // nothing to gain over reading it when drawn
     RenderBackend& backend = *backend_;
@@ -299,14 +369,12 @@ void AtlasTextures::TakeReadAhead() {
     readAheadPages_.clear();
 }
 
-void AtlasTextures::UploadLeftovers() {
-    while (!prefetched_.empty()) {
-        const size_t page = prefetched_.begin()->first;
-        if (page < pageDone_.size() && !pageDone_[page])
-            EnsurePage(page);
-        else
-            prefetched_.erase(prefetched_.begin());
-    }
+void AtlasTextures::EndFrame() {
+    prefetched_.clear();
+    wantedArea_.clear();
+    if (!backend_) return;
+    for (int id : retired_) backend_->DestroyTexture(id);
+    retired_.clear();
 }
 
 const AtlasTextures::PagePlace* AtlasTextures::PageTexture(int page) {
@@ -320,6 +388,11 @@ bool AtlasTextures::SpriteTexture(const SpriteInfo* info, int& texture, UvRect& 
     if (!info) return false;
     const PagePlace* page = PageTexture(info->page);
     if (!page) return false;
+    if (page->cropped) {
+        CoverSprite(*info);
+        page = PageTexture(info->page);
+        if (!page) return false;
+    }
     texture = page->texture;
     const float pw = static_cast<float>(page->sheetW), ph = static_cast<float>(page->sheetH);
     const float k = page->scale;

@@ -1,12 +1,17 @@
 #pragma once
 // The atlas pages as textures: which texture holds each page and where, loaded when first drawn.
 //
-// Small pages (every monster has its own) are packed together into sheets sized to what they
-// hold, so sprites of different pages still share draw calls; pages whose sprites cover more than
-// an eighth of a sheet (the UI, the backgrounds) stay alone and load when first drawn. Pages are
+// A page becomes a texture when a sprite on it is first drawn, never before: a scene pays only
+// for the art it shows. Small pages (every monster has its own) drawn by the same frame are
+// packed together into a sheet sized to what they hold, so sprites of different pages still share
+// draw calls; pages whose sprites cover more than an eighth of a sheet (the UI, the backgrounds)
+// stay alone. A lone page first drawn by a frame that marked what it draws (the first frame after
+// attaching a device) keeps only the area those sprites cover; a sprite outside it later makes
+// the page whole, once. Pages are
 // kept at `downscale` atlas pixels per texel. Pages can be read ahead, on worker threads, before
 // they are drawn: the pixels wait here until their page is first needed. Page files are read
 // through the engine's AssetSource.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,8 +44,13 @@ class AtlasTextures {
     struct PagePlace {
         int texture = 0;
         int sheetW = 0, sheetH = 0;
-        int x = 0, y = 0;
-        float scale = 1;  // texture pixels per atlas pixel (pages kept at reduced size)
+        int x = 0, y = 0;  // where the page's top-left corner falls, in texture pixels
+        float scale = 1;   // texture pixels per atlas pixel (pages kept at reduced size)
+        // Only part of a lone page is held (what the first frame's sprites cover): this
+        // rectangle of the texture.
+        bool cropped = false;
+        bool shared = false;  // in a sheet with other pages
+        int heldX = 0, heldY = 0, heldW = 0, heldH = 0;
     };
 
     // What the calls until the next Begin load through and log to. `atlas` may be null.
@@ -60,10 +70,11 @@ class AtlasTextures {
     // Logs a missing sprite, once per name.
     void LogMissing(std::string_view name);
 
-    // Marks the page of `info` as drawn by the frame being collected.
-    void Want(const SpriteInfo* info);
-    // The pages marked since the last call (and, when one of them is packed, every packed page)
-    // that are neither loaded nor read ahead already. Clears the marks.
+    // Marks the page of `info` as drawn by the frame being collected; when not `shown` (faded
+    // out for now, say), only as a sprite the part of its page kept should hold.
+    void Want(const SpriteInfo* info, bool shown);
+    // The pages marked since the last call that are neither loaded nor read ahead already.
+    // Clears the marks.
     std::vector<size_t> TakeWanted();
     // Whether the next frame should read its pages in parallel before drawing.
     bool prefetchDue() const { return prefetch_; }
@@ -74,13 +85,22 @@ class AtlasTextures {
     bool readingAhead() const { return readAhead_.joinable(); }
     // Waits for the worker, keeping what it read when it read at the current downscale.
     void TakeReadAhead();
-    // Turns pages read ahead but not drawn this frame into textures.
-    void UploadLeftovers();
+    // After the frame's draw calls: frees the pixels of pages read ahead that the frame did not
+    // draw after all (a page becomes a texture only when drawn), and the textures replaced while
+    // drawing.
+    void EndFrame();
 
   private:
     void Grow();
     void EnsurePage(size_t page);
-    void LoadSinglePage(size_t page);
+    void LoadSinglePage(size_t page, bool whole);
+    // Makes a cropped page whole when `info` lies outside what its texture holds.
+    void CoverSprite(const SpriteInfo& info);
+    // The texels [x0, x1) x [y0, y1) of a page read `w` x `h` at `scale` that the frame's marked
+    // sprites cover, with a margin; false (the whole page) when nothing is marked or that would
+    // save little.
+    bool WantedPart(size_t page, int w, int h, float scale, int& x0, int& y0, int& x1,
+                    int& y1) const;
     bool LoadPagePixels(size_t page, LoadedPage& out, std::string& error);
     TextureInfo LoadPageTexture(size_t page, std::string& error);
     const AssetSource& source() const;
@@ -94,8 +114,12 @@ class AtlasTextures {
     std::vector<PagePlace> places_;  // by atlas page
     std::vector<uint8_t> pageDone_;  // by atlas page: read (or tried) already
     std::vector<uint8_t> wanted_;    // by atlas page: drawn by the frame being collected
-    int downscale_ = 1;              // atlas pixels per texture pixel
-    bool prefetch_ = true;           // read the pages the next frame needs, in parallel, first
+    // By atlas page: the atlas pixels the marked sprites cover (x0, y0, x1, y1; empty when
+    // x1 <= x0), until the end of the frame they were marked for.
+    std::vector<std::array<int, 4>> wantedArea_;
+    std::vector<int> retired_;  // textures replaced during the frame, destroyed after it
+    int downscale_ = 1;         // atlas pixels per texture pixel
+    bool prefetch_ = true;      // read the pages the next frame needs, in parallel, first
     std::unordered_map<size_t, LoadedPage> prefetched_;  // read ahead, not uploaded yet
     // The read-ahead worker and what it read, for the first frame drawn at that downscale.
     std::thread readAhead_;

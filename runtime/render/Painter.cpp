@@ -20,8 +20,8 @@ const TextureInfo* Painter::TextTexture(const std::string& text, const TextStyle
     return texts_.Get(backend_, text, faced, frame_);
 }
 
-void Painter::Want(const SpriteInfo* info) {
-    textures_.Want(info);
+void Painter::Want(const SpriteInfo* info, bool shown) {
+    textures_.Want(info, shown);
 }
 
 }  // namespace devour

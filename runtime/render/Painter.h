@@ -58,8 +58,10 @@ class Painter {
     // Raw triangles for shapes other than quads.
     QuadBatch& batch() { return batch_; }
 
-    // While collecting a frame to read ahead: marks the page of a sprite it draws.
-    void Want(const SpriteInfo* info);
+    // While collecting a frame to read ahead: marks the page of a sprite it draws, or when not
+    // `shown`, a sprite it may draw soon (faded out, an idle emitter's): no page is read for
+    // that, but a page kept in part keeps it.
+    void Want(const SpriteInfo* info, bool shown = true);
 
   private:
     Engine& engine_;

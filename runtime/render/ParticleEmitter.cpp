@@ -123,6 +123,7 @@ void ParticleEmitter::OnFrame() {
 }
 
 void ParticleEmitter::Draw(Painter& painter) {
+    if (particleCount() == 0) return;  // an idle emitter needs no texture
     int texture = 0;
     UvRect uv;
     const SpriteInfo* info = sprite_.Resolve(engine());
@@ -139,7 +140,7 @@ void ParticleEmitter::Draw(Painter& painter) {
 }
 
 void ParticleEmitter::WantSprites(Painter& painter) {
-    painter.Want(sprite_.Resolve(engine()));
+    painter.Want(sprite_.Resolve(engine()), particleCount() > 0);
 }
 
 }  // namespace devour

@@ -146,9 +146,7 @@ void Renderer::DrawFrame() {
     }
     if (ui) ui->DrawScreen(painter, H);
     batch_.Flush();
-    // Pages read ahead for graphics that did not draw this frame (faded out, say) become
-    // textures now rather than waiting as pixels.
-    textures_.UploadLeftovers();
+    textures_.EndFrame();
     texts_.Sweep(*backend_, frame_, textCacheFrames);
     stats_.textTextures = texts_.size();
     backend_->EndFrame();

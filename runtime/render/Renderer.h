@@ -4,13 +4,14 @@
 // World drawables (sprites, skeletal models, world labels, particles, trails, world canvases:
 // see Drawable.h) are ordered by sortingOrder, then depth (larger z farther, drawn first), then
 // scene order; a SortingGroup makes its whole subtree one entry. Quads are batched by texture into
-// as few draw calls as the order allows: on first use the small atlas pages are packed into sheets
-// sized to their content, so sprites of different pages share calls; large pages load alone when
-// first drawn. On a screen at most half the art's height, pages are kept at half size (read from
-// the half-size file where the atlas has one). The first frame after attaching a backend (or a
-// reset) reads every page it needs in parallel before drawing; ReadAhead can start those reads
-// before the device exists. A sprite the atlases lack is drawn as a magenta and black checker of
-// its size, logged once. Label texts are rendered once and cached while they stay in use.
+// as few draw calls as the order allows. An atlas page is loaded when a sprite on it is first
+// drawn: the small pages one frame needs are packed into a sheet sized to their content, so
+// sprites of different pages share calls; large pages load alone. On a screen at most half the
+// art's height, pages are kept at half size (read from the half-size file where the atlas has one).
+// The first frame after attaching a backend (or a reset) reads every page it needs in parallel
+// before drawing; ReadAhead can start those reads before the device exists. A sprite the atlases
+// lack is drawn as a magenta and black checker of its size, logged once. Label texts are rendered
+// once and cached while they stay in use.
 //
 // Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
 // headless games attach none and pay nothing.

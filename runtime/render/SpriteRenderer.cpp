@@ -17,7 +17,7 @@ Vector2 SpriteRenderer::pivot() const {
 }
 
 void SpriteRenderer::Draw(Painter& painter) {
-    if (sprite().empty()) return;
+    if (sprite().empty() || color.a <= 0) return;  // faded out: nothing shows, no page needed
     const Affine m = painter.worldToOut() * transform().LocalToWorld();
     const SpriteInfo* info = spriteInfo();
     int texture = 0;
@@ -45,7 +45,7 @@ void SpriteRenderer::Draw(Painter& painter) {
 }
 
 void SpriteRenderer::WantSprites(Painter& painter) {
-    painter.Want(spriteInfo());
+    if (!sprite().empty()) painter.Want(spriteInfo(), color.a > 0);
 }
 
 }  // namespace devour

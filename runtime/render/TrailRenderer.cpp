@@ -9,7 +9,7 @@
 
 namespace devour {
 
-TrailRenderer::TrailRenderer(int capacity) : ring_(static_cast<size_t>(std::max(capacity, 2))) {}
+TrailRenderer::TrailRenderer(int capacity) : capacity_(std::clamp(capacity, 2, kMaxPoints)) {}
 
 void TrailRenderer::Clear() {
     head_ = 0;
@@ -17,7 +17,7 @@ void TrailRenderer::Clear() {
 }
 
 const TrailPoint& TrailRenderer::point(int i) const {
-    return ring_[static_cast<size_t>((head_ + i) % static_cast<int>(ring_.size()))];
+    return ring_[static_cast<size_t>((head_ + i) % capacity_)];
 }
 
 double TrailRenderer::now() const {
@@ -25,7 +25,7 @@ double TrailRenderer::now() const {
 }
 
 void TrailRenderer::Push(Vector3 p) {
-    const int cap = static_cast<int>(ring_.size());
+    const int cap = capacity_;
     if (count_ == cap) {
         head_ = (head_ + 1) % cap;
         --count_;
@@ -41,7 +41,7 @@ void TrailRenderer::OnEnabled() {
 void TrailRenderer::OnAfterFrame() {
     const double t = now();
     while (count_ > 0 && t - point(0).birth > time) {
-        head_ = (head_ + 1) % static_cast<int>(ring_.size());
+        head_ = (head_ + 1) % capacity_;
         --count_;
     }
     if (!emitting) return;
@@ -51,8 +51,7 @@ void TrailRenderer::OnAfterFrame() {
         return;
     }
     // The newest point follows the object; a new one starts once it has moved far enough.
-    TrailPoint& last =
-        ring_[static_cast<size_t>((head_ + count_ - 1) % static_cast<int>(ring_.size()))];
+    TrailPoint& last = ring_[static_cast<size_t>((head_ + count_ - 1) % capacity_)];
     const Vector3 prev = count_ >= 2 ? point(count_ - 2).position : last.position;
     if (count_ >= 2 && Vector3::Distance(prev, p) < minVertexDistance) {
         last.position = p;
@@ -112,7 +111,7 @@ void TrailRenderer::Draw(Painter& painter) {
 }
 
 void TrailRenderer::WantSprites(Painter& painter) {
-    painter.Want(sprite_.Resolve(engine()));
+    painter.Want(sprite_.Resolve(engine()), pointCount() >= 2);
 }
 
 }  // namespace devour

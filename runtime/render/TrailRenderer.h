@@ -1,9 +1,9 @@
 #pragma once
 // A ribbon left behind by its moving object: points are recorded after each frame and fade out
 // over `time` seconds. The points sit in a fixed ring (no allocation while running).
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "runtime/Vector3.h"
 #include "runtime/render/Drawable.h"
@@ -18,7 +18,10 @@ struct TrailPoint {
 
 class TrailRenderer : public Drawable {
   public:
-    explicit TrailRenderer(int capacity = 96);
+    // Points kept in the component itself (a trail made in steady play takes no heap block).
+    static constexpr int kMaxPoints = 96;
+    // `capacity` points at most (2 to kMaxPoints).
+    explicit TrailRenderer(int capacity = kMaxPoints);
 
     bool emitting = true;
     float time = 0.5f;        // seconds a point lives
@@ -54,7 +57,8 @@ class TrailRenderer : public Drawable {
 
   private:
     void Push(Vector3 p);
-    std::vector<TrailPoint> ring_;
+    std::array<TrailPoint, kMaxPoints> ring_{};
+    int capacity_ = kMaxPoints;
     int head_ = 0;  // index of the oldest
     int count_ = 0;
     SpriteResolver sprite_;

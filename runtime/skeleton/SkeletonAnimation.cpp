@@ -301,6 +301,9 @@ void SkeletonAnimation::CollectDraws(std::vector<SlotDraw>& out) const {
 }
 
 int SkeletonAnimation::AddListener(std::function<void(std::string_view eventType)> listener) {
+    // A model not posed yet (a component beside it woke first) poses now, from the kept
+    // arrays, so the listener goes into their kept list rather than a new one.
+    EnsureLoaded();
     const int id = nextListenerId_++;
     listeners_.push_back({id, std::move(listener)});
     return id;

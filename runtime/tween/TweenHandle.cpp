@@ -58,6 +58,7 @@ TweenHandle& TweenHandle::SetTarget(const TweenTarget& target) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->target = target;
     r->ownTarget = false;
+    manager_->Touch(index_);
     return *this;
 }
 
@@ -81,31 +82,37 @@ TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnStart(Callback callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->onStart = std::move(callback);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnUpdate(Callback callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
-    r->onUpdate = std::move(callback);
+    if (r->updateRunning) {  // it runs in place: the new one waits until it returns
+        r->nextUpdate = std::move(callback);
+        r->updateReplaced = true;
+    } else {
+        r->onUpdate = std::move(callback);
+    }
+    manager_->Touch(index_);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnStepComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnStepComplete(Callback callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->onStepComplete = std::move(callback);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(Callback callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->onComplete = std::move(callback);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnKill(Callback callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->onKill = std::move(callback);
     return *this;

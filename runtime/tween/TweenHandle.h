@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 
+#include "runtime/InlineFunction.h"
 #include "runtime/tween/Ease.h"
 #include "runtime/tween/TweenTarget.h"
 
@@ -55,11 +56,11 @@ class TweenHandle {
     // Callbacks. Start: when the first play begins (after the delay). Update: after every step
     // that moved the value. StepComplete: at the end of every play. Complete: once at the end.
     // Kill: when the tween is disposed, after Complete if it finished.
-    TweenHandle& OnStart(std::function<void()> callback);
-    TweenHandle& OnUpdate(std::function<void()> callback);
-    TweenHandle& OnStepComplete(std::function<void()> callback);
-    TweenHandle& OnComplete(std::function<void()> callback);
-    TweenHandle& OnKill(std::function<void()> callback);
+    TweenHandle& OnStart(Callback callback);
+    TweenHandle& OnUpdate(Callback callback);
+    TweenHandle& OnStepComplete(Callback callback);
+    TweenHandle& OnComplete(Callback callback);
+    TweenHandle& OnKill(Callback callback);
 
     // complete = true jumps to the end first and runs the completion callback, then the kill one.
     void Kill(bool complete = false);

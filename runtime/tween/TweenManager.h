@@ -27,9 +27,8 @@
 // recycled only once no step or callback is running, and tweens made during a step take their
 // first step in the next frame (the step walks the list by index, up to its length at the start).
 //
-// Allocation: records are pooled; below the capacity, making a tween allocates nothing beyond
-// what its std::function callbacks need (none for small captures), and a steady frame allocates
-// nothing.
+// Allocation: records are pooled and callbacks are kept inline (runtime/InlineFunction.h):
+// below the capacity, making a tween allocates nothing, and a steady frame allocates nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +37,7 @@
 #include <vector>
 
 #include "runtime/EngineSystem.h"
+#include "runtime/InlineFunction.h"
 #include "runtime/Vector3.h"
 #include "runtime/tween/Ease.h"
 #include "runtime/tween/TweenHandle.h"
@@ -127,8 +127,7 @@ class TweenManager : public EngineSystem {
 
     TweenSequence Sequence();
     // Runs `call` after `seconds` (game time unless ignoreTimeScale). Killed like any tween.
-    TweenHandle DelayedCall(float seconds, std::function<void()> call,
-                            bool ignoreTimeScale = false);
+    TweenHandle DelayedCall(float seconds, Callback call, bool ignoreTimeScale = false);
 
     // Kills return how many top-level tweens they killed.
     int KillAll(bool complete = false);
@@ -157,10 +156,10 @@ class TweenManager : public EngineSystem {
     Record& At(uint32_t index) const { return pool_.At(index); }
 
     void AddToSequence(uint32_t sequence, uint32_t child, float start);
-    void AddCallbackToSequence(uint32_t sequence, float at, std::function<void()> callback);
+    void AddCallbackToSequence(uint32_t sequence, float at, Callback callback);
 
     void Advance(uint32_t index, float seconds);
-    void StepReady(uint32_t index, Record& r);
+    void StepReady(uint32_t index);
     bool StepWithinPlay(uint32_t index, Record& r, float time);
     void GotoTime(uint32_t index, float time, bool fromParent);
     void Render(uint32_t index, float position, int loop);
@@ -169,6 +168,7 @@ class TweenManager : public EngineSystem {
     void Write(Record& r, const float* v, SceneObject* object, Component* component);
     // Lanes: a running tween's per-frame numbers (see TweenLanes.h).
     static TweenLane LaneOf(const Record& r);
+    static TweenWrite WriteOf(const Record& r);
     void Refresh(uint32_t index);
     void Touch(uint32_t index);
     void RemoveFromLane(uint32_t index);
@@ -179,8 +179,8 @@ class TweenManager : public EngineSystem {
     void JumpToEnd(uint32_t index);
     void KillRecord(uint32_t index, bool complete, bool silent);
     void Dispose(uint32_t index, bool runKillCallback);
-    bool Run(uint32_t index, std::function<void()> Record::*callback);
-    bool Run(Record& r, uint32_t generation, std::function<void()> Record::*callback);
+    bool Run(uint32_t index, Callback Record::*callback);
+    bool Run(Record& r, uint32_t generation, Callback Record::*callback);
     bool RunItem(uint32_t sequence, size_t item);
     bool Alive(uint32_t index, uint32_t generation) const;
     bool TargetAlive(const Record& r) const;

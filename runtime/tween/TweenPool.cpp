@@ -18,31 +18,32 @@ void TweenPool::Reserve(size_t want, size_t sequences) {
     // Sequences get room for a few steps each so building one allocates nothing.
     for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(16);
     free_.reserve(want);
+    freeSequences_.reserve(want);
     dead_.reserve(want);
     for (size_t i = want; i-- > first;) {  // lowest index handed out first
         records_[i]->pooled = true;
-        free_.push_back(static_cast<uint32_t>(i));
+        FreeList(*records_[i]).push_back(static_cast<uint32_t>(i));
     }
 }
 
+std::vector<uint32_t>& TweenPool::FreeList(const TweenRecord& r) {
+    return r.items.capacity() > 0 ? freeSequences_ : free_;
+}
+
 uint32_t TweenPool::Take(bool sequence) {
-    if (free_.empty()) {
+    std::vector<uint32_t>* list = sequence ? &freeSequences_ : &free_;
+    if (list->empty()) list = sequence ? &free_ : &freeSequences_;
+    if (list->empty()) {
         const auto index = static_cast<uint32_t>(records_.size());
         blocks_.push_back(std::make_unique<TweenRecord[]>(1));
         records_.push_back(blocks_.back().get());
         free_.reserve(records_.size());
+        freeSequences_.reserve(records_.size());
         dead_.reserve(records_.size());
         return index;
     }
-    // Prefer a record that already holds room for what this kind needs.
-    if (sequence)
-        for (size_t k = free_.size(); k-- > 0;)
-            if (At(free_[k]).items.capacity() > 0) {
-                std::swap(free_[k], free_.back());
-                break;
-            }
-    const uint32_t index = free_.back();
-    free_.pop_back();
+    const uint32_t index = list->back();
+    list->pop_back();
     return index;
 }
 
@@ -64,10 +65,12 @@ void TweenPool::Recycle() {
         r.getColor = nullptr;
         r.setColor = nullptr;
         r.onStart = r.onUpdate = r.onStepComplete = r.onComplete = r.onKill = r.action = nullptr;
+        r.nextUpdate = nullptr;
+        r.updateRunning = r.updateReplaced = false;
         r.path.Clear();
         r.items.clear();
         r.pooled = true;
-        free_.push_back(i);
+        FreeList(r).push_back(i);
     }
     dead_.clear();
 }

@@ -26,9 +26,10 @@ class TweenPool {
     // Makes room for `tweens` records in all, the first `sequences` new ones with room for a
     // few sequence steps each (never shrinks).
     void Reserve(size_t tweens, size_t sequences);
-    bool hasFree() const { return !free_.empty(); }
-    // A record out of the free list (lowest index first; for a sequence, one with room for
-    // steps when there is one), or a new one when none is free.
+    bool hasFree() const { return !free_.empty() || !freeSequences_.empty(); }
+    // A free record (lowest index first), or a new one when none is free. A sequence gets one
+    // with room for steps while there is one, other tweens get one without while there is one,
+    // so plain tweens do not use up the sequences' room.
     uint32_t Take(bool sequence);
     // A disposed record, to recycle at the next Recycle.
     void Retire(uint32_t index) { dead_.push_back(index); }
@@ -36,11 +37,14 @@ class TweenPool {
     void Recycle();
 
   private:
+    std::vector<uint32_t>& FreeList(const TweenRecord& r);
+
     // Records are made in blocks, side by side in memory, so a step over them in order streams.
     std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
     std::vector<TweenRecord*> records_;
-    std::vector<uint32_t> free_;
-    std::vector<uint32_t> dead_;  // disposed, waiting to be recycled
+    std::vector<uint32_t> free_;           // free records without room for sequence steps
+    std::vector<uint32_t> freeSequences_;  // free records with room for steps
+    std::vector<uint32_t> dead_;           // disposed, waiting to be recycled
 };
 
 }  // namespace devour

@@ -41,13 +41,13 @@ TweenSequence& TweenSequence::PrependInterval(float seconds) {
     return *this;
 }
 
-TweenSequence& TweenSequence::AppendCallback(std::function<void()> callback) {
+TweenSequence& TweenSequence::AppendCallback(Callback callback) {
     auto* s = manager_ ? manager_->Resolve(index_, generation_) : nullptr;
     if (s) manager_->AddCallbackToSequence(index_, s->duration, std::move(callback));
     return *this;
 }
 
-TweenSequence& TweenSequence::InsertCallback(float atSeconds, std::function<void()> callback) {
+TweenSequence& TweenSequence::InsertCallback(float atSeconds, Callback callback) {
     auto* s = manager_ ? manager_->Resolve(index_, generation_) : nullptr;
     if (s) manager_->AddCallbackToSequence(index_, atSeconds, std::move(callback));
     return *this;

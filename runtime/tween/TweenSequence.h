@@ -14,6 +14,7 @@
 // only; a sequence without a target of its own answers to its first step's target.
 #include <functional>
 
+#include "runtime/InlineFunction.h"
 #include "runtime/tween/TweenHandle.h"
 
 namespace devour {
@@ -31,8 +32,8 @@ class TweenSequence : public TweenHandle {
     TweenSequence& AppendInterval(float seconds);
     // Pushes everything added so far later by `seconds`.
     TweenSequence& PrependInterval(float seconds);
-    TweenSequence& AppendCallback(std::function<void()> callback);
-    TweenSequence& InsertCallback(float atSeconds, std::function<void()> callback);
+    TweenSequence& AppendCallback(Callback callback);
+    TweenSequence& InsertCallback(float atSeconds, Callback callback);
 
     // The settings of TweenHandle, returning the sequence so chains can go on adding steps.
     TweenSequence& SetEase(Ease e) { return Self(TweenHandle::SetEase(e)); }
@@ -45,21 +46,13 @@ class TweenSequence : public TweenHandle {
     TweenSequence& SetDelay(float s) { return Self(TweenHandle::SetDelay(s)); }
     TweenSequence& SetUpdate(bool ignore) { return Self(TweenHandle::SetUpdate(ignore)); }
     TweenSequence& SetAutoKill(bool a) { return Self(TweenHandle::SetAutoKill(a)); }
-    TweenSequence& OnStart(std::function<void()> f) {
-        return Self(TweenHandle::OnStart(std::move(f)));
-    }
-    TweenSequence& OnUpdate(std::function<void()> f) {
-        return Self(TweenHandle::OnUpdate(std::move(f)));
-    }
-    TweenSequence& OnStepComplete(std::function<void()> f) {
+    TweenSequence& OnStart(Callback f) { return Self(TweenHandle::OnStart(std::move(f))); }
+    TweenSequence& OnUpdate(Callback f) { return Self(TweenHandle::OnUpdate(std::move(f))); }
+    TweenSequence& OnStepComplete(Callback f) {
         return Self(TweenHandle::OnStepComplete(std::move(f)));
     }
-    TweenSequence& OnComplete(std::function<void()> f) {
-        return Self(TweenHandle::OnComplete(std::move(f)));
-    }
-    TweenSequence& OnKill(std::function<void()> f) {
-        return Self(TweenHandle::OnKill(std::move(f)));
-    }
+    TweenSequence& OnComplete(Callback f) { return Self(TweenHandle::OnComplete(std::move(f))); }
+    TweenSequence& OnKill(Callback f) { return Self(TweenHandle::OnKill(std::move(f))); }
 
   private:
     friend class TweenManager;

@@ -26,8 +26,8 @@ class Graphic : public Component {
     // groups above; texts render at `pixelsPerUnit` output pixels per local unit.
     virtual void Draw(Painter& /*painter*/, const Affine& /*m*/, float /*alpha*/,
                       float /*pixelsPerUnit*/) {}
-    // Marks the atlas pages Draw would use, so they can be read ahead.
-    virtual void WantSprites(Painter& /*painter*/) {}
+    // Marks the atlas pages Draw would use at `alpha`, so they can be read ahead.
+    virtual void WantSprites(Painter& /*painter*/, float /*alpha*/) {}
 };
 
 }  // namespace devour

@@ -22,7 +22,7 @@ void Image::Draw(Painter& painter, const Affine& m, float alpha, float /*pixelsP
     Rect r = rt->rect();
     Color c = color * tint;
     c.a *= alpha;
-    if (c.a <= 0) return;
+    if (c.a <= 0 || (fillHorizontal && fillAmount <= 0)) return;
     int texture = 0;
     UvRect uv;
     const SpriteInfo* info = nullptr;
@@ -82,8 +82,11 @@ void Image::Draw(Painter& painter, const Affine& m, float alpha, float /*pixelsP
                          {us[xi], vs[yi + 1], us[xi + 1], vs[yi]}, c);
 }
 
-void Image::WantSprites(Painter& painter) {
-    if (!sprite().empty()) painter.Want(spriteInfo());
+void Image::WantSprites(Painter& painter, float alpha) {
+    // What Draw skips (faded out, filled to nothing) needs no page yet.
+    if (sprite().empty()) return;
+    painter.Want(spriteInfo(),
+                 (color * tint).a * alpha > 0 && !(fillHorizontal && fillAmount <= 0));
 }
 
 }  // namespace devour

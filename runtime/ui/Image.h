@@ -33,7 +33,7 @@ class Image : public Graphic {
     void SetNativeSize();
 
     void Draw(Painter& painter, const Affine& m, float alpha, float pixelsPerUnit) override;
-    void WantSprites(Painter& painter) override;
+    void WantSprites(Painter& painter, float alpha) override;
 
   private:
     SpriteResolver sprite_;

@@ -187,7 +187,7 @@ void UIEventSystem::PrepareDraw() {
 }
 
 void UIEventSystem::WantSprites(Painter& painter) {
-    for (const UIGraphicEntry& e : drawn_) e.graphic->WantSprites(painter);
+    for (const UIGraphicEntry& e : drawn_) e.graphic->WantSprites(painter, e.alpha);
 }
 
 void UIEventSystem::DrawScreen(Painter& painter, float screenHeight) {

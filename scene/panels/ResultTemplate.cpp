@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AssetNames.h"
+#include "content/ResultBanner.h"
 #include "host/ADGGType.h"
 #include "host/Native_Selfad.h"
 #include "runtime/SceneObject.h"
@@ -27,33 +28,53 @@ EventHandler& RelayButton(Scene& scene, SceneObject& parent, const char* name, c
     return node.AddComponent<EventHandler>();
 }
 
-void ScoreCaption(Scene& scene, SceneObject& row, const char* name, content::TextKey key, float x) {
+void ScoreCaption(Scene& scene, SceneObject& row, const char* name, content::TextKey key, float x,
+                  float width) {
     Label& caption =
-        panels::AddText(scene, row, name, key, {x, 2}, {220, 80}, 42, Color(1, 1, 1, 0.85f));
+        panels::AddText(scene, row, name, key, {x, 2}, {width, 80}, 42, Color(1, 1, 1, 0.85f));
     caption.wrap = false;
 }
 
 Ref<Label> ScoreValue(Scene& scene, SceneObject& row, const char* name, float x) {
     Label& value =
-        panels::AddLabel(scene, row, name, "0", {x, 2}, {170, 90}, 56, Color(1, 0.85f, 0.3f, 1));
+        panels::AddLabel(scene, row, name, "0", {x, 2}, {180, 90}, 56, Color(1, 0.85f, 0.3f, 1));
     value.bold = true;
     value.wrap = false;
     return value;
 }
 
-// A native ad card above the banners: its body (with the logo and the button) stays hidden
-// until the host sends an ad.
+SceneObject& BannerNode(Scene& scene, SceneObject& layout, const char* sprite) {
+    using B = assets::ResultBanner;
+    SceneObject& node = panels::Node(scene, layout, "Banner", {0, 260}, {B::kWidth, B::kHeight});
+    panels::AddImage(node, sprite).raycastTarget = false;
+    return node;
+}
+
+// The outcome's word on one line inside the banner's plate, drawn smaller if it is wider.
+void BannerWord(Scene& scene, SceneObject& banner, content::TextKey key, Color color) {
+    using B = assets::ResultBanner;
+    Label& word =
+        panels::AddText(scene, banner, "Text", key, {B::PlateCentreX(), B::PlateCentreY()},
+                        {B::kPlateWidth - 60, B::kPlateHeight - 16}, 84, color);
+    word.bold = true;
+    word.wrap = false;
+}
+
+// A native ad card at the foot of the screen, under the home button: clear of the HUD's bars
+// behind the dim (score, apples, rank, the ladder) and, narrower than the space between them,
+// of the HUD's video buttons. Its body (with the logo and the button) stays hidden until the
+// host sends an ad.
 void NativeAdCard(Scene& scene, SceneObject& root) {
-    SceneObject& node = panels::Node(scene, root, "NativeAd", {0, 760}, {760, 300});
+    SceneObject& node = panels::Node(scene, root, "NativeAd", {0, -830}, {560, 220});
     Native_Selfad& card = node.AddComponent<Native_Selfad>();
-    SceneObject& body = panels::Node(scene, node, "BG", {0, 0}, {760, 300});
+    SceneObject& body = panels::Node(scene, node, "BG", {0, 0}, {560, 220});
     card.bg = panels::AddImage(body, "UI/common/panel", true);
-    SceneObject& logo = panels::Node(scene, body, "Logo", {-300, 70}, {110, 110});
+    SceneObject& logo = panels::Node(scene, body, "Logo", {-215, 50}, {90, 90});
     card.logo = panels::AddImage(logo, "UI/common/icon_video");
     card.logo->raycastTarget = false;
-    SceneObject& button = panels::Node(scene, body, "Btn", {200, -70}, {300, 110});
+    SceneObject& button = panels::Node(scene, body, "Btn", {150, -50}, {240, 90});
     Button& click = panels::AddButton(button, "UI/common/button_green", true);
-    card.adtext = panels::AddLabel(scene, button, "Text", "", {0, 4}, {270, 90}, 44);
+    card.adtext = panels::AddLabel(scene, button, "Text", "", {0, 4}, {220, 76}, 40);
     card.adtext->raycastTarget = false;
     card.clickBtn = button;
     card.btnbgname = std::string(assets::kNativeAdButton);
@@ -77,21 +98,15 @@ Template ResultTemplate() {
         SceneObject& win = panels::Node(scene, root, "Win", {0, 120}, {1080, 1400});
         SceneObject& rays = panels::Node(scene, win, "Rays", {0, 260}, {900, 900});
         panels::AddImage(rays, "UI/result/rays").raycastTarget = false;
-        SceneObject& winBanner = panels::Node(scene, win, "Banner", {0, 260}, {860, 360});
-        panels::AddImage(winBanner, "UI/result/win_banner").raycastTarget = false;
-        panels::AddText(scene, winBanner, "Text", "result.win", {0, 20}, {600, 160}, 110,
-                        Color(1, 0.97f, 0.85f, 1))
-            .bold = true;
+        SceneObject& winBanner = BannerNode(scene, win, "UI/result/win_banner");
+        BannerWord(scene, winBanner, "result.win", Color(1, 0.97f, 0.85f, 1));
         panels::AddText(scene, win, "Note", "result.win_note", {0, -80}, {900, 100}, 54);
         result.continueHandler = RelayButton(scene, win, "Continue", "UI/common/button_green",
                                              "common.continue", {0, -420}, {440, 150});
 
         SceneObject& lose = panels::Node(scene, root, "Lose", {0, 120}, {1080, 1400});
-        SceneObject& loseBanner = panels::Node(scene, lose, "Banner", {0, 260}, {860, 360});
-        panels::AddImage(loseBanner, "UI/result/lose_banner").raycastTarget = false;
-        panels::AddText(scene, loseBanner, "Text", "result.lose", {0, 20}, {600, 160}, 110,
-                        Color(0.95f, 0.93f, 1, 1))
-            .bold = true;
+        SceneObject& loseBanner = BannerNode(scene, lose, "UI/result/lose_banner");
+        BannerWord(scene, loseBanner, "result.lose", Color(0.95f, 0.93f, 1, 1));
         SceneObject& revive = panels::Node(scene, lose, "Revive", {0, -150}, {220, 220});
         panels::AddImage(revive, "UI/result/revive");
         SceneObject& badge = panels::Node(scene, revive, "Video", {80, 80}, {90, 90});
@@ -103,14 +118,15 @@ Template ResultTemplate() {
                                            "result.give_up", {0, -520}, {400, 140});
         lose.SetActive(false);
 
-        // The match's score and the best, under either layout's banner, clear of the ad card
-        // above; a new best gets a stamp on the banner's corner.
+        // The match's score and the best, under either layout's banner; a new best gets a stamp
+        // on the banner's corner.
         SceneObject& scores = panels::Node(scene, root, "Scores", {0, 150}, {900, 100});
         panels::AddImage(scores, "UI/common/toast_bg", true).raycastTarget = false;
-        ScoreCaption(scene, scores, "ScoreCaption", "result.score", -300);
-        result.matchScoreLabel = ScoreValue(scene, scores, "Score", -110);
-        ScoreCaption(scene, scores, "BestCaption", "score.best", 140);
-        result.bestScoreLabel = ScoreValue(scene, scores, "Best", 320);
+        // Side by side without touching, with room for five digits.
+        ScoreCaption(scene, scores, "ScoreCaption", "result.score", -340, 180);
+        result.matchScoreLabel = ScoreValue(scene, scores, "Score", -150);
+        ScoreCaption(scene, scores, "BestCaption", "score.best", 110, 240);
+        result.bestScoreLabel = ScoreValue(scene, scores, "Best", 335);
         SceneObject& stamp = panels::Node(scene, root, "NewBest", {300, 520}, {300, 110});
         panels::AddImage(stamp, "UI/common/button_orange", true).raycastTarget = false;
         panels::AddText(scene, stamp, "Text", "common.new_best", {0, 4}, {270, 90}, 54).bold = true;
@@ -119,7 +135,7 @@ Template ResultTemplate() {
         result.newBestBanner = stamp;
 
         // Home, under either layout's buttons.
-        SceneObject& back = panels::Node(scene, root, "Back", {0, -700}, {300, 110});
+        SceneObject& back = panels::Node(scene, root, "Back", {0, -630}, {300, 110});
         panels::AddImage(back, "UI/common/button_blue", true);
         SceneObject& homeIcon = panels::Node(scene, back, "Icon", {-90, 4}, {80, 80});
         panels::AddImage(homeIcon, "UI/common/icon_home").raycastTarget = false;

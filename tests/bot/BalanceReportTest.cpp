@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bot/MatchRecord.h"
 #include "bot/RunDigest.h"
@@ -94,6 +95,128 @@ TEST(BalanceReportTest, DrawsBothConfigurationsAndWritesTheirCsv) {
     std::ofstream(folder + "/blocked") << "x";
     EXPECT_FALSE(report.Write(folder + "/blocked/inner", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// The <svg> of the chart titled `title`, empty when there is none.
+std::string Chart(const std::string& html, const std::string& title) {
+    const size_t at = html.find("class='t'>" + title);
+    if (at == std::string::npos) return {};
+    const size_t start = html.rfind("<svg", at);
+    return html.substr(start, html.find("</svg>", at) - start);
+}
+
+// The opening tag of the bar or box whose tooltip starts with `tip`, empty when none is drawn.
+std::string Bar(const std::string& svg, const std::string& tip) {
+    const size_t at = svg.find("<title>" + tip);
+    if (at == std::string::npos) return {};
+    const size_t start = svg.rfind("<rect", at);
+    return svg.substr(start, at - start);
+}
+
+TEST(BalanceReportTest, AShareFromFewMatchesReadsAsSuch) {
+    // 30 matches without a revive (3 won, all through level 6), 6 that revived once and won,
+    // one that revived twice and lost at level 8; beside them a configuration of 8 losses.
+    std::vector<MatchRecord> many;
+    for (int i = 0; i < 30; ++i) {
+        MatchRecord m = Sample(i, i < 3 ? "win" : "loss", 6, 400);
+        m.revives = 0;
+        many.push_back(m);
+    }
+    for (int i = 30; i < 36; ++i) many.push_back(Sample(i, "win", 12, 9000));
+    many.push_back(Sample(36, "loss", 8, 800));
+    many.back().revives = 2;
+    std::vector<MatchRecord> few;
+    for (int i = 0; i < 8; ++i) few.push_back(Sample(i, "loss", i < 4 ? 4 : 5, 300));
+    BalanceReport report;
+    report.AddConfiguration("default", many);
+    report.AddConfiguration("few", few);
+    const std::string html = report.Html();
+
+    enum Look { Filled, Hollow, Absent };
+    struct Case {
+        const char* chart;
+        const char* bar;
+        Look look;
+    };
+    const Case cases[] = {
+        {"Wins per revive count", "default 0: 10 (n=30)", Filled},
+        {"Wins per revive count", "default 1: 100 (n=6)", Hollow},
+        {"Wins per revive count", "default 2:", Absent},  // one match: left out
+        {"Wins per revive count", "few 0:", Absent},      // none
+        {"Wins per revive count", "few 1: 0 (n=8)", Hollow},
+        {"The wheel's segment against the level reached", "default 3: 7.0 (n=37)", Filled},
+        {"The wheel's segment against the level reached", "default closed", Absent},
+        {"Troublemaker's demands paid, by player level", "default 2: 100 (n=37)", Filled},
+        {"Troublemaker's demands paid, by player level", "default 1:", Absent},
+        {"Troublemaker's demands paid, by player level", "few 5: 0 (n=8)", Hollow},
+        {"Time to reach each level", "default level 6: median 60 s (n=37)", Filled},
+        {"Time to reach each level", "default level 12: median 120 s (n=6)", Hollow},
+        {"Time to reach each level", "few level 4: median 40 s (n=8)", Hollow},
+        {"Time to reach each level", "few level 5", Absent},  // four matches
+        {"Level at the end of lost matches", "default 6: 96.4 (n=28)", Filled},
+        {"Level at the end of lost matches", "few 4: 50 (n=8)", Hollow},
+        {"Score distribution", "few ", Hollow},
+        {"Surges", "default had a surge: 100 (n=37)", Filled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.chart) + " / " + c.bar);
+        const std::string chart = Chart(html, c.chart);
+        ASSERT_FALSE(chart.empty());
+        const std::string bar = Bar(chart, c.bar);
+        switch (c.look) {
+            case Filled:
+                ASSERT_FALSE(bar.empty());
+                EXPECT_EQ(bar.find("fill='none'"), std::string::npos) << bar;
+                break;
+            case Hollow:
+                ASSERT_FALSE(bar.empty());
+                EXPECT_NE(bar.find("fill='none'"), std::string::npos) << bar;
+                EXPECT_NE(chart.find("hollow: fewer than"), std::string::npos);
+                break;
+            case Absent:
+                EXPECT_TRUE(bar.empty()) << bar;
+        }
+    }
+    // Rates say under each category what they stand on, also where the bar is left out;
+    // shares of the whole say it once.
+    const std::string wins = Chart(html, "Wins per revive count");
+    EXPECT_NE(wins.find(">n=30<"), std::string::npos);
+    EXPECT_NE(wins.find(">n=1<"), std::string::npos);
+    // The axis fits the solid bars: the hollow 100 % is cut at the plot's top (y 60) and says
+    // its value there, so the 10 % standing on 30 matches still reads.
+    EXPECT_NE(wins.find("text-anchor='end'>10</text>"), std::string::npos);
+    EXPECT_NE(Bar(wins, "default 1: 100 (n=6)").find("y='60'"), std::string::npos);
+    EXPECT_NE(wins.find("class='n' text-anchor='middle'>100</text>"), std::string::npos);
+    EXPECT_NE(Chart(html, "Score distribution").find(">few (n=8)<"), std::string::npos);
+
+    // Enough matches everywhere: nothing hollow, no note.
+    std::vector<MatchRecord> thirty(many.begin(), many.begin() + 30);
+    BalanceReport plenty;
+    plenty.AddConfiguration("default", thirty);
+    const std::string enough = Chart(plenty.Html(), "Wins per revive count");
+    EXPECT_NE(Bar(enough, "default 0: 10 (n=30)"), "");
+    EXPECT_EQ(enough.find("fill='none'"), std::string::npos);
+    EXPECT_EQ(enough.find("hollow:"), std::string::npos);
+
+    // One lucky revived win beside them: left out, said in the note, and the axis still ends
+    // at the 10 % the drawn bar needs, not at its 100 %.
+    thirty.push_back(Sample(30, "win", 12, 9000));
+    BalanceReport lucky;
+    lucky.AddConfiguration("default", thirty);
+    const std::string one = Chart(lucky.Html(), "Wins per revive count");
+    EXPECT_EQ(Bar(one, "default 1:"), "");
+    EXPECT_NE(one.find("not drawn: fewer than 5"), std::string::npos);
+    EXPECT_NE(one.find("text-anchor='end'>10</text>"), std::string::npos);
+    EXPECT_EQ(one.find("text-anchor='end'>100</text>"), std::string::npos);
+
+    // Ticks read as they are: a 1 % axis in quarters shows 0.25, not 0.2.
+    std::vector<MatchRecord> hundred(100, Sample(0, "loss", 6, 400));
+    hundred[0].outcome = "win";
+    BalanceReport rare;
+    rare.AddConfiguration("default", hundred);
+    const std::string quarters = Chart(rare.Html(), "Wins per revive count");
+    EXPECT_NE(quarters.find("text-anchor='end'>0.25</text>"), std::string::npos);
+    EXPECT_NE(quarters.find("text-anchor='end'>0.75</text>"), std::string::npos);
 }
 
 TEST(RunDigestTest, LineBoundariesAndOrderCount) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/hosts/SimulatedAdPictures.h"
 #include "platform/hosts/SimulatedHost.h"
 #include "runtime/render/Screen.h"
 #include "tests/host/HostWidgetsFixture.h"
@@ -225,19 +226,80 @@ TEST_F(NativeSelfadTest, AnAnswerAfterTheCardWasDestroyedIsIgnored) {
     EXPECT_THAT(pictures->requests, IsEmpty());
 }
 
-TEST_F(NativeSelfadTest, TheDesktopStandInHostFillsTheCard) {
+TEST_F(NativeSelfadTest, TheDesktopStandInHostFillsTheCardWithTheGamesOwnPictures) {
     engine.Use<HostBridge>().SetBackend(std::make_unique<SimulatedHost>());
     host = nullptr;
+    // The stand-in's pictures in front of the (scripted) network, as the app sets them up.
+    WritePngHeader(assets / "house_ad.png", 760, 300);
+    WritePngHeader(assets / "icon.png", 128, 128);
+    auto network = std::make_unique<HeadlessPictureBackend>();
+    pictures = network.get();
+    auto own = std::make_unique<SimulatedAdPictures>(engine, std::move(network));
+    own->Serve(std::string(SimulatedAdPictures::kPictureName), (assets / "house_ad.png").string());
+    own->Serve(std::string(SimulatedAdPictures::kLogoName), (assets / "icon.png").string());
+    engine.Use<PictureDownloads>().SetBackend(std::move(own));
     SceneObject& bridge = engine.scene().CreateObject("ADManager");
     bridge.SetActive(false);
     bridge.AddComponent<ADManager>().Locale_area = ADManager::gnhw::EN;
     bridge.SetActive(true);
+
     Native_Selfad& card = Card();
-    for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+    for (int i = 0; i < 4; ++i) engine.Frame(0.02f);
     EXPECT_TRUE(card.bg->object().activeSelf());
     EXPECT_EQ(card.adtext->text, "Play now");
-    EXPECT_THAT(pictures->requests, ElementsAre("https://ads.example.invalid/logo.png",
-                                                "https://ads.example.invalid/native.jpg"));
+    EXPECT_THAT(pictures->requests, IsEmpty()) << "nothing went to the network";
+    struct Case {
+        Ref<Image> Native_Selfad::*image;
+        int width, height;
+    };
+    for (const Case c :
+         {Case{&Native_Selfad::bg, 760, 300}, Case{&Native_Selfad::logo, 128, 128}}) {
+        const Image& image = *(card.*c.image);
+        SCOPED_TRACE(std::string(image.object().name()));
+        const SpriteInfo* sprite = engine.Use<SpriteAtlas>().Find(image.sprite());
+        ASSERT_NE(sprite, nullptr) << image.sprite();
+        EXPECT_EQ(sprite->w, c.width);
+        EXPECT_EQ(sprite->h, c.height);
+    }
+    EXPECT_FALSE(engine.log().Contains("picture download failed"));
+}
+
+TEST_F(NativeSelfadTest, TheStandInServesOnlyItsOwnPicturesAndPassesTheRestOn) {
+    WritePngHeader(assets / "house_ad.png", 760, 300);
+    const std::string address(SimulatedAdPictures::kAddress);
+    struct Case {
+        std::string url;
+        bool withNetwork;
+        bool forwarded;  // asked of the network
+        bool ok;
+    };
+    const Case cases[] = {
+        {address + "picture.png", false, false, true},
+        {address + "logo.png", false, false, false},  // not served here: no such picture
+        {address + "../picture.png", false, false, false},
+        {address + "prefs.json", true, false, false},
+        {"https://cdn.test/a.png", true, true, false},  // the network's answer comes later
+        {"https://cdn.test/a.png", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + (c.withNetwork ? " with a network" : " without"));
+        auto network = std::make_unique<HeadlessPictureBackend>();
+        HeadlessPictureBackend* seen = network.get();
+        SimulatedAdPictures own(engine, c.withNetwork ? std::move(network) : nullptr);
+        own.Serve(std::string(SimulatedAdPictures::kPictureName),
+                  (assets / "house_ad.png").string());
+        own.Fetch(7, c.url);
+        PictureArrival arrival;
+        EXPECT_EQ(own.TakeFinished(arrival), !c.forwarded);
+        if (c.withNetwork) {
+            EXPECT_EQ(seen->requests.size(), c.forwarded ? 1u : 0u);
+        }
+        if (c.forwarded) continue;
+        EXPECT_EQ(arrival.ticket, 7u);
+        EXPECT_EQ(arrival.ok, c.ok) << arrival.error;
+        EXPECT_EQ(arrival.width, c.ok ? 760 : 0);
+        EXPECT_FALSE(own.TakeFinished(arrival)) << "one answer a fetch";
+    }
 }
 
 }  // namespace

@@ -87,6 +87,26 @@ TEST_F(FontFinderTest, WithoutTheSystemsFontsTheShippedCopiesAreReadThroughTheAs
     EXPECT_EQ(ErrorsSaying("font missing"), 0);
 }
 
+// Every size of a face comes from one open font, set to the size asked for each time.
+TEST_F(FontFinderTest, OneFontServesEverySizeOfAFace) {
+    SdlFonts fonts(log);  // the system's fonts, as the game finds them
+    if (!fonts.available()) GTEST_SKIP() << "no system fonts";
+    int heightAt40 = 0;
+    for (const int size : {40, 20, 40, 64}) {
+        TTF_Font* font = fonts.FontFor("Music", size, false, FontFace::Latin);
+        ASSERT_NE(font, nullptr) << size;
+        EXPECT_EQ(font, fonts.FontFor("Score", 12, false, FontFace::Latin)) << size;
+        ASSERT_EQ(fonts.FontFor("Music", size, false, FontFace::Latin), font);
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, "Music", &w, &h), 0);
+        if (heightAt40 == 0) heightAt40 = h;
+        // Text measures in proportion to the size asked for, whatever was asked before.
+        EXPECT_NEAR(static_cast<double>(h) / heightAt40, size / 40.0, 0.1) << size;
+    }
+    EXPECT_NE(fonts.FontFor("Music", 40, true, FontFace::Latin),
+              fonts.FontFor("Music", 40, false, FontFace::Latin));
+}
+
 TEST_F(FontFinderTest, AMissingFontIsNamedWithItsPackageAndNoneAtAllFailsTheStart) {
     // No font anywhere: every face is named with its package, and the start fails.
     std::string problem = CheckSdlFonts(shippedOnly, log);

@@ -103,4 +103,23 @@ TEST(SdlAudioBackend, ClipsAreReadWhenFirstPlayedAndEarlyLoopsStartWhenTheDevice
     std::filesystem::remove(notWav);
 }
 
+// Without a device that opens (SDL's disk driver writing into a folder that does not exist) the
+// game runs silent and never loads the mixer and its codec libraries.
+TEST(SdlAudioBackend, NoDeviceMeansNoMixer) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/devour-sound.raw", 1);
+    SdlAudioBackend audio;
+    std::string error;
+    EXPECT_FALSE(audio.Open(error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(audio.mixerLoaded());
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that opens: the mixer comes with it
+    SdlAudioBackend working;
+    ASSERT_TRUE(working.Open(error)) << error;
+    EXPECT_TRUE(working.mixerLoaded());
+}
+
 }  // namespace

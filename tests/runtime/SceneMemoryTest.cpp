@@ -2,8 +2,10 @@
 // block goes to the next component of its size, while old handles stay absent.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "runtime/ComponentMemory.h"
 #include "runtime/Engine.h"
 
 using namespace devour;
@@ -62,3 +64,24 @@ TEST(SceneMemoryTest, AFreedObjectAndItsComponentsComeBackAsNew) {
 }
 
 }  // namespace
+
+// A block given back serves the next take of its size class, small or large, and each block
+// holds the whole size asked for (the sanitizer build checks the writes).
+TEST(SceneMemoryTest, AGivenBlockServesTheNextTakeOfItsSize) {
+    ComponentMemory memory;
+    const std::size_t sizes[] = {
+        1, 16, 17, 1000, 1024, 1025, 1280, 2304, ComponentMemory::kLargest};
+    for (std::size_t size : sizes) {
+        void* block = memory.Take(size);
+        std::memset(block, 0xab, size);
+        memory.Give(block, size);
+        void* again = memory.Take(size);
+        EXPECT_EQ(again, block) << size << " bytes";
+        std::memset(again, 0xcd, size);
+        // A size of the next class up does not get this block.
+        void* larger = memory.Take(size + (size < 1024 ? 16 : 256));
+        EXPECT_NE(larger, again) << size << " bytes";
+        memory.Give(larger, size + (size < 1024 ? 16 : 256));
+        memory.Give(again, size);
+    }
+}

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "content/ResultBanner.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
@@ -205,6 +207,59 @@ TEST_F(GameResultPanelTest, ShowsTheScoreAndTheBestAndANewBestsMoment) {
                     .Overlaps(ad))
                 << part;
         ui->HideResultPanel();
+    }
+}
+
+TEST_F(GameResultPanelTest, TheOutcomesWordSitsOnOneLineInsideItsBannersPlate) {
+    using B = assets::ResultBanner;
+    for (const bool win : {false, true}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        if (win) director().Reborn();
+        GameResultPanel& result = End(win);
+        Run(0.1f);
+        SceneObject* banner = (win ? result.winPanel : result.losePanel)->object().Find("Banner");
+        ASSERT_NE(banner, nullptr);
+        const Label* word = banner->Find("Text")->GetComponent<Label>();
+        ASSERT_NE(word, nullptr);
+        EXPECT_FALSE(word->text.empty());
+        // One line, drawn smaller when a language's word is wider than the plate.
+        EXPECT_FALSE(word->wrap);
+        EXPECT_TRUE(word->shrinkToFit);
+        const HudClearance::Box outer =
+            HudClearance::ScreenBox(*banner->GetComponent<RectTransform>());
+        const float kx = (outer.x1 - outer.x0) / B::kWidth;
+        const float ky = (outer.y1 - outer.y0) / B::kHeight;
+        const HudClearance::Box plate{
+            outer.x0 + kx * B::kPlateLeft, outer.y1 - ky * (B::kPlateTop + B::kPlateHeight),
+            outer.x0 + kx * (B::kPlateLeft + B::kPlateWidth), outer.y1 - ky * B::kPlateTop};
+        const HudClearance::Box box = HudClearance::ScreenBox(*word->rectTransform());
+        EXPECT_GE(box.x0, plate.x0 - 0.5f);
+        EXPECT_LE(box.x1, plate.x1 + 0.5f);
+        EXPECT_GE(box.y0, plate.y0 - 0.5f);
+        EXPECT_LE(box.y1, plate.y1 + 0.5f);
+        EXPECT_LE(static_cast<float>(word->fontSize) * ky, box.y1 - box.y0);
+    }
+}
+
+TEST_F(GameResultPanelTest, TheScoreRowsCaptionsAndNumbersSitSideBySideInsideTheRow) {
+    GameResultPanel& result = End(false);
+    Run(0.1f);
+    SceneObject* row = result.object().Find("Scores");
+    ASSERT_NE(row, nullptr);
+    const auto box = [](const SceneObject& o) {
+        return HudClearance::ScreenBox(*o.GetComponent<RectTransform>());
+    };
+    const HudClearance::Box outer = box(*row);
+    std::vector<HudClearance::Box> parts;
+    for (const char* name : {"ScoreCaption", "Score", "BestCaption", "Best"}) {
+        SCOPED_TRACE(name);
+        const SceneObject* part = row->Find(name);
+        ASSERT_NE(part, nullptr);
+        const HudClearance::Box b = box(*part);
+        EXPECT_GE(b.x0, outer.x0 - 0.5f);
+        EXPECT_LE(b.x1, outer.x1 + 0.5f);
+        for (const HudClearance::Box& left : parts) EXPECT_GE(b.x0, left.x1 - 0.5f);
+        parts.push_back(b);
     }
 }
 

@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "runtime/render/Camera.h"
 #include "runtime/render/Screen.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
 #include "runtime/ui/CanvasGroup.h"
+#include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "tests/core/MatchFixture.h"
+#include "ui/GameResultPanel.h"
 
 namespace devour {
 namespace {
@@ -72,6 +78,69 @@ TEST_F(HudClearanceTest, TheDemandBoxHangsClearOfThePlayersStartAndTheMiddle) {
     }
     // And the bars above it stay clear too.
     EXPECT_FALSE(ask.Overlaps(WidgetBox(hud().exp)));
+}
+
+TEST_F(HudClearanceTest, TheDemandBoxAndEachOfItsPartsStayClearOfTheVideoButtons) {
+    director().ShowAskPanel();
+    director().StartCountdown(15, [] {});
+    Run(0.6f);
+    // The video buttons show with ads; this match has none, so they are shown by hand.
+    std::vector<std::pair<std::string, Box>> buttons;
+    for (const ObjectRef& b : {hud().clearImage, hud().TryImage}) b->SetActive(true);
+    engine.Frame(kFrame);
+    const float midX = static_cast<float>(engine.Use<Screen>().width()) / 2;
+    for (const ObjectRef& b : {hud().clearImage, hud().TryImage}) {
+        const Box button = WidgetBox(b);
+        ASSERT_TRUE(button.x1 < midX || button.x0 > midX) << b->name() << " sits in a corner";
+        buttons.emplace_back(b->name(), button);
+        buttons.emplace_back(b->name() + "/BG", WidgetBox(ObjectRef(*b->Find("BG"))));  // glow
+    }
+    // The box and every part of it shown now: face, number, hint, pay button, countdown.
+    int parts = 0;
+    std::vector<SceneObject*> open{hud().ask.get()};
+    while (!open.empty()) {
+        SceneObject* part = open.back();
+        open.pop_back();
+        if (!part->activeInHierarchy()) continue;
+        for (int i = 0; i < part->childCount(); ++i) open.push_back(part->GetChild(i));
+        const RectTransform* rect = part->GetComponent<RectTransform>();
+        if (!rect) continue;
+        ++parts;
+        const Box box = HudClearance::ScreenBox(*rect);
+        for (const auto& [name, button] : buttons)
+            EXPECT_FALSE(box.Overlaps(button)) << part->name() << " over " << name;
+    }
+    EXPECT_GE(parts, 10);
+}
+
+TEST_F(HudClearanceTest, TheResultScreensAdCardCoversNoBarOfTheHudAndNoneOfItsOwnWidgets) {
+    const std::vector<std::pair<std::string, ObjectRef>> bars = {
+        {"score", ObjectRef(hud().score->object())},
+        {"apples", ObjectRef(*hud().apple->object().parent())},
+        {"rank", ObjectRef(*hud().rankLabel->object().parent())},
+        {"exp", hud().exp},
+    };
+    for (const bool win : {false, true}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        if (win) director().Reborn();
+        director().ShowResult(win);
+        GameResultPanel* result = engine.scene().FindComponent<GameResultPanel>();
+        ASSERT_NE(result, nullptr);
+        SceneObject& root = result->object();
+        result->newBestBanner->SetActive(true);  // its place, also when it does not show
+        engine.Frame(kFrame);
+        const Box card = WidgetBox(ObjectRef(*root.Find("NativeAd")));
+        auto widgets = bars;
+        for (const char* path : {"Scores", "NewBest", "Back", win ? "Win/Banner" : "Lose/Banner",
+                                 win ? "Win/Continue" : "Lose/Revive", "Lose/Giveup"}) {
+            SceneObject* widget = root.Find(path);
+            ASSERT_NE(widget, nullptr) << path;
+            if (widget->activeInHierarchy()) widgets.emplace_back(path, ObjectRef(*widget));
+        }
+        EXPECT_GE(widgets.size(), 9u);  // the revive offers a video: hidden without ads
+        for (const auto& [name, widget] : widgets)
+            EXPECT_FALSE(card.Overlaps(WidgetBox(widget))) << "the card covers " << name;
+    }
 }
 
 TEST_F(HudClearanceTest, AWidgetOverThePlayerOrAThreatTurnsSeeThrough) {

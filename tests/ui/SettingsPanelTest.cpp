@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "runtime/PreferenceStore.h"
 #include "runtime/Scene.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EnergyManager.h"
 #include "services/EventHandler.h"
+#include "services/Localization.h"
 #include "tests/ui/ScreensFixture.h"
 #include "ui/ScorePanel.h"
 
@@ -193,6 +196,36 @@ TEST_F(SettingsPanelTest, ResetAsksFirstThenClearsTheStoreAndEveryScreenReadsItA
     EXPECT_FALSE(reloaded.HasKey(ScorePanel::HIGH_SCORE_KEY)) << "the file on disk is cleared too";
     EXPECT_NE(reloaded.GetInt("CurrentEnergy", 20), 17);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(SettingsPanelTest, AResetKeepsTheChosenLanguageAndTheOpenScreenKeepsSpeakingIt) {
+    struct Case {
+        const char* what;
+        std::optional<Language> chosen;
+        Language shown;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"Chinese chosen", Language::Chinese, Language::Chinese, "语言：中文"},
+        {"English chosen", Language::English, Language::English, "Language: English"},
+        {"nothing chosen", std::nullopt, Language::English, "Language: English"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().DeleteAll();
+        Localization::SetLanguage(Language::English);
+        if (c.chosen) Localization::ChooseByPlayer(*c.chosen);
+        ScorePanel::SaveHighestScore(500);
+        SettingsPanel& s = Open();
+        s.resetBtn->Click();
+        s.resetYesBtn->Click();
+        EXPECT_FALSE(store().HasKey(ScorePanel::HIGH_SCORE_KEY)) << "progress went";
+        EXPECT_EQ(Localization::Saved(), c.chosen) << "the choice stays stored, none is made up";
+        EXPECT_EQ(Localization::Current(), c.shown);
+        const Label* caption = s.object().Find("Language/Text")->GetComponent<Label>();
+        EXPECT_EQ(caption->text, c.button) << "the open screen speaks the kept language";
+        s.closeBtn->Click();
+    }
 }
 
 }  // namespace

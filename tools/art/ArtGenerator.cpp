@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/AssetNames.h"
+#include "tools/art/AdPicture.h"
 #include "tools/art/AppIcon.h"
 #include "tools/art/BackgroundArt.h"
 #include "tools/art/ContactSheet.h"
@@ -69,6 +70,7 @@ bool ArtGenerator::run(const std::string& outDir) {
     }
     // The desktop icon shows the monster a new player starts as, a little grown (level 3).
     ok = AppIcon::write(outDir, sprites, monsters[2]) && ok;
+    ok = AdPicture::write(outDir, sprites, monsters) && ok;
     sheet.join();
     ok = ok && sheetOk;
     for (const Skeleton& s : monsters) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ResultBanner.h"
 #include "tools/art/ItemArt.h"
 #include "tools/art/MonsterParts.h"
 #include "tools/art/Painter.h"
@@ -967,7 +968,8 @@ void home(SpriteLibrary& sprites) {
 
 void result(SpriteLibrary& sprites) {
     for (const bool win : {true, false}) {
-        auto c = cv(860, 360);
+        using B = assets::ResultBanner;
+        auto c = cv(B::kWidth, B::kHeight);
         cairo_t* cr = c->cr();
         const Rgba base = win ? P::hex(0xFFB000) : P::hex(0x7C8DB5);
         // ribbon tails
@@ -981,8 +983,10 @@ void result(SpriteLibrary& sprites) {
             cairo_close_path(cr);
             P::shade(cr, P::darker(base, 0.25), kInk, 7);
         }
-        P::roundRect(cr, 90, 150, 680, 120, 30);
-        vgrad(cr, 150, 270, P::lighter(base, 0.2), P::darker(base, 0.1));
+        // The plate the screen writes the outcome on.
+        P::roundRect(cr, B::kPlateLeft, B::kPlateTop, B::kPlateWidth, B::kPlateHeight, 30);
+        vgrad(cr, B::kPlateTop, B::kPlateTop + B::kPlateHeight, P::lighter(base, 0.2),
+              P::darker(base, 0.1));
         cairo_fill_preserve(cr);
         P::stroke(cr, kInk, 8);
         if (win) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <tuple>
@@ -29,6 +31,7 @@
 #include "runtime/render/TextMesh.h"
 #include "runtime/render/TrailRenderer.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
@@ -92,6 +95,7 @@ class RecordingBackend : public RenderBackend {
     void DestroyTexture(int id) override {
         ++destroyed;
         texts.erase(id);
+        gone.insert(id);
     }
     void BeginFrame(Color) override { calls.clear(); }
     void DrawTriangles(int texture, const RenderVertex* v, int, const int*,
@@ -99,6 +103,7 @@ class RecordingBackend : public RenderBackend {
         float maxU = 0;
         for (int i = 0; i < indexCount / 6 * 4; ++i) maxU = std::max(maxU, v[i].u);
         calls.push_back({texture, indexCount / 6, v[0].x, v[0].y, maxU});
+        if (gone.contains(texture)) ++drawsOfGone;
     }
     void EndFrame() override {}
 
@@ -111,7 +116,8 @@ class RecordingBackend : public RenderBackend {
     std::atomic<int> loads = 0;  // pages may be read on several threads
     std::mutex readsMutex;
     std::vector<std::pair<std::string, int>> reads;  // path and halvings of each read
-    int next = 1, created = 0, textRenders = 0, destroyed = 0;
+    std::set<int> gone;                              // destroyed textures
+    int next = 1, created = 0, textRenders = 0, destroyed = 0, drawsOfGone = 0;
     bool pixels = true;  // false: pages load as textures of their own
 };
 
@@ -202,11 +208,10 @@ TEST_F(RendererFixture, BigPagesWaitUntilDrawnAndAHalfHeightScreenHalvesEveryPag
     backend.view = {0, 0, 540, 960};
     Sprite("A/2", {0, 0, 0});
     engine.Frame(1 / 60.0f);
-    EXPECT_EQ(backend.loads, 2);  // the small pages, packed; the big one is not needed yet
+    EXPECT_EQ(backend.loads, 1);  // the page drawn; page b and the big one are not needed yet
     ASSERT_EQ(backend.createdSizes.size(), 1u);
-    // Half of what the sprites cover (200 x 100 and 50 x 200), side by side with padding.
-    EXPECT_LE(backend.createdSizes[0].first, 130);
-    EXPECT_LE(backend.createdSizes[0].second, 102);
+    // Half of what the sprites of page a cover (200 x 100), with padding.
+    EXPECT_EQ(backend.createdSizes[0], std::make_pair(102, 52));
     ASSERT_EQ(backend.calls.size(), 1u);
     // "A/2" ends at x 200 of its page, the right edge of what the sheet holds of it.
     EXPECT_NEAR(backend.calls[0].maxU * static_cast<float>(backend.createdSizes[0].first),
@@ -214,7 +219,7 @@ TEST_F(RendererFixture, BigPagesWaitUntilDrawnAndAHalfHeightScreenHalvesEveryPag
 
     Sprite("Big/1", {0, 0, -1});
     engine.Frame(1 / 60.0f);
-    EXPECT_EQ(backend.loads, 3);
+    EXPECT_EQ(backend.loads, 2);
     ASSERT_EQ(backend.createdSizes.size(), 2u);
     EXPECT_EQ(backend.createdSizes[1], std::make_pair(1500, 50));
     ASSERT_EQ(backend.calls.size(), 2u);
@@ -277,6 +282,186 @@ TEST_F(RendererFixture, PagesReadAheadAreTakenByTheFirstFrameOfThatSize) {
     engine.Frame(1 / 60.0f);
     EXPECT_EQ(readAhead, 4);
     EXPECT_EQ(backend.loads, 2);
+}
+
+// A page becomes a texture the first time a sprite on it draws, and only once; a page no sprite
+// has drawn yet is neither read nor made, and joins later in a sheet of its own.
+TEST_F(RendererFixture, APageIsMadeOnceWhenASpriteOnItFirstDraws) {
+    Sprite("A/1", {0, 0, 0});
+    for (int i = 0; i < 3; ++i) engine.Frame(1 / 60.0f);
+    using Reads = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(backend.reads, (Reads{{"a.png", 0}}));
+    // What the sprites of page a cover (200 x 100) and the padding, nothing of page b.
+    EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{202, 102}}));
+
+    Sprite("B/1", {1, 0, 0});
+    Sprite("A/2", {2, 0, 0});
+    for (int i = 0; i < 3; ++i) engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.reads, (Reads{{"a.png", 0}, {"b.png", 0}}));
+    ASSERT_EQ(backend.createdSizes.size(), 2u);
+    EXPECT_EQ(backend.createdSizes[1], std::make_pair(52, 202));
+    int quads = 0;
+    for (const RecordingBackend::Call& call : backend.calls) {
+        EXPECT_NE(call.texture, 0);
+        quads += call.quads;
+    }
+    EXPECT_EQ(quads, 3);
+    for (const LogLine& line : engine.log().captured())
+        EXPECT_EQ(line.text.find("missing sprite"), std::string::npos) << line.text;
+}
+
+// A big page first drawn by the first frame keeps only what that frame's sprites cover, faded-out
+// ones included; a sprite outside it later makes the page whole, and the part is freed only after
+// the frame that still drew with it.
+TEST_F(RendererFixture, ALonePageKeepsWhatTheFirstFrameDrawsUntilASpriteOutsideItDraws) {
+    auto& atlas = engine.Use<SpriteAtlas>();
+    const int big = atlas.AddPage({"big.png", "big.json"});
+    atlas.AddSprite({"Big/left", big, 1000, 100, 100, 100, 0.5f, 0.5f, 100, {}});
+    atlas.AddSprite({"Big/mid", big, 1500, 100, 100, 100, 0.5f, 0.5f, 100, {}});
+    atlas.AddSprite({"Big/right", big, 2900, 300, 100, 100, 0.5f, 0.5f, 100, {}});
+    backend.sizes["big.png"] = {3000, 400};
+    Sprite("Big/left", {0, 0, 0});
+    auto& mid = *Sprite("Big/mid", {0, 0, 0}).GetComponent<SpriteRenderer>();
+    mid.color.a = 0;
+    engine.Frame(1 / 60.0f);
+    // The two sprites and eight texels around them: 992..1608 across, 92..208 down.
+    EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{616, 116}}));
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_NEAR(backend.calls[0].maxU * 616, 108, 0.01f);  // the left one ends at 1100
+    mid.color.a = 1;                                       // shown now: already held
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.loads, 1);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].quads, 2);
+
+    Sprite("Big/right", {1, 0, -1});  // drawn after the left one
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.createdSizes.size(), 2u);
+    EXPECT_EQ(backend.createdSizes[1], std::make_pair(3000, 400));
+    EXPECT_EQ(backend.loads, 2);
+    EXPECT_EQ(backend.destroyed, 1);
+    EXPECT_EQ(backend.drawsOfGone, 0);
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.calls.size(), 1u);  // all three from the whole page
+    EXPECT_EQ(backend.calls[0].quads, 3);
+    EXPECT_NEAR(backend.calls[0].maxU, 1.0f, 0.001f);
+    EXPECT_EQ(backend.loads, 2);
+    EXPECT_EQ(backend.drawsOfGone, 0);
+}
+
+// What draws nothing needs no page: a faded-out sprite or image, an image under a transparent
+// group or filled to nothing, an idle emitter, a sprite hidden after its page was read ahead.
+TEST_F(RendererFixture, NoPageIsMadeForGraphicsThatDoNotShow) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& canvas, SceneObject& world)> build;
+        bool readAhead = false;  // page b is read ahead, then not drawn after all
+    };
+    auto image = [&](SceneObject& canvas) -> Image& {
+        SceneObject& o = engine.scene().CreateObject("Picture", &canvas);
+        o.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+        return o.AddComponent<Image>("B/1");
+    };
+    const std::vector<Case> cases = {
+        {"faded-out sprite",
+         [&](SceneObject&, SceneObject& world) {
+             Sprite("B/1", {1, 0, 0}, 0, &world).GetComponent<SpriteRenderer>()->color.a = 0;
+         }},
+        {"faded-out image", [&](SceneObject& canvas, SceneObject&) { image(canvas).color.a = 0; }},
+        {"image in a transparent group",
+         [&](SceneObject& canvas, SceneObject&) {
+             canvas.AddComponent<CanvasGroup>().alpha = 0;
+             image(canvas);
+         }},
+        {"image filled to nothing",
+         [&](SceneObject& canvas, SceneObject&) {
+             Image& i = image(canvas);
+             i.fillHorizontal = true;
+             i.fillAmount = 0;
+         }},
+        {"idle emitter",
+         [&](SceneObject&, SceneObject& world) {
+             auto& fx =
+                 engine.scene().CreateObject("Sparks", &world).AddComponent<ParticleEmitter>(8);
+             fx.playOnAwake = false;
+             fx.SetSprite("B/1");
+         }},
+        {"sprite hidden after the read-ahead",
+         [&](SceneObject&, SceneObject& world) {
+             SceneObject& b = Sprite("B/1", {1, 0, 0}, 0, &world);
+             engine.Use<Renderer>().SetBackend(nullptr);
+             engine.Use<Renderer>().ReadAhead(
+                 1920, [&](std::span<const unsigned char> png, int halvings, int& w, int& h,
+                           std::vector<uint8_t>& rgba, std::string& error) {
+                     return backend.LoadImagePixels(png, halvings, w, h, rgba, error);
+                 });
+             b.SetActive(false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend fresh;
+        engine.Use<Renderer>().SetBackend(&fresh);
+        SceneObject& canvas = engine.scene().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& world = engine.scene().CreateObject("World");
+        Sprite("A/1", {0, 0, 0}, 0, &world);
+        backend.reads.clear();
+        c.build(canvas, world);
+        engine.Use<Renderer>().SetBackend(&fresh);
+        engine.Frame(1 / 60.0f);
+        engine.Frame(1 / 60.0f);
+        EXPECT_EQ(fresh.createdSizes, (std::vector<std::pair<int, int>>{{202, 102}})) << c.what;
+        for (const auto& [path, halvings] : fresh.reads) EXPECT_EQ(path, "a.png") << c.what;
+        bool bReadAhead = false;
+        for (const auto& [path, halvings] : backend.reads) bReadAhead |= path == "b.png";
+        EXPECT_EQ(bReadAhead, c.readAhead) << c.what;
+        ASSERT_EQ(fresh.calls.size(), 1u) << c.what;
+        EXPECT_EQ(fresh.calls[0].quads, 1) << c.what;
+        canvas.Destroy();
+        world.Destroy();
+        engine.Frame(1 / 60.0f);
+        engine.Use<Renderer>().SetBackend(nullptr);
+    }
+    engine.Use<Renderer>().SetBackend(&backend);
+}
+
+// A page that cannot be read is logged once and not tried again; its sprites draw as the missing
+// checker and every other page draws as before, through pixels or through textures of their own.
+TEST_F(RendererFixture, APageThatCannotBeReadIsLoggedOnceAndSkipped) {
+    auto& atlas = engine.Use<SpriteAtlas>();
+    const int gone = atlas.AddPage({"gone.png", "gone.json"});
+    atlas.AddSprite({"Gone/1", gone, 0, 0, 40, 40, 0.5f, 0.5f, 100, {}});
+    for (const bool pixelAccess : {true, false}) {
+        RecordingBackend fresh;
+        fresh.pixels = pixelAccess;
+        engine.Use<Renderer>().SetBackend(&fresh);
+        engine.log().ClearCaptured();
+        SceneObject& lost = Sprite("Gone/1", {0, 0, 1});
+        SceneObject& shown = Sprite("A/1", {1, 0, 0});
+        for (int i = 0; i < 3; ++i) engine.Frame(1 / 60.0f);
+        int errors = 0;
+        for (const LogLine& line : engine.log().captured())
+            if (line.level == LogLevel::Error && line.text.find("gone.png") != std::string::npos)
+                ++errors;
+        EXPECT_EQ(errors, 1) << pixelAccess;
+        for (const auto& [path, halvings] : fresh.reads) EXPECT_NE(path, "gone.png");
+        ASSERT_EQ(fresh.calls.size(), 2u) << pixelAccess;
+        EXPECT_NE(fresh.calls[0].texture, fresh.calls[1].texture) << pixelAccess;
+        // The checker is 16 pixels square; page a's texture is what its sprites cover.
+        const std::vector<std::pair<int, int>> sizes =
+            pixelAccess ? std::vector<std::pair<int, int>>{{16, 16}, {202, 102}}
+                        : std::vector<std::pair<int, int>>{{16, 16}};
+        std::vector<std::pair<int, int>> made = fresh.createdSizes;
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, sizes) << pixelAccess;
+        EXPECT_EQ(fresh.loads, 1) << pixelAccess;  // page a, once
+        lost.Destroy();
+        shown.Destroy();
+        engine.Frame(1 / 60.0f);
+        engine.Use<Renderer>().SetBackend(nullptr);
+    }
+    engine.Use<Renderer>().SetBackend(&backend);
 }
 
 TEST_F(RendererFixture, OrderBreaksBatchesOnlyWhereItMust) {
