@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AllocationCount.h"
@@ -205,8 +204,8 @@ SdlAppDesc WindowDesc(const AppOptions& o) {
     return desc;
 }
 
-// Builds the window's scene and runs its first, undrawn update (any thread: the device need not
-// exist yet). -1 when ready, else the exit status.
+// Builds the window's scene and runs its first, undrawn update (before the device opens: it need
+// not exist yet). -1 when ready, else the exit status.
 int PrepareWindow(Engine& engine, const AppOptions& o) {
     UseSdlAudio(engine);
     // The host's native ads carry pictures on web addresses (behind the stand-in's own).
@@ -369,16 +368,13 @@ int main(int argc, char** argv) {
     };
 #if DEVOUR_HAVE_SDL && !defined(__ANDROID__)
     if (!o.headless) {
-        // Opening the window's device is the longest step before the first frame: it runs here
-        // while the game is built, and its first frame prepared, on another thread.
-        int status = -1;
-        std::thread builder([&] {
-            status = build();
-            if (status < 0) status = PrepareWindow(game->engine(), o);
-        });
-        SdlDevice device = OpenSdlDevice(WindowDesc(o));
-        builder.join();
+        // The game is built on this thread before the window opens: an engine is made, run and
+        // destroyed on one thread (built on a helper thread while the device opened, a window
+        // run's Play spent energy and never started the match).
+        int status = build();
+        if (status < 0) status = PrepareWindow(game->engine(), o);
         if (status >= 0) return status;
+        SdlDevice device = OpenSdlDevice(WindowDesc(o));
         // Counted from the start of the process: the whole run lasts about --wall-seconds.
         WallTimeLimit wallLimit(game->engine(), o.wallSeconds, mainStart);
         return RunWindow(game->engine(), o, assetDir, mainStart, wallLimit, std::move(device));
