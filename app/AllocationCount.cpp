@@ -26,6 +26,10 @@ int64_t HeapAllocations() {
 void SetAllocationsCounted(bool on) {
     counted.store(on, std::memory_order_relaxed);
 }
+
+bool AllocationsCounted() {
+    return counted.load(std::memory_order_relaxed);
+}
 }  // namespace devour
 
 void* operator new(std::size_t n) {

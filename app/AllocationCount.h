@@ -12,5 +12,6 @@ int64_t HeapAllocations();
 // Whether allocations count (they do until switched off): the automatic player and the
 // window's driver calls are not the game, and run with counting off. For one loop thread.
 void SetAllocationsCounted(bool counted);
+bool AllocationsCounted();
 
 }  // namespace devour

@@ -20,6 +20,7 @@
 #include "app/Simulation.h"
 #include "app/StoreCheck.h"
 #include "app/UncountedBot.h"
+#include "app/UncountedHost.h"
 #include "app/Version.h"
 #include "app/WallTimeLimit.h"
 #include "bot/Bot.h"
@@ -348,6 +349,12 @@ int main(int argc, char** argv) {
                                     .prepare = PreparePlatform(assetDir)});
         if (!game->ok()) return 2;
         Engine& engine = game->engine();
+        // The same stand-in, its own work left out of --alloc-report's count as a phone's host is.
+        if (simulated) {
+            auto host = std::make_unique<UncountedHost>();
+            host->showInterstitials = o.interstitials;
+            engine.Use<HostBridge>().SetBackend(std::move(host));
+        }
 #if DEVOUR_HAVE_SDL
         // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
         if (!o.headless || !o.screenshot.empty())

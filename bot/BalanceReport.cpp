@@ -123,6 +123,8 @@ class Svg {
     static double PlotW() { return kWidth - kLeft - kRight; }
     static double PlotH() { return kHeight - kTop - kBottom; }
     double Y(double v) const { return kTop + PlotH() * (1 - v / top_); }
+    // As Y, cut at the plot's top.
+    double YIn(double v) const { return std::max(Y(v), static_cast<double>(kTop)); }
     void Axis(double top) {
         top_ = NiceTop(top);
         for (int i = 0; i <= 4; ++i) {
@@ -179,11 +181,17 @@ std::string Bars(const std::string& title, const std::string& xTitle, const std:
                  const std::vector<std::string>& categories, const std::vector<Series>& series,
                  Counts counts, const std::string& unit) {
     Svg svg(title, yLabel);
-    double top = 0;  // of the bars drawn
+    // The axis fits the solid bars; hollow ones only when nothing is solid. A hollow bar above
+    // it is cut at the top and says its value there, so a few lucky matches do not flatten
+    // the bars that stand on many.
+    double solid = 0, drawn = 0;
     for (const Series& s : series)
-        for (size_t c = 0; c < s.values.size(); ++c)
-            if (SamplesAt(s, c) >= kTooFewSamples) top = std::max(top, s.values[c]);
-    svg.Axis(top);
+        for (size_t c = 0; c < s.values.size(); ++c) {
+            const int n = SamplesAt(s, c);
+            if (n >= kFewSamples) solid = std::max(solid, s.values[c]);
+            if (n >= kTooFewSamples) drawn = std::max(drawn, s.values[c]);
+        }
+    svg.Axis(solid > 0 ? solid : drawn);
     const double group = Svg::PlotW() / static_cast<double>(std::max<size_t>(categories.size(), 1));
     const double bar = group * 0.8 / static_cast<double>(std::max<size_t>(series.size(), 1));
     // Labels thin out when the categories crowd.
@@ -198,11 +206,14 @@ std::string Bars(const std::string& title, const std::string& xTitle, const std:
             few = few || (n > 0 && n < kFewSamples);
             if (n < kTooFewSamples) continue;
             const double v = c < series[s].values.size() ? series[s].values[c] : 0;
-            const double y = svg.Y(v);
-            svg.raw() << "<rect x='" << (x0 + bar * static_cast<double>(s)) << "' y='" << y
-                      << "' width='" << std::max(bar - 1, 1.0) << "' height='"
-                      << (kTop + Svg::PlotH() - y) << "' " << Paint(kColours[s % 4], n)
-                      << "><title>"
+            const double y = svg.YIn(v);
+            const double x = x0 + bar * static_cast<double>(s);
+            if (svg.Y(v) < kTop)
+                svg.raw() << "<text x='" << (x + bar / 2) << "' y='" << (kTop - 2)
+                          << "' class='n' text-anchor='middle'>" << Number(v) << "</text>";
+            svg.raw() << "<rect x='" << x << "' y='" << y << "' width='" << std::max(bar - 1, 1.0)
+                      << "' height='" << (kTop + Svg::PlotH() - y) << "' "
+                      << Paint(kColours[s % 4], n) << "><title>"
                       << Escaped(series[s].name + " " + categories[c] + ": " + Number(v) +
                                  " (n=" + std::to_string(n) + ")")
                       << "</title></rect>";
@@ -318,7 +329,7 @@ std::string BalanceReport::Html() const {
             int reached = 0;
         };
         std::vector<std::vector<Box>> boxes;
-        double top = 1;
+        double solid = 0, drawn = 1;  // as the bars' axis: solid boxes first
         for (const Configuration& c : configurations_) {
             std::vector<Box> perLevel;
             for (int l = 2; l <= kLevels; ++l) {
@@ -329,12 +340,13 @@ std::string BalanceReport::Html() const {
                 perLevel.push_back({{Quantile(t, 0.1), Quantile(t, 0.25), Quantile(t, 0.5),
                                      Quantile(t, 0.75), Quantile(t, 0.9)},
                                     static_cast<int>(t.size())});
-                if (perLevel.back().reached >= kTooFewSamples)
-                    top = std::max(top, perLevel.back().q[4]);
+                const Box& box = perLevel.back();
+                if (box.reached >= kFewSamples) solid = std::max(solid, box.q[4]);
+                if (box.reached >= kTooFewSamples) drawn = std::max(drawn, box.q[4]);
             }
             boxes.push_back(perLevel);
         }
-        svg.Axis(top);
+        svg.Axis(solid > 0 ? solid : drawn);
         const double step = Svg::PlotW() / (kLevels - 1);
         for (int l = 2; l <= kLevels; ++l) {
             std::vector<int> reached;
@@ -354,14 +366,14 @@ std::string BalanceReport::Html() const {
                                  w * static_cast<double>(ci);
                 const char* colour = kColours[ci % 4];
                 svg.raw() << "<line x1='" << (x + w / 2) << "' x2='" << (x + w / 2) << "' y1='"
-                          << svg.Y(q[0]) << "' y2='" << svg.Y(q[4]) << "' stroke='" << colour
-                          << "'/><rect x='" << x << "' y='" << svg.Y(q[3]) << "' width='" << w
-                          << "' height='" << std::max(svg.Y(q[1]) - svg.Y(q[3]), 1.0) << "' "
+                          << svg.YIn(q[0]) << "' y2='" << svg.YIn(q[4]) << "' stroke='" << colour
+                          << "'/><rect x='" << x << "' y='" << svg.YIn(q[3]) << "' width='" << w
+                          << "' height='" << std::max(svg.YIn(q[1]) - svg.YIn(q[3]), 1.0) << "' "
                           << Paint(colour, box.reached, 0.45) << "><title>"
                           << Escaped(configurations_[ci].name) << " level " << (li + 2)
                           << ": median " << Number(q[2]) << " s (n=" << box.reached
                           << ")</title></rect><line x1='" << x << "' x2='" << (x + w) << "' y1='"
-                          << svg.Y(q[2]) << "' y2='" << svg.Y(q[2]) << "' stroke='" << colour
+                          << svg.YIn(q[2]) << "' y2='" << svg.YIn(q[2]) << "' stroke='" << colour
                           << "' stroke-width='2'/>";
             }
         }

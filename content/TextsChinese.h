@@ -59,7 +59,7 @@ inline constexpr TextRow kChineseTexts[] = {
     {"settings.language", "语言：中文"},
     {"settings.back", "返回"},
     {"settings.reset", "重置进度"},
-    {"settings.reset_question", "重置所有进度？\n最高分、体力和设置将被清除。"},
+    {"settings.reset_question", "重置所有进度？\n最高分、体力和开关将被清除，语言不变。"},
     {"settings.reset_yes", "重置"},
     {"settings.reset_no", "取消"},
     {"settings.more_games", "更多游戏"},

@@ -57,7 +57,7 @@ inline constexpr TextRow kEnglishTexts[] = {
     {"settings.back", "Back"},
     {"settings.reset", "Reset progress"},
     {"settings.reset_question",
-     "Reset all progress?\nHigh score, energy and settings will be cleared."},
+     "Reset all progress?\nHigh score, energy and switches go; the language stays."},
     {"settings.reset_yes", "Reset"},
     {"settings.reset_no", "Cancel"},
     {"settings.more_games", "More games"},

@@ -12,7 +12,7 @@ namespace devour {
 
 namespace {
 // Flights kept ready (more allocate), and the samples per span of their arcs.
-constexpr uint32_t kFlightsAtOnce = 32;
+constexpr uint32_t kFlightsAtOnce = 64;
 constexpr int kPathResolution = 10;
 }  // namespace
 

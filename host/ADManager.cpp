@@ -26,6 +26,7 @@ HostBridge& ADManager::bridge() const {
 // ---- start-up ----------------------------------------------------------------------------
 
 void ADManager::OnCreated() {
+    times.reserve(16);  // the pending calls of a busy screen change fit without growing
     Log& log = engine().log();
     log.Info("===awake==");
     if (ADManager*& instance = engine().slots().Get<ADManager*>(); !instance)

@@ -24,9 +24,27 @@ namespace {
 
 constexpr std::string_view kShortWebp = ".short.webp";
 
-std::string_view Value(const Native_Selfad::AdText& ad, std::string_view key) {
-    auto it = ad.find(key);
-    return it == ad.end() ? std::string_view{} : std::string_view(it->second);
+// Calls `entry(key, value)` for each entry of an ad text, in order, until it returns false.
+template <class Entry>
+void ForEachAdEntry(std::string_view text, Entry entry) {
+    while (!text.empty()) {
+        const size_t end = std::min(text.find(';'), text.size());
+        const std::string_view one = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t comma = one.find(',');
+        if (comma == std::string_view::npos || comma == 0) continue;
+        std::string_view value = one.substr(comma + 1);
+        value = value.substr(0, value.find(','));
+        if (!entry(one.substr(0, comma), value)) return;
+    }
+}
+
+// The value as kept: one ending in ".short.webp" loses every ".short.webp".
+void KeepValue(std::string_view value, std::string& out) {
+    out.assign(value);
+    if (value.ends_with(kShortWebp))
+        for (size_t at; (at = out.find(kShortWebp)) != std::string::npos;)
+            out.erase(at, kShortWebp.size());
 }
 
 // Hands a ticket back when the routine ends or is stopped with its card.
@@ -104,12 +122,16 @@ void Native_Selfad::iv() {
         engine().log().Warning("Native_Selfad: clickBtn has no image for its background");
     Log& log = engine().log();
     const Screen& screen = engine().Use<Screen>();
-    log.Info(std::to_string(screen.width()) + "," + std::to_string(screen.height()));
+    log.Info("{0},{1}", screen.width(), screen.height());
     if (canvas_) canvas_->UpdateLayout();
-    adstr = bg ? tran(bg->object()) : std::string();
-    if (clickBtn)
-        btnstr = tran(*clickBtn) + ";" + btnbgname;
+    if (bg)
+        tranInto(bg->object(), adstr);
     else
+        adstr.clear();
+    if (clickBtn) {
+        tranInto(*clickBtn, btnstr);
+        btnstr.append(";").append(btnbgname);
+    } else
         log.Info("btnstr=null");
     log.Info(adstr);
     log.Info(btnstr);
@@ -125,10 +147,17 @@ void Native_Selfad::iv() {
 }
 
 std::string Native_Selfad::tran(const SceneObject& go) const {
+    std::string out;
+    tranInto(go, out);
+    return out;
+}
+
+void Native_Selfad::tranInto(const SceneObject& go, std::string& out) const {
     const RectTransform* rt = go.GetComponent<RectTransform>();
     if (!rt) {
-        engine().log().Warning("Native_Selfad: \"" + go.name() + "\" has no rectangle");
-        return "0;0;0;0";
+        engine().log().Warning("Native_Selfad: \"{0}\" has no rectangle", go.name());
+        out.assign("0;0;0;0");
+        return;
     }
     LayOutChain(go);
     const Screen& screen = engine().Use<Screen>();
@@ -139,52 +168,60 @@ std::string Native_Selfad::tran(const SceneObject& go) const {
     // Without a canvas size the element's own units are taken as screen pixels.
     const float sx = sw > 0 ? width / sw : 1.0f;
     const float sy = sh > 0 ? height / sh : 1.0f;
-    return NumberText::General7(topLeft.x) + ";" + NumberText::General7(height - topLeft.y) + ";" +
-           NumberText::General7(size.x * sx) + ";" + NumberText::General7(size.y * sy);
+    out.clear();
+    for (float v : {topLeft.x, height - topLeft.y, size.x * sx, size.y * sy}) {
+        if (!out.empty()) out += ';';
+        out += NumberText::General7(v);
+    }
 }
 
 // ---- the host's answer ---------------------------------------------------------------------
 
 Native_Selfad::AdText Native_Selfad::ParseAdText(std::string_view text) {
     AdText ad;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find(';'), text.size());
-        const std::string_view entry = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        const size_t comma = entry.find(',');
-        if (comma == std::string_view::npos || comma == 0) continue;
-        std::string_view value = entry.substr(comma + 1);
-        value = value.substr(0, value.find(','));
-        std::string kept(value);
-        if (value.ends_with(kShortWebp))
-            for (size_t at; (at = kept.find(kShortWebp)) != std::string::npos;)
-                kept.erase(at, kShortWebp.size());
-        ad.emplace(std::string(entry.substr(0, comma)), std::move(kept));
-    }
+    ForEachAdEntry(text, [&ad](std::string_view key, std::string_view value) {
+        std::string kept;
+        KeepValue(value, kept);
+        ad.emplace(std::string(key), std::move(kept));
+        return true;
+    });
     return ad;
+}
+
+bool Native_Selfad::AdValue(std::string_view text, std::string_view key, std::string& out) {
+    bool found = false;
+    ForEachAdEntry(text, [&](std::string_view k, std::string_view value) {
+        if (k != key) return true;
+        KeepValue(value, out);
+        found = true;
+        return false;  // a repeated key keeps its first value
+    });
+    if (!found) out.clear();
+    return found;
 }
 
 void Native_Selfad::OnAdText(std::optional<std::string_view> text) {
     if (!text || text->empty()) return;
     if (bg) bg->object().SetActive(true);
-    const AdText ad = ParseAdText(*text);
     for (const auto& [key, card] : allAd()) {
         if (!key || !card || card.get() == this || !card->bg) continue;
         SceneObject& other = card->bg->object();
         if (other.activeSelf()) other.SetActive(false);
     }
-    if (adtext) adtext->text = std::string(Value(ad, "clickBnText"));
+    // Read into kept texts: showing an ad allocates nothing once the texts have room.
+    AdValue(*text, "clickBnText", value_);
+    if (adtext) adtext->text.assign(value_);
     Log& log = engine().log();
-    if (const std::string_view address = Value(ad, "logo"); !address.empty()) {
-        log.Info(std::string(address));
-        StartRoutine(loadImg(logo, std::string(address)));
+    if (AdValue(*text, "logo", logoAddress_) && !logoAddress_.empty()) {
+        log.Info(logoAddress_);
+        StartRoutine(loadImg(logo, logoAddress_));
     }
-    if (const std::string_view img = Value(ad, "img"); !img.empty()) {
-        log.Info("img：" + std::string(img));
-        StartRoutine(loadImg(bg, std::string(img)));
-    } else if (const std::string_view icon = Value(ad, "icon"); !icon.empty()) {
-        log.Info("icon:" + std::string(icon));
-        StartRoutine(loadImg(bg, std::string(icon)));
+    if (AdValue(*text, "img", pictureAddress_) && !pictureAddress_.empty()) {
+        log.Info("img：{0}", pictureAddress_);
+        StartRoutine(loadImg(bg, pictureAddress_));
+    } else if (AdValue(*text, "icon", pictureAddress_) && !pictureAddress_.empty()) {
+        log.Info("icon:{0}", pictureAddress_);
+        StartRoutine(loadImg(bg, pictureAddress_));
     }
 }
 
@@ -195,7 +232,7 @@ void Native_Selfad::onAdClick() {
 
 // ---- pictures ------------------------------------------------------------------------------
 
-Routine Native_Selfad::loadImg(Ref<Image> image, std::string url) {
+Routine Native_Selfad::loadImg(Ref<Image> image, std::string_view url) {
     PictureDownloads& pictures = engine().Use<PictureDownloads>();
     const TicketRelease ticket{pictures, pictures.Download(url)};
     while (pictures.status(ticket.ticket) == PictureStatus::Pending) co_await NextFrame{};
@@ -204,7 +241,7 @@ Routine Native_Selfad::loadImg(Ref<Image> image, std::string url) {
         GiveSprite(engine(), image, pictures.sprite(ticket.ticket));
 }
 
-Routine Native_Selfad::loadBtnbg(Ref<Image> image, std::string btnname) {
+Routine Native_Selfad::loadBtnbg(Ref<Image> image, std::string_view btnname) {
     PictureDownloads& pictures = engine().Use<PictureDownloads>();
     const TicketRelease ticket{pictures, pictures.LoadShipped(btnname)};
     if (pictures.status(ticket.ticket) == PictureStatus::Ready)

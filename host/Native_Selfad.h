@@ -55,13 +55,19 @@ class Native_Selfad : public Component {
     // tran (translate): "x;y;w;h", the top-left corner in screen pixels (y from the top edge) and
     // the size in screen pixels.
     std::string tran(const SceneObject& go) const;
-    Routine loadImg(Ref<Image> image, std::string url);
-    Routine loadBtnbg(Ref<Image> image, std::string btnname);
+    // The same into `out` (its room reused).
+    void tranInto(const SceneObject& go, std::string& out) const;
+    // The address and the name are read before the routine first waits, so views of kept
+    // texts do.
+    Routine loadImg(Ref<Image> image, std::string_view url);
+    Routine loadBtnbg(Ref<Image> image, std::string_view btnname);
 
     // Entries split by ";", key and value by ","; the value is the text between the first and
     // second ",". Entries without a "," or with an empty key are skipped, a repeated key keeps
     // its first value, and a value ending in ".short.webp" loses every ".short.webp".
     static AdText ParseAdText(std::string_view text);
+    // One key's value as ParseAdText reads it, into `out` (its room reused); false when absent.
+    static bool AdValue(std::string_view text, std::string_view key, std::string& out);
     // The answer handler: fills the card from the host's text (nullopt or empty: no ad).
     void OnAdText(std::optional<std::string_view> text);
 
@@ -73,6 +79,8 @@ class Native_Selfad : public Component {
     void MeasureCanvas();
 
     Ref<Canvas> canvas_;  // the card's root canvas, found when shown
+    std::string value_;   // the ad text's values, read one at a time
+    std::string logoAddress_, pictureAddress_;
 };
 
 }  // namespace devour

@@ -41,6 +41,16 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
+void Log::SetCapture(bool capture) {
+    capture_ = capture;
+    if (!capture) return;
+    captured_.reserve(kKeptLines);
+    while (captured_.size() < kKeptLines) {
+        captured_.push_back({LogLevel::Info, std::string()});
+        captured_.back().text.reserve(kLineRoom);
+    }
+}
+
 void Log::WriteFormatted(LogLevel level, std::string_view format,
                          std::initializer_list<FormatArg> args) {
     FormatInto(line_, format, args);

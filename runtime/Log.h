@@ -49,7 +49,9 @@ class Log {
     // Also appends every line to this file. False (and a line on stderr) if it cannot be opened.
     bool OpenFile(const std::string& path);
     // Keeps lines in memory until ClearCaptured; used by tests and the headless tools.
-    void SetCapture(bool capture) { capture_ = capture; }
+    // Captured lines are kept in room made when capturing starts, so a reader that clears
+    // them as it goes (the automatic player) never makes the log allocate.
+    void SetCapture(bool capture);
     std::span<const LogLine> captured() const { return {captured_.data(), capturedCount_}; }
     // Forgets the captured lines; their storage serves the next ones.
     void ClearCaptured() { capturedCount_ = 0; }
@@ -57,7 +59,8 @@ class Log {
     int CountOf(std::string_view text) const;
 
   private:
-    static constexpr size_t kLineRoom = 256;  // most lines fit: kept buffers start this large
+    static constexpr size_t kLineRoom = 256;   // most lines fit: kept buffers start this large
+    static constexpr size_t kKeptLines = 256;  // captured lines with room made up front
     void WriteFormatted(LogLevel level, std::string_view format,
                         std::initializer_list<FormatArg> args);
 

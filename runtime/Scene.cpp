@@ -39,6 +39,7 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     spareObjects_.reserve(1024);
     freeObjects_.reserve(1024);
     freeComponents_.reserve(2048);
+    findStack_.reserve(256);
     for (auto& list : stepLists_) list.reserve(2048);
     // A busy frame's destructions (a surge's meals, their effects) fit without growing.
     for (auto* queue : {&destroyQueue_, &objectScratch_}) queue->reserve(256);

@@ -30,7 +30,7 @@ else
 fi
 wall=$((minutes * 60))
 echo "soak: $app ${run[*]} --wall-seconds $wall"
-echo "soak: commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown), output in $out"
+echo "soak: $("$app" --version 2>&1), output in $out"
 "$app" "${run[@]}" --wall-seconds "$wall" >"$out/out.log" 2>"$out/err.log" &
 pid=$!
 t0=$(date +%s)
@@ -61,10 +61,12 @@ reports=$(grep -cE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:"
 
 echo "minute   RSS MB"
 awk -F, 'NR > 1 {printf "%6s %8.1f\n", $2, $3 / 1024}' "$csv"
-awk -F, 'NR > 1 {mb = $3 / 1024; if (n == 0 || mb < lo) lo = mb; if (mb > hi) hi = mb;
-                 if (NR > 2 && $1 >= 600 && !have10) {at10 = mb; have10 = 1}; last = mb; n++}
-         END {if (n) printf "soak: RSS %d samples, min %.1f MB, max %.1f MB, at 10 min %s, last %.1f MB\n",
-                  n, lo, hi, have10 ? sprintf("%.1f MB", at10) : "-", last}' "$csv"
+# Flat memory: after the first minute (start-up), the lowest and highest sample and the change
+# from the first of them to the last.
+awk -F, 'NR > 1 && $1 >= 60 {mb = $3 / 1024; if (!n) {lo = hi = first = mb}
+                             if (mb < lo) lo = mb; if (mb > hi) hi = mb; last = mb; n++}
+         END {if (n) printf "soak: RSS after the first minute: %d samples, min %.1f MB, max %.1f MB, first %.1f MB, last %.1f MB (%+.1f MB)\n",
+                  n, lo, hi, first, last, last - first}' "$csv"
 echo "soak: exit ${status}, sanitizer reports ${reports}, ${took} s wall ($((took / 60)) min)"
 grep -hE "wall time of|headless run|^bot: " "$out/err.log" "$out/out.log" | tail -3 || true
 echo "soak: samples in $csv, logs in $out"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the checks of the tree, the normal build, the package,
-# the second compiler under the address and undefined-behaviour sanitizers, arm64 under
-# emulation, the thread sanitizer, kill runs and the fuzzers. Each stage prints how long it took.
+# the second compiler under the address and undefined-behaviour sanitizers and a short soak of
+# that build, arm64 under emulation, the thread sanitizer, kill runs and the fuzzers. Each stage
+# prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 total_start=$(date +%s)
@@ -48,6 +49,7 @@ stage bot scripts/ci-bot.sh
 echo "== package: build, check, install, run, remove"
 stage package scripts/ci-package.sh
 stage clang-asan scripts/ci-clang.sh
+stage soak scripts/ci-soak.sh
 stage arm64 scripts/ci-arm64.sh
 stage smoke smoke_run
 stage tsan scripts/ci-tsan.sh

@@ -1,5 +1,6 @@
 #include "services/EventHandler.h"
 
+#include <array>
 #include <string>
 
 #include "runtime/Engine.h"
@@ -19,7 +20,16 @@ void EventHandler::Action::Remove(int id) {
 }
 
 void EventHandler::Action::Invoke(const PointerEventData& e) const {
-    // A callback may subscribe or unsubscribe others: run the list as it stood.
+    // A callback may subscribe or unsubscribe others: run copies of the list as it stood, on
+    // the stack for the usual few (callbacks are kept inline, so no heap).
+    constexpr size_t kOnStack = 8;
+    if (entries_.size() <= kOnStack) {
+        std::array<Callback, kOnStack> snapshot;
+        const size_t n = entries_.size();
+        for (size_t i = 0; i < n; ++i) snapshot[i] = entries_[i].callback;
+        for (size_t i = 0; i < n; ++i) snapshot[i](e);
+        return;
+    }
     const std::vector<Entry> snapshot = entries_;
     for (const Entry& entry : snapshot) entry.callback(e);
 }
@@ -27,9 +37,7 @@ void EventHandler::Action::Invoke(const PointerEventData& e) const {
 void EventHandler::Relay(std::string_view message, const PointerEventData& e,
                          const Action& action) {
     const SceneObject* under = e.pointerCurrentRaycast.get();
-    std::string line(message);
-    line += under ? under->name() : std::string("(none)");
-    engine().log().Info(line);
+    engine().log().Info("{0}{1}", message, under ? std::string_view(under->name()) : "(none)");
     if (!action.empty()) action.Invoke(e);
 }
 

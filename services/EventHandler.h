@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/InlineFunction.h"
 #include "runtime/ui/PointerEvents.h"
 
 namespace devour {
@@ -22,7 +23,7 @@ class EventHandler : public PointerHandler {
     // A list of callbacks run in subscription order.
     class Action {
       public:
-        using Callback = std::function<void(const PointerEventData&)>;
+        using Callback = InlineFunction<void(const PointerEventData&), kCallbackRoom>;
         // Returns an id for Remove; a null callback adds nothing and returns 0.
         int Add(Callback callback);
         void Remove(int id);

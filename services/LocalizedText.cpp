@@ -11,7 +11,7 @@ namespace devour {
 void LocalizedText::Apply() {
     if (Label* label = object().GetComponent<Label>()) {
         const std::string_view text = Localization::Lookup(key);
-        if (label->text != text) label->text = std::string(text);
+        if (label->text != text) label->text.assign(text);
     }
 }
 

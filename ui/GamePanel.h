@@ -90,7 +90,7 @@ class GamePanel : public MatchHud {
     int tomatoThrows() const { return tomatoThrows_; }
 
     static constexpr int kTweenCapacity = 2000;
-    static constexpr int kSequenceCapacity = 50;
+    static constexpr int kSequenceCapacity = 128;
 
   protected:
     void OnCreated() override;

@@ -2,15 +2,14 @@
 
 #include "core/DevouringController.h"
 #include "core/GameManager.h"
-#include "core/MusicNames.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
-#include "runtime/audio/AudioSource.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
 #include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/EventHandler.h"
+#include "ui/SoundSwitch.h"
 #include "ui/UIManager.h"
 
 namespace devour {
@@ -57,8 +56,7 @@ void PausePanel::RefreshImages() {
 }
 
 void PausePanel::PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayAudioEffect(MusicNames::SOUND_BUTTON_CLICK, 0.3f);
+    SoundSwitch::Click();
 }
 
 void PausePanel::onResumeClick() {
@@ -83,24 +81,13 @@ void PausePanel::onHomeClick() {
 }
 
 void PausePanel::OnMusicToggle() {
-    const bool now = !DataSaveKeys::IsMusicEnabled();
-    Show(musicImageOn, now);
-    Show(musicImageOff, !now);
-    if (now) PlayClick();
-    AudioManager* audio = AudioManager::Instance();
-    if (audio && audio->bgAudioSource) audio->bgAudioSource->SetVolume(now ? 1.0f : 0.0f);
-    DataSaveKeys::SetMusicEnabled(now);
+    SoundSwitch::Flip(SoundSwitch::Music, musicImageOn ? &musicImageOn->object() : nullptr,
+                      musicImageOff ? &musicImageOff->object() : nullptr, 1);
 }
 
 void PausePanel::OnSoundToggle() {
-    const bool now = !DataSaveKeys::IsSoundEnabled();
-    Show(soundImageOn, now);
-    Show(soundImageOff, !now);
-    // Asked for while the flag still reads off, so switching sound on is itself silent.
-    if (now) PlayClick();
-    AudioManager* audio = AudioManager::Instance();
-    if (audio && audio->audioSourceEffect) audio->audioSourceEffect->SetVolume(now ? 1.0f : 0.0f);
-    DataSaveKeys::SetSoundEnabled(now);
+    SoundSwitch::Flip(SoundSwitch::Sound, soundImageOn ? &soundImageOn->object() : nullptr,
+                      soundImageOff ? &soundImageOff->object() : nullptr, 1);
 }
 
 }  // namespace devour

@@ -2,16 +2,13 @@
 
 #include <optional>
 
-#include "core/MusicNames.h"
 #include "runtime/Engine.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/Scene.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
-#include "runtime/audio/AudioSource.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
-#include "services/AudioManager.h"
 #include "services/DataSaveKeys.h"
 #include "services/DataSaveManager.h"
 #include "services/EnergyManager.h"
@@ -19,6 +16,7 @@
 #include "services/Localization.h"
 #include "ui/ScorePanel.h"
 #include "ui/ScreenRequests.h"
+#include "ui/SoundSwitch.h"
 #include "ui/UIManager.h"
 
 namespace devour {
@@ -85,24 +83,12 @@ void SettingsPanel::RefreshImages() {
 }
 
 void SettingsPanel::OnMusicToggleChanged(const PointerEventData&) {
-    const bool was = DataSaveKeys::IsMusicEnabled();
-    const bool now = !was;
-    Show(musicImageOn, now);
-    Show(musicImageOff, was);
-    if (now) PlayButtonSound();
-    UpdateMusicVolume(now);
-    DataSaveKeys::SetMusicEnabled(now);
+    SoundSwitch::Flip(SoundSwitch::Music, musicImageOn ? &musicImageOn->object() : nullptr,
+                      musicImageOff ? &musicImageOff->object() : nullptr, musicVolume);
 }
 
 void SettingsPanel::OnSoundToggleChanged(const PointerEventData&) {
-    const bool was = DataSaveKeys::IsSoundEnabled();
-    const bool now = !was;
-    Show(soundImageOn, now);
-    Show(soundImageOff, was);
-    // Asked for while the flag still reads off, so switching sound on is itself silent.
-    if (now) PlayButtonSound();
-    UpdateSoundVolume(now);
-    DataSaveKeys::SetSoundEnabled(now);
+    SoundSwitch::Flip(SoundSwitch::Sound, soundImageOn.get(), soundImageOff.get(), soundVolume);
 }
 
 void SettingsPanel::OnVibrationToggleChanged(const PointerEventData&) {
@@ -118,19 +104,15 @@ void SettingsPanel::OnVibrationToggleChanged(const PointerEventData&) {
 }
 
 void SettingsPanel::UpdateMusicVolume(bool isOn) {
-    AudioManager* audio = AudioManager::Instance();
-    if (audio && audio->bgAudioSource) audio->bgAudioSource->SetVolume(isOn ? musicVolume : 0);
+    SoundSwitch::SetVolume(SoundSwitch::Music, isOn, musicVolume);
 }
 
 void SettingsPanel::UpdateSoundVolume(bool isOn) {
-    AudioManager* audio = AudioManager::Instance();
-    if (audio && audio->audioSourceEffect)
-        audio->audioSourceEffect->SetVolume(isOn ? soundVolume : 0);
+    SoundSwitch::SetVolume(SoundSwitch::Sound, isOn, soundVolume);
 }
 
 void SettingsPanel::PlayButtonSound() {
-    if (AudioManager* audio = AudioManager::Instance())
-        audio->PlayAudioEffect(MusicNames::SOUND_BUTTON_CLICK, 0.3f);
+    SoundSwitch::Click();
 }
 
 void SettingsPanel::onCloseClick() {

@@ -68,6 +68,8 @@ AudioClipData HeadlessAudioBackend::LoadClip(const std::string& path, const Asse
 }
 
 void HeadlessAudioBackend::Record(AudioEvent::Kind kind, int group, int clip, float volume) {
+    if (events_.size() >= kKeptEvents)
+        events_.erase(events_.begin(), events_.begin() + kKeptEvents / 2);
     events_.push_back({kind, group, clip, volume, groupVolume(group)});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sound backend without a sound device: reads WAV headers for the clips' lengths and
-// records every play, stop and volume change, so tests and the automatic player can read
-// what would have been heard.
+// records the latest plays, stops and volume changes, so tests and the automatic player can
+// read what would have been heard.
 //
 //   auto backend = std::make_unique<HeadlessAudioBackend>();
 //   HeadlessAudioBackend* heard = backend.get();
@@ -28,8 +28,10 @@ struct AudioEvent {
 
 class HeadlessAudioBackend : public AudioBackend {
   public:
-    // Room for the plays of a long match, so recording one allocates nothing.
-    HeadlessAudioBackend() { events_.reserve(8192); }
+    // The events kept: the latest of them. An hour of headless play records millions, so the
+    // older half goes when the room is full, and recording never allocates after the start.
+    static constexpr size_t kKeptEvents = 8192;
+    HeadlessAudioBackend() { events_.reserve(kKeptEvents); }
     AudioClipData LoadClip(const std::string& path, const AssetSource& source) override;
     void PlayOnce(int group, int clip, float volumeScale) override;
     void PlayLooped(int group, int clip, float volumeScale) override;
@@ -37,11 +39,13 @@ class HeadlessAudioBackend : public AudioBackend {
     void SetGroupVolume(int group, float volume) override;
     void SetPaused(bool paused) override;
 
+    // The latest events (at most kKeptEvents), oldest first.
     const std::vector<AudioEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
     // Name of a loaded clip (file name without extension); empty for an unknown id.
     std::string ClipName(int clip) const;
-    // Plays (once or looped) of the clip with this name since the last ClearEvents.
+    // Plays (once or looped) of the clip with this name among the events kept since the last
+    // ClearEvents.
     int CountPlays(std::string_view clipName) const;
     float groupVolume(int group) const;
     // The looped clip a group plays now, or -1.

@@ -37,12 +37,12 @@ Label& Caption(SceneObject& parent, std::string text, Vector2 at, Vector2 size, 
     return label;
 }
 
-Button& MakeButton(SceneObject& parent, std::string name, std::string text, Vector2 at) {
+Button& MakeButton(SceneObject& parent, std::string name, Vector2 at) {
     SceneObject& o = parent.scene().CreateObject(std::move(name), &parent);
     o.AddComponent<RectTransform>().Place({0.5f, 0.5f}, at, {640, 150});
     o.AddComponent<Image>().color = Color{0.2f, 0.55f, 0.95f, 1};
     Button& button = o.AddComponent<Button>();
-    Caption(o, std::move(text), {0, 0}, {620, 130}, 52).color = Color::White();
+    Caption(o, "", {0, 0}, {620, 130}, 52).color = Color::White();
     return button;
 }
 
@@ -97,6 +97,10 @@ void SimulatedHost::Attach(HostBridge* bridge, Engine* engine) {
 
 void SimulatedHost::Update(Engine& engine) {
     const float dt = engine.time().unscaledDeltaTime;
+    // The game may switch its language while running: the overlay's words follow.
+    if (const Renderer* renderer = engine.FindSystem<Renderer>();
+        renderer && renderer->textFace != captionFace_)
+        Retranslate();
     if (toastLeft_ > 0 && (toastLeft_ -= dt) <= 0 && toast_) toast_->SetActive(false);
     if (interstitialLeft_ > 0 && (interstitialLeft_ -= dt) <= 0 && interstitial_)
         interstitial_->SetActive(false);
@@ -127,6 +131,18 @@ std::string SimulatedHost::toastText() const {
     return toast_ && toast_->activeSelf() && toastLabel_ ? toastLabel_->text : std::string();
 }
 
+void SimulatedHost::Speaks(Label& label, std::string_view english, std::string_view chinese) {
+    captions_.push_back({Ref<Label>(&label), english, chinese});
+    label.text = std::string(Says(english, chinese));
+}
+
+void SimulatedHost::Retranslate() {
+    const Renderer* renderer = engine_ ? engine_->FindSystem<Renderer>() : nullptr;
+    captionFace_ = renderer ? renderer->textFace : FontFace::Latin;
+    for (const SpokenCaption& c : captions_)
+        if (c.label) c.label->text = std::string(Says(c.english, c.chinese));
+}
+
 std::string_view SimulatedHost::Says(std::string_view english, std::string_view chinese) const {
     const Renderer* renderer = engine_ ? engine_->FindSystem<Renderer>() : nullptr;
     return renderer && renderer->textFace == FontFace::Chinese ? chinese : english;
@@ -144,20 +160,23 @@ bool SimulatedHost::EnsureOverlay() {
     canvas.sortingOrder = kSortingOrder;
     canvas.matchWidthOrHeight = 0;
 
+    captions_.clear();
     SceneObject& video = Panel(root, "RewardedVideo", Color{0, 0, 0, 0.85f});
-    Caption(video, std::string(Says("Rewarded video (simulated)", "激励视频（模拟）")), {0, 300},
-            {1000, 200}, 64);
+    Speaks(Caption(video, "", {0, 300}, {1000, 200}, 64), "Rewarded video (simulated)",
+           "激励视频（模拟）");
     // The automatic player finds the buttons by these names.
-    watchButton_ = MakeButton(video, "Watch to the end",
-                              std::string(Says("Watch to the end", "看完视频")), {0, 0});
-    closeButton_ = MakeButton(video, "Close", std::string(Says("Close", "关闭")), {0, -220});
+    watchButton_ = MakeButton(video, "Watch to the end", {0, 0});
+    Speaks(*watchButton_->object().GetComponentInChildren<Label>(true), "Watch to the end",
+           "看完视频");
+    closeButton_ = MakeButton(video, "Close", {0, -220});
+    Speaks(*closeButton_->object().GetComponentInChildren<Label>(true), "Close", "关闭");
     watchButton_->AddClickListener([this] { WatchToEnd(); });
     closeButton_->AddClickListener([this] { CloseVideo(); });
     video.SetActive(false);
 
     SceneObject& interstitial = Panel(root, "Interstitial", Color{0.1f, 0.1f, 0.2f, 0.9f});
-    Caption(interstitial, std::string(Says("Interstitial (simulated)", "插屏广告（模拟）")), {0, 0},
-            {1000, 200}, 64);
+    Speaks(Caption(interstitial, "", {0, 0}, {1000, 200}, 64), "Interstitial (simulated)",
+           "插屏广告（模拟）");
     interstitial.SetActive(false);
 
     SceneObject& toast = scene.CreateObject("Toast", &root);
@@ -168,6 +187,7 @@ bool SimulatedHost::EnsureOverlay() {
     toastLabel_ = Caption(toast, "", {0, 0}, {860, 120}, 44);
     toast.SetActive(false);
 
+    Retranslate();
     root_ = root;
     video_ = video;
     interstitial_ = interstitial;

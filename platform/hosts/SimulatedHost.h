@@ -10,18 +10,22 @@
 //   androidToast  the text for 2 s (more, yszc and haoping show what they would open);
 //   showNativeImage  answers onRetrurnBtnStr with kNativeAdText: a house ad for the game whose
 //                 picture and logo SimulatedAdPictures serves from the game's own assets.
-// Its own words follow the game's language (the renderer's text face): Chinese when the game
-// speaks Chinese, so a Chinese screen is not covered in English; object names stay English.
+// Its own words follow the game's language (the renderer's text face), also when the game
+// switches it while running: Chinese when the game speaks Chinese, so a Chinese screen is not
+// covered in English; object names stay English.
 // Answers are host messages to the scene object "ADManager", delivered at the next frame.
 // While an overlay (video or interstitial) shows, the game is told it lost focus, as a phone's
 // host overlay takes it, and gets it back when the overlay goes; Back (Esc) closes the overlay.
 // Nothing vibrates: this is not a phone.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/Ref.h"
 #include "runtime/host/HostBackend.h"
 #include "runtime/host/HostMailbox.h"
+#include "runtime/render/RenderBackend.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
 
@@ -78,6 +82,15 @@ class SimulatedHost : public HostBackend {
     void Post(std::string_view method, std::string_view argument = {});
     // Builds the canvas and its three overlays when absent (also after a scene was cleared).
     bool EnsureOverlay();
+    // Gives `label` its words in the game's language, now and after each switch.
+    void Speaks(Label& label, std::string_view english, std::string_view chinese);
+    void Retranslate();
+
+    struct SpokenCaption {
+        Ref<Label> label;
+        std::string_view english;  // literals: they live as long as the program
+        std::string_view chinese;
+    };
 
     std::shared_ptr<HostMailbox> mailbox_;  // of the bridge attached to
     Engine* engine_ = nullptr;
@@ -93,6 +106,8 @@ class SimulatedHost : public HostBackend {
     int interstitialsShown_ = 0;
     int interstitialsSkipped_ = 0;
     bool covering_ = false;  // an overlay showed at the last Update: the game was told
+    std::vector<SpokenCaption> captions_;
+    FontFace captionFace_ = FontFace::Latin;  // the face the captions were last written for
 };
 
 }  // namespace devour

@@ -35,10 +35,13 @@ bool HasBlankOrControl(std::string_view text) {
     return false;
 }
 
-// Long addresses from outside are cut in log lines.
-std::string ForLog(std::string_view text) {
-    constexpr size_t kMax = 200;
-    return text.size() <= kMax ? std::string(text) : std::string(text.substr(0, kMax)) + "...";
+// Long addresses from outside are cut in log lines: the first 200 characters, then "...".
+constexpr size_t kLoggedLength = 200;
+std::string_view Cut(std::string_view text) {
+    return text.substr(0, kLoggedLength);
+}
+std::string_view More(std::string_view text) {
+    return text.size() > kLoggedLength ? "..." : "";
 }
 
 uint32_t BigEndian32(const unsigned char* p) {
@@ -81,18 +84,34 @@ void PictureDownloads::SetBackend(std::unique_ptr<PictureBackend> backend) {
     backend_ = std::move(backend);
     if (outstanding_ == 0) return;
     outstanding_ = 0;
-    for (auto it = tickets_.begin(); it != tickets_.end();) {
-        if (it->second.status == PictureStatus::Pending) {
-            if (it->second.released) {
-                it = tickets_.erase(it);
-                continue;
-            }
-            it->second.status = PictureStatus::Failed;
-            engine_.log().Warning("picture download dropped (downloader replaced): " +
-                                  ForLog(it->second.url));
+    for (Entry& entry : tickets_) {
+        if (entry.id == 0 || entry.status != PictureStatus::Pending) continue;
+        if (entry.released) {
+            Free(entry);
+            continue;
         }
-        ++it;
+        entry.status = PictureStatus::Failed;
+        engine_.log().Warning("picture download dropped (downloader replaced): {0}{1}",
+                              Cut(entry.url), More(entry.url));
     }
+}
+
+PictureDownloads::Entry* PictureDownloads::Find(uint32_t id) {
+    if (id == 0) return nullptr;
+    for (Entry& entry : tickets_)
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
+
+const PictureDownloads::Entry* PictureDownloads::Find(uint32_t id) const {
+    return const_cast<PictureDownloads*>(this)->Find(id);
+}
+
+void PictureDownloads::Free(Entry& entry) {
+    entry.id = 0;
+    entry.released = false;
+    entry.url.clear();
+    entry.sprite.clear();
 }
 
 bool PictureDownloads::IsFetchableAddress(std::string_view url) {
@@ -115,40 +134,52 @@ bool PictureDownloads::IsPlainFileName(std::string_view name) {
            !HasBlankOrControl(name) && name.find(':') == std::string_view::npos;
 }
 
-PictureTicket PictureDownloads::Finished(PictureStatus status, std::string url,
-                                         std::string sprite) {
+PictureTicket PictureDownloads::Finished(PictureStatus status, std::string_view url,
+                                         std::string_view sprite) {
     const PictureTicket t{nextTicket_++};
-    tickets_.emplace(t.id, Entry{status, std::move(url), std::move(sprite)});
+    Entry* entry = nullptr;
+    for (Entry& e : tickets_)
+        if (e.id == 0) {
+            entry = &e;
+            break;
+        }
+    if (!entry) entry = &tickets_.emplace_back();
+    entry->id = t.id;
+    entry->status = status;
+    entry->url.assign(url);
+    entry->sprite.assign(sprite);
+    entry->released = false;
     return t;
 }
 
 PictureTicket PictureDownloads::Download(std::string_view url) {
     if (!IsFetchableAddress(url)) {
-        engine_.log().Warning("picture address refused (only http and https are fetched): " +
-                              ForLog(url));
-        return Finished(PictureStatus::Failed, std::string(url), {});
+        engine_.log().Warning("picture address refused (only http and https are fetched): {0}{1}",
+                              Cut(url), More(url));
+        return Finished(PictureStatus::Failed, url, {});
     }
-    if (auto it = downloaded_.find(std::string(url)); it != downloaded_.end())
-        return Finished(PictureStatus::Ready, std::string(url), it->second);
+    if (auto it = downloaded_.find(url); it != downloaded_.end())
+        return Finished(PictureStatus::Ready, url, it->second);
     if (!backend_) {
-        engine_.log().Warning("no picture downloader: " + ForLog(url));
-        return Finished(PictureStatus::Failed, std::string(url), {});
+        engine_.log().Warning("no picture downloader: {0}{1}", Cut(url), More(url));
+        return Finished(PictureStatus::Failed, url, {});
     }
-    const PictureTicket t = Finished(PictureStatus::Pending, std::string(url), {});
+    const PictureTicket t = Finished(PictureStatus::Pending, url, {});
     ++outstanding_;
-    backend_->Fetch(t.id, tickets_[t.id].url);
+    backend_->Fetch(t.id, Find(t.id)->url);
     return t;
 }
 
 PictureTicket PictureDownloads::LoadShipped(std::string_view fileName) {
     if (!IsPlainFileName(fileName)) {
-        engine_.log().Warning("picture name refused (a plain file name is needed): " +
-                              ForLog(fileName));
-        return Finished(PictureStatus::Failed, std::string(fileName), {});
+        engine_.log().Warning("picture name refused (a plain file name is needed): {0}{1}",
+                              Cut(fileName), More(fileName));
+        return Finished(PictureStatus::Failed, fileName, {});
     }
-    std::string name = std::string(kShippedPrefix) + std::string(fileName);
+    shippedName_.assign(kShippedPrefix).append(fileName);
     SpriteAtlas& atlas = engine_.Use<SpriteAtlas>();
-    if (atlas.Find(name)) return Finished(PictureStatus::Ready, std::string(fileName), name);
+    if (atlas.Find(shippedName_)) return Finished(PictureStatus::Ready, fileName, shippedName_);
+    std::string name = shippedName_;
     if (atlas.assetDir().empty()) {
         engine_.log().Warning("no assets folder for the picture " + std::string(fileName));
         return Finished(PictureStatus::Failed, std::string(fileName), {});
@@ -183,22 +214,22 @@ std::string PictureDownloads::AddSprite(std::string name, const std::string& ima
 }
 
 PictureStatus PictureDownloads::status(PictureTicket ticket) const {
-    auto it = tickets_.find(ticket.id);
-    return it == tickets_.end() || it->second.released ? PictureStatus::Unknown : it->second.status;
+    const Entry* entry = Find(ticket.id);
+    return !entry || entry->released ? PictureStatus::Unknown : entry->status;
 }
 
 const std::string& PictureDownloads::sprite(PictureTicket ticket) const {
-    auto it = tickets_.find(ticket.id);
-    return it == tickets_.end() ? kNoSprite : it->second.sprite;
+    const Entry* entry = Find(ticket.id);
+    return entry ? entry->sprite : kNoSprite;
 }
 
 void PictureDownloads::Release(PictureTicket ticket) {
-    auto it = tickets_.find(ticket.id);
-    if (it == tickets_.end()) return;
-    if (it->second.status == PictureStatus::Pending)
-        it->second.released = true;
+    Entry* entry = Find(ticket.id);
+    if (!entry) return;
+    if (entry->status == PictureStatus::Pending)
+        entry->released = true;
     else
-        tickets_.erase(it);
+        Free(*entry);
 }
 
 void PictureDownloads::Step(FramePhase phase, Engine&) {
@@ -207,13 +238,14 @@ void PictureDownloads::Step(FramePhase phase, Engine&) {
 }
 
 void PictureDownloads::Arrive(PictureArrival& arrival) {
-    auto it = tickets_.find(arrival.ticket);
-    if (it == tickets_.end() || it->second.status != PictureStatus::Pending) return;
+    Entry* found = Find(arrival.ticket);
+    if (!found || found->status != PictureStatus::Pending) return;
     --outstanding_;
-    Entry& entry = it->second;
+    Entry& entry = *found;
     if (!arrival.ok || arrival.width <= 0 || arrival.height <= 0) {
-        engine_.log().Warning("picture download failed: " + ForLog(entry.url) + ": " +
-                              (arrival.ok ? std::string("empty picture") : arrival.error));
+        engine_.log().Warning(
+            "picture download failed: {0}{1}: {2}", Cut(entry.url), More(entry.url),
+            arrival.ok ? std::string_view("empty picture") : std::string_view(arrival.error));
         entry.status = PictureStatus::Failed;
     } else if (auto known = downloaded_.find(entry.url); known != downloaded_.end()) {
         // Two requests for one address: the first picture serves both.
@@ -226,7 +258,7 @@ void PictureDownloads::Arrive(PictureArrival& arrival) {
         downloaded_.emplace(entry.url, entry.sprite);
         entry.status = PictureStatus::Ready;
     }
-    if (entry.released) tickets_.erase(it);
+    if (entry.released) Free(entry);
 }
 
 }  // namespace devour

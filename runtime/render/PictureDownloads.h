@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/EngineSystem.h"
 #include "runtime/render/PictureBackend.h"
@@ -35,6 +36,12 @@ struct PictureTicket {
 };
 
 enum class PictureStatus : uint8_t { Unknown, Pending, Ready, Failed };
+
+// Hashes addresses as views, so a lookup by std::string_view makes no string.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 class PictureDownloads : public EngineSystem {
   public:
@@ -73,21 +80,28 @@ class PictureDownloads : public EngineSystem {
     void Step(FramePhase phase, Engine& engine) override;
 
   private:
+    // A ticket's slot; a released one keeps its texts' room for the next ticket.
     struct Entry {
+        uint32_t id = 0;  // 0: free
         PictureStatus status = PictureStatus::Pending;
         std::string url;
         std::string sprite;
         bool released = false;  // pending when released: dropped once its fetch ends
     };
-    PictureTicket Finished(PictureStatus status, std::string url, std::string sprite);
+    PictureTicket Finished(PictureStatus status, std::string_view url, std::string_view sprite);
+    Entry* Find(uint32_t id);
+    const Entry* Find(uint32_t id) const;
+    void Free(Entry& entry);
     void Arrive(PictureArrival& arrival);
     std::string AddSprite(std::string name, const std::string& imagePath, int width, int height,
                           std::shared_ptr<const DecodedPicture> pixels = nullptr);
 
     Engine& engine_;
     std::unique_ptr<PictureBackend> backend_;
-    std::unordered_map<uint32_t, Entry> tickets_;
-    std::unordered_map<std::string, std::string> downloaded_;  // address -> sprite
+    std::vector<Entry> tickets_;  // slots, searched by id (a handful are held at once)
+    // address -> sprite
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> downloaded_;
+    std::string shippedName_;  // LoadShipped's sprite name, built in kept room
     uint32_t nextTicket_ = 1;
     uint32_t nextPicture_ = 1;
     int outstanding_ = 0;

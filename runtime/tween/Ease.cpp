@@ -60,36 +60,8 @@ constexpr std::array<std::string_view, 23> kNames = {
 
 }  // namespace
 
-float EvaluateEase(Ease ease, float t) {
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+float EvaluateCurve(Ease ease, float t) {
     switch (ease) {
-        case Ease::Default:
-            return EvaluateEase(kDefaultEase, t);
-        case Ease::Linear:
-            return t;
-        case Ease::InQuad:
-            return t * t;
-        case Ease::OutQuad:
-            return t * (2 - t);
-        case Ease::InOutQuad:
-            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic:
-            return t * t * t;
-        case Ease::OutCubic: {
-            const float u = t - 1;
-            return u * u * u + 1;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4 * t * t * t;
-            const float u = 2 * t - 2;
-            return 0.5f * u * u * u + 1;
-        }
-        case Ease::InSine:
-            return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine:
-            return std::sin(t * kPi / 2);
-        case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1);
         case Ease::InExpo:
             return t <= 0 ? 0.0f : std::pow(2.0f, 10 * (t - 1));
         case Ease::OutExpo:
@@ -123,8 +95,9 @@ float EvaluateEase(Ease ease, float t) {
         case Ease::InOutBounce:
             return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t))
                             : 0.5f * OutBounce(2 * t - 1) + 0.5f;
+        default:
+            return EvaluateEase(ease, t);  // the inline ones
     }
-    return t;
 }
 
 std::optional<Ease> ParseEase(std::string_view name) {

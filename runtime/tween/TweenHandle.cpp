@@ -58,6 +58,7 @@ TweenHandle& TweenHandle::SetTarget(const TweenTarget& target) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
     r->target = target;
     r->ownTarget = false;
+    manager_->Touch(index_);
     return *this;
 }
 
@@ -89,7 +90,13 @@ TweenHandle& TweenHandle::OnStart(Callback callback) {
 
 TweenHandle& TweenHandle::OnUpdate(Callback callback) {
     DEVOUR_TWEEN_RECORD_OR_RETURN(*this);
-    r->onUpdate = std::move(callback);
+    if (r->updateRunning) {  // it runs in place: the new one waits until it returns
+        r->nextUpdate = std::move(callback);
+        r->updateReplaced = true;
+    } else {
+        r->onUpdate = std::move(callback);
+    }
+    manager_->Touch(index_);
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/tween/TweenLanes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,17 @@ inline bool Advance(TweenClock& c, float gameSeconds, float realSeconds, Ease de
     return true;
 }
 
+// std::nextafter towards 0 and towards infinity, without a library call for a positive float
+// (the only kind the walk below meets): positive floats order like their bits.
+float TowardZero(float x) {
+    return x > 0 ? std::bit_cast<float>(std::bit_cast<uint32_t>(x) - 1) : std::nextafter(x, 0.0f);
+}
+float TowardInfinity(float x) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    return x > 0 && x < kInfinity ? std::bit_cast<float>(std::bit_cast<uint32_t>(x) + 1)
+                                  : std::nextafter(x, kInfinity);
+}
+
 // The least time (since the delay) whose play, as WithinPlay counts plays, is `play` or later:
 // near play x duration, found by walking the floats there. False when the walk fails.
 bool FirstOfPlay(int play, float duration, float& first) {
@@ -41,11 +53,11 @@ bool FirstOfPlay(int play, float duration, float& first) {
     int steps = 0;
     while (playOf(x) >= p) {  // below the boundary first ...
         if (++steps > 64) return false;
-        x = std::nextafter(x, 0.0f);
+        x = TowardZero(x);
     }
     while (playOf(x) < p) {  // ... then the first float past it
         if (++steps > 192) return false;
-        x = std::nextafter(x, std::numeric_limits<float>::infinity());
+        x = TowardInfinity(x);
     }
     first = x;
     return true;

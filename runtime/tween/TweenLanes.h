@@ -21,11 +21,29 @@ class TweenPath;
 
 enum class TweenLane : uint8_t { Scalar, Vector, Color, Path, None };
 
-// One pass's outcome for a record, kept by record index so the ordered walk reads it in step.
+// How a laned tween hands its value on: through its setter (by value kind), to a transform
+// property, to a component property, or to the world position along a path.
+enum class TweenWrite : uint8_t {
+    FloatSetter,
+    IntSetter,
+    VectorSetter,
+    ColorSetter,
+    Transform,
+    Component,
+    Path,
+};
+
+// The small hot block of a record, kept by record index so the ordered walk reads it in step
+// and only opens the record for what it writes. `pass` says the value is this pass's; it is 0
+// whenever the record changed, left its lane or died, so a current pass also means "alive, top
+// level, playing, not complete".
 struct TweenStep {
     uint32_t pass = 0;  // the pass that worked it out (0: none; a full step is needed)
     float elapsed = 0;  // the tween's time after the step
     float value[4] = {};
+    TweenWrite write = TweenWrite::FloatSetter;  // fixed when the lane copy is made
+    bool update = false;       // had an update callback when copied (setting one voids the copy)
+    bool checkTarget = false;  // has a target besides what it writes, to check is alive
 };
 
 struct TweenClock {

@@ -23,6 +23,9 @@ namespace {
 // Loop crossings rendered one by one in a single step; beyond this a huge step jumps.
 constexpr int kMaxLoopCrossingsPerStep = 64;
 
+// How many tweens ahead the step loads records, so their lines arrive before their turn.
+constexpr size_t kPrefetchAhead = 8;
+
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
 }
@@ -373,6 +376,18 @@ bool TweenManager::RunItem(uint32_t sequence, size_t item) {
     return true;
 }
 
+namespace {
+// An item's place on the timeline, copied: the callbacks the walk runs may add items, which can
+// move the list.
+struct ItemTiming {
+    uint32_t tween;
+    float start, duration;
+};
+ItemTiming Timing(const SequenceItem& item) {
+    return {item.tween, item.start, item.duration};
+}
+}  // namespace
+
 // Moves the timeline to `position`: steps between the old and the new position are rendered in
 // the direction of travel, callbacks crossed on the way run.
 void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbacks) {
@@ -384,30 +399,28 @@ void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbac
     const size_t n = s.items.size();
     if (position > prev) {
         for (size_t k = 0; k < n; ++k) {
-            const SequenceItem item = {s.items[k].tween, s.items[k].start, s.items[k].duration, {}};
-            if (item.tween == kNoTween) {
-                if (fireCallbacks && prev < item.start && item.start <= position &&
-                    !RunItem(index, k))
+            const auto [tween, start, duration] = Timing(s.items[k]);
+            if (tween == kNoTween) {
+                if (fireCallbacks && prev < start && start <= position && !RunItem(index, k))
                     return;
                 continue;
             }
-            if (position < item.start) continue;
-            if (prev >= item.start + item.duration && At(item.tween).complete) continue;
-            GotoTime(item.tween, std::min(position - item.start, item.duration), true);
+            if (position < start) continue;
+            if (prev >= start + duration && At(tween).complete) continue;
+            GotoTime(tween, std::min(position - start, duration), true);
             if (!Alive(index, gen)) return;
         }
     } else {
         for (size_t k = n; k-- > 0;) {
-            const SequenceItem item = {s.items[k].tween, s.items[k].start, s.items[k].duration, {}};
-            if (item.tween == kNoTween) {
-                if (fireCallbacks && position < item.start && item.start <= prev &&
-                    !RunItem(index, k))
+            const auto [tween, start, duration] = Timing(s.items[k]);
+            if (tween == kNoTween) {
+                if (fireCallbacks && position < start && start <= prev && !RunItem(index, k))
                     return;
                 continue;
             }
-            if (position >= item.start + item.duration) continue;
-            if (!At(item.tween).started) continue;
-            GotoTime(item.tween, std::max(position - item.start, 0.0f), true);
+            if (position >= start + duration) continue;
+            if (!At(tween).started) continue;
+            GotoTime(tween, std::max(position - start, 0.0f), true);
             if (!Alive(index, gen)) return;
         }
     }
@@ -437,12 +450,20 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
     const size_t n = active_.size();  // tweens made during the step wait for the next one
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = active_[k];
-        Record& r = At(i);
-        if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
-        if (r.lane != TweenLane::None && pass_ == pass && lanes_.Step(i).pass == pass) {
-            StepReady(i, r);
+        if (k + kPrefetchAhead < n) {
+            const uint32_t ahead = active_[k + kPrefetchAhead];
+            const Record* record = &At(ahead);
+            __builtin_prefetch(record);
+            __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+            __builtin_prefetch(&lanes_.Step(ahead));
+        }
+        // A current pass implies alive, top level, playing and not complete (see TweenStep).
+        if (lanes_.Step(i).pass == pass && pass_ == pass) {
+            StepReady(i);
             continue;
         }
+        Record& r = At(i);
+        if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
         Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
         Refresh(i);
     }
@@ -467,22 +488,64 @@ void TweenManager::Advance(uint32_t index, float seconds) {
 }
 
 // A laned tween whose value this pass already worked out: what StepWithinPlay does, with the
-// value ready.
-void TweenManager::StepReady(uint32_t index, Record& r) {
-    // TargetAlive, resolving each handle once for the write too.
-    SceneObject* object = r.usesObject ? r.object.get() : nullptr;
-    Component* component = r.usesComponent ? r.component.get() : nullptr;
-    if ((r.usesObject && !object) || (r.usesComponent && !component) ||
-        (!r.ownTarget && !r.target.empty() && !r.target.alive())) {
-        Dispose(index, false);  // the target died: killed silently
+// value ready. A tween whose target died is killed silently instead (TargetAlive, with the
+// handle it writes through resolved once). Inlined into Update, its only caller: a call per
+// tween per frame would cost a good part of the step.
+[[gnu::always_inline]] inline void TweenManager::StepReady(uint32_t index) {
+    Record& r = At(index);
+    const TweenStep& hot = lanes_.Step(index);
+    if (hot.checkTarget && !r.target.alive()) {
+        Dispose(index, false);
         return;
     }
-    const TweenStep& step = lanes_.Step(index);
-    r.elapsed = step.elapsed;
+    // The value is read before any user code runs: a setter may make tweens, which can move the
+    // steps.
+    const float* v = hot.value;
+    const bool update = hot.update;
     const uint32_t gen = r.generation;
-    // The step holds still here: only user code (setters read their value first) changes steps.
-    Write(r, step.value, object, component);
-    if (r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
+    switch (hot.write) {
+        case TweenWrite::FloatSetter:
+            r.elapsed = hot.elapsed;
+            if (r.setFloat) r.setFloat(v[0]);
+            break;
+        case TweenWrite::IntSetter:
+            r.elapsed = hot.elapsed;
+            if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
+            break;
+        case TweenWrite::VectorSetter:
+            r.elapsed = hot.elapsed;
+            if (r.setVector) r.setVector({v[0], v[1], v[2]});
+            break;
+        case TweenWrite::ColorSetter:
+            r.elapsed = hot.elapsed;
+            if (r.setColor) r.setColor({v[0], v[1], v[2], v[3]});
+            break;
+        case TweenWrite::Transform:
+        case TweenWrite::Path: {
+            SceneObject* object = r.object.get();
+            if (!object) {
+                Dispose(index, false);
+                return;
+            }
+            r.elapsed = hot.elapsed;
+            if (hot.write == TweenWrite::Path)
+                object->transform().SetPosition({v[0], v[1], v[2]});
+            else
+                PropertyAccess::Write(r.property, object->transform(), {v[0], v[1], v[2]});
+            break;
+        }
+        case TweenWrite::Component: {
+            Component* component = r.component.get();
+            if (!component) {
+                Dispose(index, false);
+                return;
+            }
+            r.elapsed = hot.elapsed;
+            PropertyAccess::Write(r.property, *component, v);
+            break;
+        }
+    }
+    if (update && r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
 }
 
 // The cheap path of most frames: a started tween inside the play it was in, with no start,
@@ -736,6 +799,28 @@ TweenLane TweenManager::LaneOf(const Record& r) {
     return TweenLane::None;
 }
 
+TweenWrite TweenManager::WriteOf(const Record& r) {
+    switch (r.kind) {
+        case Kind::Float:
+            return TweenWrite::FloatSetter;
+        case Kind::Int:
+            return TweenWrite::IntSetter;
+        case Kind::Vector:
+            return TweenWrite::VectorSetter;
+        case Kind::Color:
+            return TweenWrite::ColorSetter;
+        case Kind::Transform:
+            return TweenWrite::Transform;
+        case Kind::Component:
+            return TweenWrite::Component;
+        case Kind::Path:
+        case Kind::Delay:
+        case Kind::Sequence:
+            break;
+    }
+    return TweenWrite::Path;
+}
+
 // After a full step: a tween now running inside a play gets (or renews) its lane copy; any
 // other leaves its lane.
 void TweenManager::Refresh(uint32_t index) {
@@ -753,7 +838,11 @@ void TweenManager::Refresh(uint32_t index) {
     }
     TweenClock& c = lanes_.Clock(lane, r.slot);
     c.valid = true;
-    lanes_.Step(index).pass = 0;
+    TweenStep& hot = lanes_.Step(index);
+    hot.pass = 0;
+    hot.write = WriteOf(r);
+    hot.update = static_cast<bool>(r.onUpdate);
+    hot.checkTarget = !r.ownTarget && !r.target.empty();
     c.realTime = r.ignoreTimeScale;
     c.ease = r.ease;
     c.elapsed = r.elapsed;
@@ -784,6 +873,7 @@ void TweenManager::Touch(uint32_t index) {
 void TweenManager::RemoveFromLane(uint32_t index) {
     Record& r = At(index);
     if (r.lane == TweenLane::None) return;
+    lanes_.Step(index).pass = 0;
     const uint32_t moved = lanes_.Remove(r.lane, r.slot);
     if (moved != kNoTween) At(moved).slot = r.slot;
     r.lane = TweenLane::None;
@@ -796,9 +886,27 @@ bool TweenManager::Run(uint32_t index, Callback Record::*callback) {
     return !(r.*callback) || Run(r, r.generation, callback);
 }
 
-// The record stays put while its callbacks run (records are recycled only at depth 0).
-bool TweenManager::Run(Record& r, uint32_t gen, Callback Record::*callback) {
-    // Moved out while it runs: the callback may replace itself or kill its own tween.
+// The record stays put while its callbacks run (records are recycled only at depth 0). A
+// callback is moved out while it runs, since it may replace itself, except the update callback:
+// it runs for most tweens every frame, so it runs in place, marked running, and a replacement
+// made meanwhile waits in `nextUpdate`. Either way a running callback is not run again from
+// within itself, and one cleared from within itself stays.
+[[gnu::always_inline]] inline bool TweenManager::Run(Record& r, uint32_t gen,
+                                                     Callback Record::*callback) {
+    if (callback == &Record::onUpdate) {
+        if (r.updateRunning) return true;
+        r.updateRunning = true;
+        ++depth_;
+        r.onUpdate();
+        --depth_;
+        r.updateRunning = false;
+        if (r.updateReplaced) {
+            r.updateReplaced = false;
+            if (r.nextUpdate) r.onUpdate = std::move(r.nextUpdate);
+            r.nextUpdate = nullptr;
+        }
+        return r.alive && r.generation == gen;
+    }
     Callback fn = std::move(r.*callback);
     r.*callback = nullptr;
     ++depth_;

@@ -159,7 +159,7 @@ class TweenManager : public EngineSystem {
     void AddCallbackToSequence(uint32_t sequence, float at, Callback callback);
 
     void Advance(uint32_t index, float seconds);
-    void StepReady(uint32_t index, Record& r);
+    void StepReady(uint32_t index);
     bool StepWithinPlay(uint32_t index, Record& r, float time);
     void GotoTime(uint32_t index, float time, bool fromParent);
     void Render(uint32_t index, float position, int loop);
@@ -168,6 +168,7 @@ class TweenManager : public EngineSystem {
     void Write(Record& r, const float* v, SceneObject* object, Component* component);
     // Lanes: a running tween's per-frame numbers (see TweenLanes.h).
     static TweenLane LaneOf(const Record& r);
+    static TweenWrite WriteOf(const Record& r);
     void Refresh(uint32_t index);
     void Touch(uint32_t index);
     void RemoveFromLane(uint32_t index);

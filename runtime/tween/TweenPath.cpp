@@ -82,12 +82,18 @@ Vector3 TweenPath::At(float k) const {
         u = k * static_cast<float>(n - 1);
     } else {
         const float s = k * total;
+        // The sample holding s: the last one's, the next or the one before (the sample
+        // intervals do not overlap, so the order of the guesses changes nothing), else a search.
+        const float* at = lengths_.data();
+        const size_t samples = lengths_.size() - 1;
+        auto holds = [at, s](size_t h) { return at[h] <= s && s < at[h + 1]; };
         size_t j = lengths_.size();
-        for (size_t h = hint_ > 0 ? hint_ - 1 : 0; h <= hint_ + 1 && h + 1 < lengths_.size(); ++h)
-            if (lengths_[h] <= s && s < lengths_[h + 1]) {
-                j = h;
-                break;
-            }
+        if (hint_ < samples && holds(hint_))
+            j = hint_;
+        else if (hint_ + 1 < samples && holds(hint_ + 1))
+            j = hint_ + 1;
+        else if (hint_ > 0 && hint_ - 1 < samples && holds(hint_ - 1))
+            j = hint_ - 1;
         if (j == lengths_.size()) {
             const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
             j = it == lengths_.begin() ? 0 : static_cast<size_t>(it - lengths_.begin()) - 1;

@@ -65,6 +65,8 @@ void TweenPool::Recycle() {
         r.getColor = nullptr;
         r.setColor = nullptr;
         r.onStart = r.onUpdate = r.onStepComplete = r.onComplete = r.onKill = r.action = nullptr;
+        r.nextUpdate = nullptr;
+        r.updateRunning = r.updateReplaced = false;
         r.path.Clear();
         r.items.clear();
         r.pooled = true;

@@ -36,7 +36,9 @@ struct SequenceItem {
     Callback callback;
 };
 
-struct TweenRecord {
+// Aligned to a cache line: a running tween's step reads its first line (state, time, target) and,
+// with callbacks, the next ones (update callback, then the setters).
+struct alignas(64) TweenRecord {
     // What a running tween's frame reads comes first, so a step touches few cache lines.
     uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
     bool alive = false;
@@ -49,13 +51,14 @@ struct TweenRecord {
     bool hasId = false;
     bool hasIntId = false;
     bool fixedFrom = false;
-    bool usesObject = false;     // transform and path tweens: `object` must live
-    bool usesComponent = false;  // widget tweens: `component` must live
-    bool ownTarget = false;      // the target is `object` or `component`: one liveness check
+    bool usesObject = false;      // transform and path tweens: `object` must live
+    bool usesComponent = false;   // widget tweens: `component` must live
+    bool ownTarget = false;       // the target is `object` or `component`: one liveness check
+    bool updateRunning = false;   // onUpdate is running (in place: see TweenManager::Run)
+    bool updateReplaced = false;  // ... and was given a replacement meanwhile, in `nextUpdate`
     TweenKind kind = TweenKind::Delay;
     TweenProperty property = TweenProperty::None;
     TweenLane lane = TweenLane::None;  // where its per-frame numbers are copied, if anywhere
-    uint32_t slot = 0;                 // its entry in that lane
     uint32_t parent = kNoTween;
     float elapsed = 0;  // since play began, delay included
     ObjectRef object;
@@ -71,6 +74,7 @@ struct TweenRecord {
     int intId = 0;
     float duration = 0;  // one play; for a sequence, the length of its timeline
     float delay = 0;
+    uint32_t slot = 0;  // its entry in its lane
     float from[4] = {};
     float to[4] = {};
     TweenTarget target;
@@ -85,6 +89,7 @@ struct TweenRecord {
     std::function<Color()> getColor;
 
     Callback onStart, onStepComplete, onComplete, onKill;
+    Callback nextUpdate;
     Callback action;  // a delayed call's function
 
     // Path tweens (capacity kept when the record is recycled).

@@ -1,13 +1,14 @@
 #include "runtime/ui/Button.h"
 
 #include <algorithm>
+#include <array>
 
 #include "runtime/SceneObject.h"
 #include "runtime/ui/CanvasGroup.h"
 
 namespace devour {
 
-int Button::AddClickListener(std::function<void()> listener) {
+int Button::AddClickListener(Callback listener) {
     const int id = nextId_++;
     listeners_.push_back({id, std::move(listener)});
     return id;
@@ -23,7 +24,17 @@ void Button::RemoveAllListeners() {
 
 void Button::Click() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
-    // A listener may add or remove listeners (or destroy the button): run a snapshot.
+    // A listener may add or remove listeners (or destroy the button): run copies of the list
+    // as it stood, on the stack for the usual few (callbacks are kept inline, so no heap).
+    constexpr size_t kOnStack = 8;
+    if (listeners_.size() <= kOnStack) {
+        std::array<Callback, kOnStack> snapshot;
+        const size_t n = listeners_.size();
+        for (size_t i = 0; i < n; ++i) snapshot[i] = listeners_[i].call;
+        for (size_t i = 0; i < n; ++i)
+            if (snapshot[i]) snapshot[i]();
+        return;
+    }
     const std::vector<Listener> snapshot = listeners_;
     for (const Listener& l : snapshot)
         if (l.call) l.call();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/InlineFunction.h"
 #include "runtime/Ref.h"
 #include "runtime/Vector3.h"
 #include "runtime/ui/Graphic.h"
@@ -19,7 +20,7 @@ class Button : public PointerHandler {
     Button() : PointerHandler(kPointerDown | kPointerUp | kPointerClick | kPointerExit) {}
 
     // Returns an id for RemoveListener.
-    int AddClickListener(std::function<void()> listener);
+    int AddClickListener(Callback listener);
     void RemoveListener(int id);
     void RemoveAllListeners();
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
@@ -51,7 +52,7 @@ class Button : public PointerHandler {
   private:
     struct Listener {
         int id;
-        std::function<void()> call;
+        Callback call;
     };
     std::vector<Listener> listeners_;
     int nextId_ = 1;

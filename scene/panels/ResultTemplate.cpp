@@ -28,15 +28,16 @@ EventHandler& RelayButton(Scene& scene, SceneObject& parent, const char* name, c
     return node.AddComponent<EventHandler>();
 }
 
-void ScoreCaption(Scene& scene, SceneObject& row, const char* name, content::TextKey key, float x) {
+void ScoreCaption(Scene& scene, SceneObject& row, const char* name, content::TextKey key, float x,
+                  float width) {
     Label& caption =
-        panels::AddText(scene, row, name, key, {x, 2}, {220, 80}, 42, Color(1, 1, 1, 0.85f));
+        panels::AddText(scene, row, name, key, {x, 2}, {width, 80}, 42, Color(1, 1, 1, 0.85f));
     caption.wrap = false;
 }
 
 Ref<Label> ScoreValue(Scene& scene, SceneObject& row, const char* name, float x) {
     Label& value =
-        panels::AddLabel(scene, row, name, "0", {x, 2}, {170, 90}, 56, Color(1, 0.85f, 0.3f, 1));
+        panels::AddLabel(scene, row, name, "0", {x, 2}, {180, 90}, 56, Color(1, 0.85f, 0.3f, 1));
     value.bold = true;
     value.wrap = false;
     return value;
@@ -121,10 +122,11 @@ Template ResultTemplate() {
         // on the banner's corner.
         SceneObject& scores = panels::Node(scene, root, "Scores", {0, 150}, {900, 100});
         panels::AddImage(scores, "UI/common/toast_bg", true).raycastTarget = false;
-        ScoreCaption(scene, scores, "ScoreCaption", "result.score", -300);
-        result.matchScoreLabel = ScoreValue(scene, scores, "Score", -110);
-        ScoreCaption(scene, scores, "BestCaption", "score.best", 140);
-        result.bestScoreLabel = ScoreValue(scene, scores, "Best", 320);
+        // Side by side without touching, with room for five digits.
+        ScoreCaption(scene, scores, "ScoreCaption", "result.score", -340, 180);
+        result.matchScoreLabel = ScoreValue(scene, scores, "Score", -150);
+        ScoreCaption(scene, scores, "BestCaption", "score.best", 110, 240);
+        result.bestScoreLabel = ScoreValue(scene, scores, "Best", 335);
         SceneObject& stamp = panels::Node(scene, root, "NewBest", {300, 520}, {300, 110});
         panels::AddImage(stamp, "UI/common/button_orange", true).raycastTarget = false;
         panels::AddText(scene, stamp, "Text", "common.new_best", {0, 4}, {270, 90}, 54).bold = true;

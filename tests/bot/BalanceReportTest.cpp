@@ -182,6 +182,11 @@ TEST(BalanceReportTest, AShareFromFewMatchesReadsAsSuch) {
     const std::string wins = Chart(html, "Wins per revive count");
     EXPECT_NE(wins.find(">n=30<"), std::string::npos);
     EXPECT_NE(wins.find(">n=1<"), std::string::npos);
+    // The axis fits the solid bars: the hollow 100 % is cut at the plot's top (y 60) and says
+    // its value there, so the 10 % standing on 30 matches still reads.
+    EXPECT_NE(wins.find("text-anchor='end'>10</text>"), std::string::npos);
+    EXPECT_NE(Bar(wins, "default 1: 100 (n=6)").find("y='60'"), std::string::npos);
+    EXPECT_NE(wins.find("class='n' text-anchor='middle'>100</text>"), std::string::npos);
     EXPECT_NE(Chart(html, "Score distribution").find(">few (n=8)<"), std::string::npos);
 
     // Enough matches everywhere: nothing hollow, no note.

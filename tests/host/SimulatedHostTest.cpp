@@ -11,8 +11,10 @@
 #include "runtime/Input.h"
 #include "runtime/SceneObject.h"
 #include "runtime/host/HostBridge.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 
 namespace devour {
@@ -204,6 +206,40 @@ TEST_F(SimulatedHostTest, TheOverlayIsRebuiltAfterTheSceneWasCleared) {
     ad->showVideo([this] { ++rewards; }, nullptr);
     Tap(host->watchButton());
     EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(SimulatedHostTest, TheOverlaysWordsFollowTheGamesLanguageWhenItSwitches) {
+    Renderer& renderer = engine.Use<Renderer>();
+    ad->showVideo([this] { ++rewards; }, nullptr);  // the overlay is built in the first language
+    ASSERT_TRUE(host->videoShowing());
+    SceneObject& video = *host->watchButton()->object().parent();
+    SceneObject& overlay = *video.parent();
+    const auto words = [&](SceneObject& o) { return o.GetComponentInChildren<Label>(true)->text; };
+    struct Case {
+        FontFace face;
+        const char* video;
+        const char* watch;
+        const char* close;
+        const char* interstitial;
+    };
+    const Case cases[] = {
+        {FontFace::Chinese, "激励视频（模拟）", "看完视频", "关闭", "插屏广告（模拟）"},
+        {FontFace::Latin, "Rewarded video (simulated)", "Watch to the end", "Close",
+         "Interstitial (simulated)"},
+        {FontFace::Chinese, "激励视频（模拟）", "看完视频", "关闭", "插屏广告（模拟）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.watch);
+        renderer.textFace = c.face;
+        engine.Frame(0.02f);
+        EXPECT_EQ(video.Find("Label")->GetComponent<Label>()->text, c.video);
+        EXPECT_EQ(words(host->watchButton()->object()), c.watch);
+        EXPECT_EQ(words(host->closeButton()->object()), c.close);
+        EXPECT_EQ(words(*overlay.Find("Interstitial")), c.interstitial);
+        // The automatic player finds the buttons by their names, whatever they say.
+        EXPECT_EQ(host->watchButton()->object().name(), "Watch to the end");
+        EXPECT_EQ(host->closeButton()->object().name(), "Close");
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "runtime/Engine.h"
@@ -83,6 +84,27 @@ TEST_F(AudioSourceTest, WavLengthsFromHeaders) {
     HeadlessAudioBackend backend;
     EXPECT_LT(backend.LoadClip((dir / "bad.wav").string(), FolderAssetSource()).id, 0);
     EXPECT_LT(backend.LoadClip((dir / "missing.wav").string(), FolderAssetSource()).id, 0);
+}
+
+// Hours of headless play record millions of sounds: the log keeps the latest, in order, in the
+// room it was given at the start.
+TEST(HeadlessAudioBackendTest, KeepsTheLatestEventsInItsFirstRoom) {
+    constexpr size_t kKept = HeadlessAudioBackend::kKeptEvents;
+    for (const size_t plays : {kKept - 1, kKept, kKept + 1, 3 * kKept + 7}) {
+        SCOPED_TRACE(plays);
+        HeadlessAudioBackend backend;
+        const size_t room = backend.events().capacity();
+        for (size_t i = 0; i < plays; ++i) backend.PlayOnce(0, -1, static_cast<float>(i));
+        const std::vector<AudioEvent>& events = backend.events();
+        ASSERT_FALSE(events.empty());
+        if (plays <= kKept)
+            EXPECT_EQ(events.size(), plays) << "nothing dropped while there is room";
+        else
+            EXPECT_TRUE(events.size() > kKept / 2 && events.size() <= kKept) << events.size();
+        EXPECT_EQ(events.capacity(), room) << "recording grew its room";
+        for (size_t i = 0; i < events.size(); ++i)  // the last events.size() plays, in order
+            ASSERT_FLOAT_EQ(events[i].volume, static_cast<float>(plays - events.size() + i));
+    }
 }
 
 TEST_F(AudioSourceTest, FolderLoadsOnceInNameOrder) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/ResultBanner.h"
 #include "runtime/ui/Button.h"
@@ -237,6 +238,28 @@ TEST_F(GameResultPanelTest, TheOutcomesWordSitsOnOneLineInsideItsBannersPlate) {
         EXPECT_GE(box.y0, plate.y0 - 0.5f);
         EXPECT_LE(box.y1, plate.y1 + 0.5f);
         EXPECT_LE(static_cast<float>(word->fontSize) * ky, box.y1 - box.y0);
+    }
+}
+
+TEST_F(GameResultPanelTest, TheScoreRowsCaptionsAndNumbersSitSideBySideInsideTheRow) {
+    GameResultPanel& result = End(false);
+    Run(0.1f);
+    SceneObject* row = result.object().Find("Scores");
+    ASSERT_NE(row, nullptr);
+    const auto box = [](const SceneObject& o) {
+        return HudClearance::ScreenBox(*o.GetComponent<RectTransform>());
+    };
+    const HudClearance::Box outer = box(*row);
+    std::vector<HudClearance::Box> parts;
+    for (const char* name : {"ScoreCaption", "Score", "BestCaption", "Best"}) {
+        SCOPED_TRACE(name);
+        const SceneObject* part = row->Find(name);
+        ASSERT_NE(part, nullptr);
+        const HudClearance::Box b = box(*part);
+        EXPECT_GE(b.x0, outer.x0 - 0.5f);
+        EXPECT_LE(b.x1, outer.x1 + 0.5f);
+        for (const HudClearance::Box& left : parts) EXPECT_GE(b.x0, left.x1 - 0.5f);
+        parts.push_back(b);
     }
 }
 

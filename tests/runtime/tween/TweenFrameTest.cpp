@@ -145,6 +145,92 @@ TEST_F(TweenFrameTest, ACallbackThatKillsTheTweensAfterItStopsTheirWrites) {
     EXPECT_EQ(tweens.activeCount(), 2);
 }
 
+// Settings that the step keeps a copy of, made while the tween runs (between frames or from an
+// earlier tween's callback): the next step must use them, not the copy.
+TEST_F(TweenFrameTest, ACallbackOrTargetGivenWhileRunningCountsAtTheNextStep) {
+    for (bool fromCallback : {false, true})
+        for (bool target : {false, true}) {
+            const std::string where = std::string(target ? "a target" : "an update callback") +
+                                      (fromCallback ? " from a callback" : " between frames");
+            float watched = 0, other = 0;
+            int updates = 0;
+            auto& image = engine.scene().CreateObject("Img").AddComponent<Image>();
+            const Ref<Image> alive(image);
+            TweenHandle h;
+            auto change = [&] {
+                if (target)
+                    h.SetTarget(image);
+                else
+                    h.OnUpdate([&updates] { ++updates; });
+            };
+            // Made first: its update runs before the watched tween's step in the same frame.
+            Linear(other, 1, 1).OnUpdate([&] {
+                if (fromCallback && other > 0.15f && other < 0.2f) change();
+            });
+            h = Linear(watched, 1, 1);
+            engine.Frame(0.0625f);
+            engine.Frame(0.0625f);  // both run on their copies now
+            if (!fromCallback) change();
+            engine.Frame(0.0625f);
+            EXPECT_EQ(updates, target ? 0 : 1) << where;
+            EXPECT_FLOAT_EQ(watched, 0.1875f) << where;
+            image.object().Destroy();
+            engine.Frame(0.0625f);  // the destruction takes effect at the frame's end
+            ASSERT_FALSE(alive) << where;
+            engine.Frame(0.0625f);  // a dead target kills its tween silently, before it writes
+            EXPECT_EQ(h.IsActive(), !target) << where;
+            EXPECT_FLOAT_EQ(watched, target ? 0.25f : 0.3125f) << where;
+            EXPECT_EQ(updates, target ? 0 : 3) << where;
+            EXPECT_FLOAT_EQ(other, 0.3125f) << where;
+            tweens.KillAll();
+        }
+}
+
+struct SelfChangeCase {
+    const char* name;
+    void (*change)(TweenHandle&, std::vector<std::string>&);
+    std::vector<std::string> log;  // after three frames
+    float value;                   // of the tween (0 to 1 over 1 s, 0.0625 s a frame)
+};
+
+// An update callback that replaces itself, kills or completes its own tween keeps its own
+// captures until it returns, is not run again from within itself, and a replacement runs from
+// the next step on.
+TEST_F(TweenFrameTest, AnUpdateCallbackThatChangesItsOwnTweenFinishesFirst) {
+    const SelfChangeCase cases[] = {
+        {"replaced",
+         [](TweenHandle& h, std::vector<std::string>& log) {
+             h.OnUpdate([&log] { log.emplace_back("second"); });
+         },
+         {"first", "second", "second"},
+         0.1875f},
+        {"killed", [](TweenHandle& h, std::vector<std::string>&) { h.Kill(); }, {"first"}, 0.0625f},
+        {"completed",
+         [](TweenHandle& h, std::vector<std::string>&) { h.Complete(); },
+         {"first"},
+         1},
+    };
+    for (const SelfChangeCase& c : cases) {
+        float value = 0;
+        std::vector<std::string> log;
+        TweenHandle h = Linear(value, 1, 1);
+        struct Context {
+            TweenHandle* h;
+            std::vector<std::string>* log;
+            const SelfChangeCase* c;
+        } context{&h, &log, &c};
+        // A capture on the heap: freed under it, the read below fails (and the sanitizers see it).
+        h.OnUpdate([at = &context, tag = std::string(64, 'f')] {
+            at->c->change(*at->h, *at->log);
+            at->log->push_back(tag.substr(0, 1) + "irst");
+        });
+        for (int frame = 0; frame < 3; ++frame) engine.Frame(0.0625f);
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_FLOAT_EQ(value, c.value) << c.name;
+        tweens.KillAll();
+    }
+}
+
 struct LoopCase {
     const char* name;
     float duration, dt, delay;
@@ -187,16 +273,22 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
         SceneObject& star = engine.scene().CreateObject("Star");
         float value = 1;  // the Value tween's start, shown until its delay is over
         int plays = 0;
+        bool updated = false, stepBeforeUpdate = false;  // a step's update comes first
         auto setup = [&c](TweenHandle h) {
             h.SetLoops(c.loops, c.type).SetEase(c.ease).SetDelay(c.delay);
         };
         setup(tweens.Value(1, 3, c.duration, [&value](float v) { value = v; })
-                  .OnStepComplete([&plays] { ++plays; }));
+                  .OnUpdate([&updated] { updated = true; })
+                  .OnStepComplete([&] {
+                      ++plays;
+                      stepBeforeUpdate |= !updated;
+                  }));
         setup(tweens.MoveLocal(obj.transform(), {4, -2, 8}, c.duration));
         setup(tweens.ColorTo(image, Color{1, 0.5f, 0.25f, 1}, c.duration));
         setup(tweens.Path(star.transform(), points, c.duration));
         float elapsed = 0;
         for (int frame = 0; frame < 200; ++frame) {
+            updated = false;
             engine.Frame(c.dt);
             elapsed += c.dt;
             const std::string where = std::string(c.name) + ", frame " + std::to_string(frame);
@@ -209,6 +301,7 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
             int done = local < 0 ? 0 : static_cast<int>(std::floor(local / c.duration));
             if (c.loops >= 0 && done > c.loops) done = c.loops;
             ASSERT_EQ(plays, done) << where;
+            ASSERT_FALSE(stepBeforeUpdate) << where;
         }
         tweens.KillAll();
         obj.Destroy();
