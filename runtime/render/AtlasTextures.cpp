@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "runtime/Engine.h"
@@ -42,6 +43,7 @@ void AtlasTextures::SetDownscale(int downscale) {
     ownedTextures_.clear();
     retired_.clear();
     places_.clear();
+    parts_.clear();
     pageDone_.clear();
     downscale_ = downscale;
     prefetch_ = true;
@@ -57,6 +59,7 @@ void AtlasTextures::Release(RenderBackend& backend) {
 
 void AtlasTextures::Forget() {
     places_.clear();
+    parts_.clear();
     pageDone_.clear();
     prefetch_ = true;
     prefetched_.clear();
@@ -152,62 +155,111 @@ void AtlasTextures::LoadSinglePage(size_t page, bool whole) {
         places_[page] = {t.id, t.width, t.height, 0, 0, 1};
         return;
     }
-    int x0 = 0, y0 = 0, x1 = l.w, y1 = l.h;
-    const bool cropped = !whole && WantedPart(page, l.w, l.h, l.scale, x0, y0, x1, y1);
-    if (cropped) {
-        const int w = x1 - x0, h = y1 - y0;
-        std::vector<uint8_t> part(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        for (int row = 0; row < h; ++row)
-            std::copy_n(
-                l.rgba.data() + (static_cast<size_t>(y0 + row) * static_cast<size_t>(l.stride) +
-                                 static_cast<size_t>(x0)) *
-                                    4,
-                static_cast<size_t>(w) * 4,
-                part.data() + static_cast<size_t>(row) * static_cast<size_t>(w) * 4);
-        std::vector<uint8_t>().swap(l.rgba);
-        l.rgba.swap(part);
-        l.w = w;
-        l.h = h;
+    parts_.resize(places_.size());
+    parts_[page].clear();
+    if (!whole && PackWantedSprites(page, l)) {
+        const TextureInfo t = backend_->CreateTexture(l.w, l.h, l.rgba.data());
+        if (t.id) {
+            ownedTextures_.push_back(t.id);
+            places_[page] = {t.id, l.w, l.h, 0, 0, l.scale, true};
+            return;
+        }
+        parts_[page].clear();  // too large after all: read whole below
+        if (!LoadPagePixels(page, l, error)) {
+            engine_->log().Error("cannot load atlas page " + path + ": " + error);
+            return;
+        }
     }
     const TextureInfo t = backend_->CreateTexture(l.w, l.h, l.rgba.data());
     if (!t.id)
         engine_->log().Error("atlas page too large: " + path);
     else
         ownedTextures_.push_back(t.id);
-    places_[page] = {t.id,  l.w, l.h, -x0, -y0, l.scale, cropped && t.id != 0,
-                     false, 0,   0,   l.w, l.h};
+    places_[page] = {t.id, l.w, l.h, 0, 0, l.scale};
 }
 
-bool AtlasTextures::WantedPart(size_t page, int w, int h, float scale, int& x0, int& y0, int& x1,
-                               int& y1) const {
-    if (page >= wantedArea_.size() || wantedArea_[page][2] <= wantedArea_[page][0]) return false;
-    const std::array<int, 4>& a = wantedArea_[page];
-    x0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(a[0]) * scale)) - kCropPad);
-    y0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(a[1]) * scale)) - kCropPad);
-    x1 = std::min(w, static_cast<int>(std::ceil(static_cast<float>(a[2]) * scale)) + kCropPad);
-    y1 = std::min(h, static_cast<int>(std::ceil(static_cast<float>(a[3]) * scale)) + kCropPad);
-    // Most of the page in use (a monster's parts, say): kept whole, so an attachment shown later
-    // does not read the page again.
-    return x1 > x0 && y1 > y0 &&
-           static_cast<long>(x1 - x0) * (y1 - y0) * 4 <= static_cast<long>(w) * h * 3;
-}
-
-void AtlasTextures::CoverSprite(const SpriteInfo& info) {
-    const auto page = static_cast<size_t>(info.page);
-    const PagePlace& p = places_[page];
-    const float k = p.scale;
-    const float x0 = static_cast<float>(p.x) + static_cast<float>(info.x) * k,
-                y0 = static_cast<float>(p.y) + static_cast<float>(info.y) * k;
-    const float x1 = x0 + static_cast<float>(info.w) * k, y1 = y0 + static_cast<float>(info.h) * k;
-    if (x0 >= static_cast<float>(p.heldX) && y0 >= static_cast<float>(p.heldY) &&
-        x1 <= static_cast<float>(p.heldX + p.heldW) && y1 <= static_cast<float>(p.heldY + p.heldH))
-        return;
-    // The batch may still hold quads of the part texture: it goes once the frame is drawn. A
-    // sheet stays for its other pages; this page then has a texture of its own.
-    if (!p.shared) {
-        retired_.push_back(p.texture);
-        std::erase(ownedTextures_, p.texture);
+// Replaces the page's pixels in `l` by the sprites the frame marked on it, each with a margin,
+// in rows; false (pixels untouched) when nothing is marked or that would save little.
+bool AtlasTextures::PackWantedSprites(size_t page, LoadedPage& l) {
+    if (page >= wantedSprites_.size() || wantedSprites_[page].empty()) return false;
+    std::vector<const SpriteInfo*>& sprites = wantedSprites_[page];
+    // In page order, so the layout is the same on every run.
+    std::sort(sprites.begin(), sprites.end(), [](const SpriteInfo* a, const SpriteInfo* b) {
+        return std::tie(a->y, a->x, a->w, a->h, a->name) <
+               std::tie(b->y, b->x, b->w, b->h, b->name);
+    });
+    sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
+    struct Cut {
+        const SpriteInfo* sprite;
+        int x0, y0, w, h;  // in the page's texels
+        int toX = 0, toY = 0;
+    };
+    std::vector<Cut> cuts;
+    const float k = l.scale;
+    for (const SpriteInfo* s : sprites) {
+        const int x0 =
+            std::max(0, static_cast<int>(std::floor(static_cast<float>(s->x) * k)) - kCropPad);
+        const int y0 =
+            std::max(0, static_cast<int>(std::floor(static_cast<float>(s->y) * k)) - kCropPad);
+        const int x1 = std::min(
+            l.w, static_cast<int>(std::ceil(static_cast<float>(s->x + s->w) * k)) + kCropPad);
+        const int y1 = std::min(
+            l.h, static_cast<int>(std::ceil(static_cast<float>(s->y + s->h) * k)) + kCropPad);
+        if (x1 > x0 && y1 > y0) cuts.push_back({s, x0, y0, x1 - x0, y1 - y0});
     }
+    std::stable_sort(cuts.begin(), cuts.end(),
+                     [](const Cut& a, const Cut& b) { return a.h > b.h; });
+    // Rows as wide as the page at most, tallest first.
+    int x = 0, y = 0, row = 0, width = 0;
+    for (Cut& cut : cuts) {
+        if (x > 0 && x + cut.w > l.w) {
+            x = 0;
+            y += row;
+            row = 0;
+        }
+        cut.toX = x;
+        cut.toY = y;
+        x += cut.w;
+        width = std::max(width, x);
+        row = std::max(row, cut.h);
+    }
+    const int height = y + row;
+    // Most of the page in use (its sprites all on one screen): kept whole, so a sprite shown
+    // later does not read the page again.
+    if (cuts.empty() || static_cast<long>(width) * height * 4 > static_cast<long>(l.w) * l.h * 3)
+        return false;
+    std::vector<uint8_t> packed(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (const Cut& cut : cuts) {
+        for (int r = 0; r < cut.h; ++r)
+            std::copy_n(
+                l.rgba.data() + (static_cast<size_t>(cut.y0 + r) * static_cast<size_t>(l.stride) +
+                                 static_cast<size_t>(cut.x0)) *
+                                    4,
+                static_cast<size_t>(cut.w) * 4,
+                packed.data() + (static_cast<size_t>(cut.toY + r) * static_cast<size_t>(width) +
+                                 static_cast<size_t>(cut.toX)) *
+                                    4);
+        parts_[page].push_back({cut.sprite, cut.toX - cut.x0, cut.toY - cut.y0});
+    }
+    std::vector<uint8_t>().swap(l.rgba);
+    l.rgba.swap(packed);
+    l.w = l.stride = width;
+    l.h = height;
+    return true;
+}
+
+const AtlasTextures::SpritePart* AtlasTextures::FindPart(const SpriteInfo& info) const {
+    const auto page = static_cast<size_t>(info.page);
+    if (page >= parts_.size()) return nullptr;
+    for (const SpritePart& part : parts_[page])
+        if (part.sprite == &info) return &part;
+    return nullptr;
+}
+
+void AtlasTextures::MakeWhole(size_t page) {
+    // The batch may still hold quads of the part texture: it goes once the frame is drawn.
+    retired_.push_back(places_[page].texture);
+    std::erase(ownedTextures_, places_[page].texture);
     LoadSinglePage(page, true);
 }
 
@@ -290,8 +342,8 @@ void AtlasTextures::EnsurePage(size_t page) {
         else
             engine_->log().Error("cannot create an atlas sheet");
         for (const auto& [index, at] : placed)
-            places_[packable[index].page] = {
-                t.id, usedW, usedH, at.first, at.second, packable[index].scale, false, true};
+            places_[packable[index].page] = {t.id,     usedW,     usedH,
+                                             at.first, at.second, packable[index].scale};
     }
 }
 
@@ -302,14 +354,8 @@ void AtlasTextures::Want(const SpriteInfo* info, bool shown) {
     if (info->page < 0 || static_cast<size_t>(info->page) >= n) return;
     const auto page = static_cast<size_t>(info->page);
     if (shown) wanted_[page] = 1;
-    if (wantedArea_.size() < n) wantedArea_.resize(n, {0, 0, 0, 0});
-    std::array<int, 4>& a = wantedArea_[page];
-    const int x1 = info->x + info->w, y1 = info->y + info->h;
-    if (a[2] <= a[0])
-        a = {info->x, info->y, x1, y1};
-    else
-        a = {std::min(a[0], info->x), std::min(a[1], info->y), std::max(a[2], x1),
-             std::max(a[3], y1)};
+    if (wantedSprites_.size() < n) wantedSprites_.resize(n);
+    wantedSprites_[page].push_back(info);
 }
 
 std::vector<size_t> AtlasTextures::TakeWanted() {
@@ -371,7 +417,7 @@ void AtlasTextures::TakeReadAhead() {
 
 void AtlasTextures::EndFrame() {
     prefetched_.clear();
-    wantedArea_.clear();
+    for (std::vector<const SpriteInfo*>& sprites : wantedSprites_) sprites.clear();
     if (!backend_) return;
     for (int id : retired_) backend_->DestroyTexture(id);
     retired_.clear();
@@ -388,16 +434,24 @@ bool AtlasTextures::SpriteTexture(const SpriteInfo* info, int& texture, UvRect& 
     if (!info) return false;
     const PagePlace* page = PageTexture(info->page);
     if (!page) return false;
+    int dx = page->x, dy = page->y;
     if (page->cropped) {
-        CoverSprite(*info);
-        page = PageTexture(info->page);
-        if (!page) return false;
+        if (const SpritePart* part = FindPart(*info)) {
+            dx = part->dx;
+            dy = part->dy;
+        } else {
+            MakeWhole(static_cast<size_t>(info->page));
+            page = PageTexture(info->page);
+            if (!page) return false;
+            dx = page->x;
+            dy = page->y;
+        }
     }
     texture = page->texture;
     const float pw = static_cast<float>(page->sheetW), ph = static_cast<float>(page->sheetH);
     const float k = page->scale;
-    const float x = static_cast<float>(page->x) + static_cast<float>(info->x) * k,
-                y = static_cast<float>(page->y) + static_cast<float>(info->y) * k;
+    const float x = static_cast<float>(dx) + static_cast<float>(info->x) * k,
+                y = static_cast<float>(dy) + static_cast<float>(info->y) * k;
     uv = {x / pw, y / ph, (x + static_cast<float>(info->w) * k) / pw,
           (y + static_cast<float>(info->h) * k) / ph};
     return true;

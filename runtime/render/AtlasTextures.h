@@ -6,7 +6,7 @@
 // packed together into a sheet sized to what they hold, so sprites of different pages still share
 // draw calls; pages whose sprites cover more than an eighth of a sheet (the UI, the backgrounds)
 // stay alone. A lone page first drawn by a frame that marked what it draws (the first frame after
-// attaching a device) keeps only the area those sprites cover; a sprite outside it later makes
+// attaching a device) keeps only those sprites, packed in rows; a sprite it lacks later makes
 // the page whole, once. Pages are
 // kept at `downscale` atlas pixels per texel. Pages can be read ahead, on worker threads, before
 // they are drawn: the pixels wait here until their page is first needed. Page files are read
@@ -46,11 +46,8 @@ class AtlasTextures {
         int sheetW = 0, sheetH = 0;
         int x = 0, y = 0;  // where the page's top-left corner falls, in texture pixels
         float scale = 1;   // texture pixels per atlas pixel (pages kept at reduced size)
-        // Only part of a lone page is held (what the first frame's sprites cover): this
-        // rectangle of the texture.
+        // Only the sprites the first frame marked are held (see parts_), not the whole page.
         bool cropped = false;
-        bool shared = false;  // in a sheet with other pages
-        int heldX = 0, heldY = 0, heldW = 0, heldH = 0;
     };
 
     // What the calls until the next Begin load through and log to. `atlas` may be null.
@@ -94,13 +91,16 @@ class AtlasTextures {
     void Grow();
     void EnsurePage(size_t page);
     void LoadSinglePage(size_t page, bool whole);
-    // Makes a cropped page whole when `info` lies outside what its texture holds.
-    void CoverSprite(const SpriteInfo& info);
-    // The texels [x0, x1) x [y0, y1) of a page read `w` x `h` at `scale` that the frame's marked
-    // sprites cover, with a margin; false (the whole page) when nothing is marked or that would
-    // save little.
-    bool WantedPart(size_t page, int w, int h, float scale, int& x0, int& y0, int& x1,
-                    int& y1) const;
+    // A sprite of a cropped page: where it lies in the page's texture, in texels, is its place in
+    // the page plus (dx, dy).
+    struct SpritePart {
+        const SpriteInfo* sprite;
+        int dx, dy;
+    };
+    bool PackWantedSprites(size_t page, LoadedPage& l);
+    const SpritePart* FindPart(const SpriteInfo& info) const;
+    // Replaces a cropped page's texture by the whole page (a sprite it lacks is drawn).
+    void MakeWhole(size_t page);
     bool LoadPagePixels(size_t page, LoadedPage& out, std::string& error);
     TextureInfo LoadPageTexture(size_t page, std::string& error);
     const AssetSource& source() const;
@@ -114,9 +114,10 @@ class AtlasTextures {
     std::vector<PagePlace> places_;  // by atlas page
     std::vector<uint8_t> pageDone_;  // by atlas page: read (or tried) already
     std::vector<uint8_t> wanted_;    // by atlas page: drawn by the frame being collected
-    // By atlas page: the atlas pixels the marked sprites cover (x0, y0, x1, y1; empty when
-    // x1 <= x0), until the end of the frame they were marked for.
-    std::vector<std::array<int, 4>> wantedArea_;
+    // By atlas page: the sprites marked (shown or not), until the end of the frame they were
+    // marked for.
+    std::vector<std::vector<const SpriteInfo*>> wantedSprites_;
+    std::vector<std::vector<SpritePart>> parts_;  // by atlas page, while it is cropped
     std::vector<int> retired_;  // textures replaced during the frame, destroyed after it
     int downscale_ = 1;         // atlas pixels per texture pixel
     bool prefetch_ = true;      // read the pages the next frame needs, in parallel, first

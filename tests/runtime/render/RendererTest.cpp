@@ -310,9 +310,9 @@ TEST_F(RendererFixture, APageIsMadeOnceWhenASpriteOnItFirstDraws) {
         EXPECT_EQ(line.text.find("missing sprite"), std::string::npos) << line.text;
 }
 
-// A big page first drawn by the first frame keeps only what that frame's sprites cover, faded-out
-// ones included; a sprite outside it later makes the page whole, and the part is freed only after
-// the frame that still drew with it.
+// A big page first drawn by the first frame keeps only that frame's sprites, faded-out ones
+// included; a sprite it lacks later makes the page whole, and the part is freed only after the
+// frame that still drew with it.
 TEST_F(RendererFixture, ALonePageKeepsWhatTheFirstFrameDrawsUntilASpriteOutsideItDraws) {
     auto& atlas = engine.Use<SpriteAtlas>();
     const int big = atlas.AddPage({"big.png", "big.json"});
@@ -324,10 +324,10 @@ TEST_F(RendererFixture, ALonePageKeepsWhatTheFirstFrameDrawsUntilASpriteOutsideI
     auto& mid = *Sprite("Big/mid", {0, 0, 0}).GetComponent<SpriteRenderer>();
     mid.color.a = 0;
     engine.Frame(1 / 60.0f);
-    // The two sprites and eight texels around them: 992..1608 across, 92..208 down.
-    EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{616, 116}}));
+    // The two sprites with eight texels around each (116 x 116), side by side.
+    EXPECT_EQ(backend.createdSizes, (std::vector<std::pair<int, int>>{{232, 116}}));
     ASSERT_EQ(backend.calls.size(), 1u);
-    EXPECT_NEAR(backend.calls[0].maxU * 616, 108, 0.01f);  // the left one ends at 1100
+    EXPECT_NEAR(backend.calls[0].maxU * 232, 108, 0.01f);  // the left one, first, ends at 108
     mid.color.a = 1;                                       // shown now: already held
     engine.Frame(1 / 60.0f);
     EXPECT_EQ(backend.loads, 1);
