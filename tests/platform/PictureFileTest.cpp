@@ -102,9 +102,9 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
              "102"
              "013d01010101010201010101013f010101010200020132003b0101010202030301f20101011f1f26"),
          "do not hold together"},
-        // A 1x128 frame whose data goes on after its last pixel: the decoder walked on into that
-        // data, found a frame there and freed a pointer it never had.
-        {"a frame hidden in the data after a frame's last pixel",
+        // Two clear codes in a row after the first colour: the decoder took the second as a
+        // colour and freed a pointer it never had.
+        {"a second clear code, read by the decoder as a colour",
          FromHex("474946383961010001002fffbf2c00000100010080000002550000484848c8484848c8484849"
                  "48445200000048480048000048484848474946383961f5010001000080fb2c00000000010001"
                  "0010020146010101010101010101010101010101010101010101010101010101013b0101003b"),
