@@ -37,7 +37,7 @@ WidgetLookup::Path& WidgetLookup::Entry(const char* path) {
     for (const auto& [address, index] : byAddress_)
         if (address == path && paths_[index].path == path) return paths_[index];
     auto [it, added] = byText_.try_emplace(path, paths_.size());
-    if (added) paths_.push_back(Path{path, ObjectRef(), false, 0});
+    if (added) paths_.push_back(Path{path, ObjectRef(), false, 0, 0});
     for (auto& [address, index] : byAddress_)
         if (address == path) {
             index = it->second;  // the address now holds another path
@@ -53,6 +53,13 @@ SceneObject* WidgetLookup::Find(const char* pathText) {
     if (SceneObject* o = entry.found.get(); o && !o->destroyPending()) return o;
     const uint64_t frame = engine_.time().frameCount;
     if (entry.missed && frame < entry.retry) return nullptr;
+    // Nothing was made, shown, hidden, moved, renamed or destroyed since the last miss: the
+    // search would miss again.
+    const uint64_t version = engine_.scene().structureVersion();
+    if (entry.missed && !entry.found.get() && version == entry.missedVersion) {
+        entry.retry = frame - frame % kRetryFrames + kRetryFrames;
+        return nullptr;
+    }
     const std::string& path = entry.path;
     const size_t slash = path.find('/');
     const std::string_view head = std::string_view(path).substr(0, slash);
@@ -80,6 +87,7 @@ SceneObject* WidgetLookup::Find(const char* pathText) {
         // On the same frames for every path missing, so that one walk looks for them all.
         entry.missed = true;
         entry.retry = frame - frame % kRetryFrames + kRetryFrames;
+        entry.missedVersion = version;
     }
     return hit;
 }
@@ -94,8 +102,10 @@ void WidgetLookup::Sweep(uint64_t frame, std::string_view head) {
         if (count == heads_.size()) heads_.emplace_back();
         heads_[count++].assign(name);
     };
+    const uint64_t version = engine_.scene().structureVersion();
     for (const Path& p : paths_)
-        if (p.missed && frame >= p.retry) add(std::string_view(p.path).substr(0, p.path.find('/')));
+        if (p.missed && frame >= p.retry && !p.found.get() && p.missedVersion != version)
+            add(std::string_view(p.path).substr(0, p.path.find('/')));
     add(head);
     heads_.resize(count);
     const std::vector<SceneObject*>& roots = engine_.scene().roots();

@@ -48,6 +48,7 @@ class WidgetLookup {
         ObjectRef found;
         bool missed = false;
         uint64_t retry = 0;
+        uint64_t missedVersion = 0;  // the scene's structure version at the last miss
     };
     Path& Entry(const char* path);
     // Finds the first object named after each path due for a look, and `head`, in each root.

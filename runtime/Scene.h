@@ -109,9 +109,9 @@ class Scene {
     }
     // Takes `c` out of a list (it keeps every other list).
     void DropFromList(StepList which, const Component& c);
-    // Counts changes that can move or resize a UI rectangle (a UI object's local values, a
-    // rectangle's settings, a UI object shown or reparented, a component added or destroyed), so
-    // the UI pass lays out and rectangles work out their sizes only when this moved.
+    // Counts changes that can resize a UI rectangle (a rectangle's settings, a UI object shown or
+    // reparented, a component added or destroyed), so rectangles work out their sizes again only
+    // when this moved.
     uint64_t layoutVersion() const { return layoutVersion_; }
     void MarkLayoutChanged() { ++layoutVersion_; }
     // Counts changes of the tree's shape and state: objects made, moved, reordered, shown,

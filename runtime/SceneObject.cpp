@@ -30,12 +30,18 @@ void SceneObject::Reuse(std::string name) {
     transform_ = Transform(*this);
 }
 
+// A name is part of what a search of the tree finds.
+void SceneObject::SetName(std::string name) {
+    name_ = std::move(name);
+    scene_->MarkStructureChanged();
+}
+
 // Every ancestor is marked, not only up to the first marked one: the UI pass leaves the marks
 // of hidden subtrees standing while it clears their parents'.
-void SceneObject::MarkLayoutChanged() {
+void SceneObject::MarkLayoutChanged(bool sizesToo) {
     layoutMarks_ |= kLayoutSelf;
     for (SceneObject* p = parent_; p; p = p->parent_) p->layoutMarks_ |= kLayoutBelow;
-    scene_->MarkLayoutChanged();
+    if (sizesToo) scene_->MarkLayoutChanged();
 }
 
 SceneObject::~SceneObject() = default;

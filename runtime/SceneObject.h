@@ -33,7 +33,7 @@ class SceneObject {
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -119,8 +119,9 @@ class SceneObject {
 
     // Layout marks, for the UI pass to lay out only what changed: this object's rectangle or
     // place changed (its subtree is laid out again), or something below it did. Marking also
-    // moves the scene's layout version.
-    void MarkLayoutChanged();
+    // moves the scene's layout version, unless only the object's transform moved (sizes do not
+    // depend on it).
+    void MarkLayoutChanged(bool sizesToo = true);
     bool layoutChanged() const { return layoutMarks_ & kLayoutSelf; }
     bool layoutChangedBelow() const { return layoutMarks_ & kLayoutBelow; }
     void ClearLayoutMarks() { layoutMarks_ = 0; }

@@ -72,9 +72,11 @@ void Transform::Invalidate() {
     for (int i = 0; i < owner_->childCount(); ++i) owner_->GetChild(i)->transform().Invalidate();
 }
 
+// A rectangle's size is in its own units: moving, turning or scaling it leaves every size as it
+// was, so the layout marks the object without moving the scene's layout version.
 void Transform::LocalChanged() {
     Invalidate();
-    if (followsLayout_) owner_->MarkLayoutChanged();
+    if (followsLayout_) owner_->MarkLayoutChanged(/*sizesToo=*/false);
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

@@ -16,9 +16,9 @@ namespace devour {
 
 namespace {
 
-HudClearance::Box WorldToScreen(const Camera& cam, const Bounds& b) {
-    const Vector3 lo = cam.WorldToScreenPoint(b.min());
-    const Vector3 hi = cam.WorldToScreenPoint(b.max());
+HudClearance::Box WorldToScreen(const Camera::ScreenMap& map, const Bounds& b) {
+    const Vector3 lo = map.WorldToScreen(b.min());
+    const Vector3 hi = map.WorldToScreen(b.max());
     return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
 }
 
@@ -54,27 +54,37 @@ void HudClearance::Dodge(SceneObject& widget, Vector2 away) {
 bool HudClearance::LookAtArena() {
     hasPlayer_ = false;
     threats_.clear();
+    threatsKnown_ = true;
     // Room for a crowded arena's bigger monsters from the first look on.
     if (threats_.capacity() < kThreatRoom) threats_.reserve(kThreatRoom);
     const PlayerControl* player = PlayerControl::Instance();
     const Camera* cam = Camera::Main(engine());
     if (!player || !cam || !player->isActiveAndEnabled() || !player->model()) return false;
-    player_ = WorldToScreen(*cam, player->VisibleBounds());
+    map_ = cam->screenMap();
+    player_ = WorldToScreen(map_, player->VisibleBounds());
     hasPlayer_ = true;
-    SceneObject* arena = player->object().parent();
-    if (!arena) return true;
+    threatsKnown_ = false;  // looked for when a widget that is not over the player asks
+    return true;
+}
+
+void HudClearance::LookAtThreats() {
+    threatsKnown_ = true;
+    const PlayerControl* player = PlayerControl::Instance();
+    SceneObject* arena = player ? player->object().parent() : nullptr;
+    if (!arena) return;
+    const Camera::ScreenMap& map = map_;
     for (int i = 0; i < arena->childCount(); ++i) {
         SceneObject* child = arena->GetChild(i);
         if (!child->activeInHierarchy()) continue;
         const EnemyControl* enemy = child->GetComponent<EnemyControl>();
         if (!enemy || enemy->level <= player->level) continue;
         if (const auto* box = child->GetComponent<BoxCollider2D>())
-            threats_.push_back(WorldToScreen(*cam, box->Bounds()));
+            threats_.push_back(WorldToScreen(map, box->Bounds()));
     }
-    return true;
 }
 
-bool HudClearance::OverThreat(const Box& box) const {
+bool HudClearance::OverThreat(const Box& box) {
+    if (!threatsKnown_) LookAtThreats();
     for (const Box& t : threats_)
         if (box.Overlaps(t)) return true;
     return false;

@@ -17,6 +17,7 @@
 #include "runtime/Ref.h"
 #include "runtime/Vector3.h"
 #include "runtime/physics/Bounds.h"
+#include "runtime/render/Camera.h"
 
 namespace devour {
 
@@ -63,14 +64,17 @@ class HudClearance : public Component {
 
     // The player's and the threats' boxes on screen; false without a player or a camera.
     bool LookAtArena();
+    void LookAtThreats();
     bool OverPlayer(const Box& box) const { return hasPlayer_ && box.Overlaps(player_); }
-    bool OverThreat(const Box& box) const;
+    bool OverThreat(const Box& box);
     void Place(Dodging& d);
 
     std::vector<Fading> fading_;
     std::vector<Dodging> dodging_;
     static constexpr size_t kThreatRoom = 512;
     std::vector<Box> threats_;
+    bool threatsKnown_ = true;
+    Camera::ScreenMap map_;  // the camera as the last look saw it
     Box player_;
     bool hasPlayer_ = false;
 };

@@ -25,13 +25,25 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
             p.z + viewport.z};
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 p = transform().position();
-    const float halfH = orthographicSize;
-    const float halfW = orthographicSize * aspect();
-    const float vx = halfW != 0 ? ((world.x - p.x) / halfW + 1) * 0.5f : 0.5f;
-    const float vy = halfH != 0 ? ((world.y - p.y) / halfH + 1) * 0.5f : 0.5f;
+Camera::ScreenMap Camera::screenMap() const {
+    return {transform().position(), orthographicSize * aspect(), orthographicSize, pixelWidth(),
+            pixelHeight()};
+}
+
+Vector3 Camera::ScreenMap::WorldToViewport(Vector3 world) const {
+    const Vector3 p = position;
+    const float vx = halfWidth != 0 ? ((world.x - p.x) / halfWidth + 1) * 0.5f : 0.5f;
+    const float vy = halfHeight != 0 ? ((world.y - p.y) / halfHeight + 1) * 0.5f : 0.5f;
     return {vx, vy, world.z - p.z};
+}
+
+Vector3 Camera::ScreenMap::WorldToScreen(Vector3 world) const {
+    const Vector3 v = WorldToViewport(world);
+    return {v.x * pixelWidth, v.y * pixelHeight, v.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    return screenMap().WorldToViewport(world);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
@@ -39,8 +51,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const Vector3 v = WorldToViewportPoint(world);
-    return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+    return screenMap().WorldToScreen(world);
 }
 
 Camera* Camera::Main(Engine& engine) {

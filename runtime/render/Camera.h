@@ -35,6 +35,17 @@ class Camera : public Component {
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
 
+    // The camera and the screen as they are now, read once to map many points; the two point
+    // functions above give the same values through it.
+    struct ScreenMap {
+        Vector3 position;
+        float halfWidth = 0, halfHeight = 0;  // world units
+        float pixelWidth = 0, pixelHeight = 0;
+        Vector3 WorldToViewport(Vector3 world) const;
+        Vector3 WorldToScreen(Vector3 world) const;
+    };
+    ScreenMap screenMap() const;
+
     // The enabled camera whose object is tagged "MainCamera" (first in scene order), or null.
     static Camera* Main(Engine& engine);
 

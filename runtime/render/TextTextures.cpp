@@ -1,9 +1,24 @@
 #include "runtime/render/TextTextures.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
 namespace devour {
+
+TextTextures::TextTextures() {
+    key_.reserve(256);
+    texts_.reserve(kKeptNodes);
+    spare_.reserve(kKeptNodes);
+    // Made through the map, the only way to make its entries, each with a key as long as a
+    // counter's text and style: a match's first changing counters find them spare.
+    std::string key(kKeyRoom, ' ');
+    for (size_t i = 0; i < kFirstNodes; ++i) {
+        const auto end = std::to_chars(key.data(), key.data() + 16, i).ptr;
+        std::fill(end, key.data() + 16, ' ');
+        spare_.push_back(texts_.extract(texts_.emplace(key, Entry{}).first));
+    }
+}
 
 const TextureInfo* TextTextures::Get(RenderBackend& backend, const std::string& text,
                                      const TextStyle& style, uint64_t frame) {

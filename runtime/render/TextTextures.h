@@ -11,11 +11,7 @@ namespace devour {
 
 class TextTextures {
   public:
-    TextTextures() {
-        key_.reserve(256);
-        texts_.reserve(kKeptNodes);
-        spare_.reserve(kKeptNodes);
-    }
+    TextTextures();
 
     // The texture of `text` in `style`, rendered on first use; null when it renders empty.
     const TextureInfo* Get(RenderBackend& backend, const std::string& text, const TextStyle& style,
@@ -37,6 +33,9 @@ class TextTextures {
     // Entries of swept texts, key storage and all, kept for the next new texts: a counter
     // that changes its text draws without taking from the heap.
     static constexpr size_t kKeptNodes = 512;
+    // Entries made with the cache, key room and all, for the first new texts of play.
+    static constexpr size_t kFirstNodes = kKeptNodes;
+    static constexpr size_t kKeyRoom = 96;
     Texts texts_;
     std::vector<Texts::node_type> spare_;
     std::string key_;  // reused, so a lookup allocates nothing

@@ -56,6 +56,15 @@ TEST(WidgetLookupTest, PathsAreFoundByTheirTextWhateverTheirAddress) {
              for (int i = 0; i < 12 && !w.Find("Shop/Buy"); ++i) s.engine.Frame(1 / 60.0f);
              EXPECT_EQ(w.Find("Shop/Buy"), &again);
          }},
+        {"a widget renamed after it was missed",
+         [](Screens& s, WidgetLookup& w) {
+             EXPECT_EQ(w.Find("Shop/Sell"), nullptr);
+             for (int i = 0; i < 12; ++i) s.engine.Frame(1 / 60.0f);
+             EXPECT_EQ(w.Find("Shop/Sell"), nullptr);
+             s.buy.SetName("Sell");
+             for (int i = 0; i < 12 && !w.Find("Shop/Sell"); ++i) s.engine.Frame(1 / 60.0f);
+             EXPECT_EQ(w.Find("Shop/Sell"), &s.buy);
+         }},
         {"a screen made after it was missed",
          [](Screens& s, WidgetLookup& w) {
              EXPECT_EQ(w.Find("Prize/Claim"), nullptr);
