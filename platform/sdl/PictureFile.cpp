@@ -115,6 +115,7 @@ bool LzwCodesValid(const unsigned char* d, size_t n, size_t i, int codeSize) {
     const int clear = 1 << codeSize, end = clear + 1;
     int width = codeSize + 1, next = clear + 2, limit = clear * 2;
     bool fresh = true;
+    bool start = true;  // before the first colour, where the decoder skips clear codes
     uint32_t bits = 0;
     int held = 0;
     while (i < n && d[i] != 0) {
@@ -126,6 +127,15 @@ bool LzwCodesValid(const unsigned char* d, size_t n, size_t i, int codeSize) {
                 const int code = static_cast<int>(bits & ((1u << width) - 1));
                 bits >>= width;
                 held -= width;
+                // The first code after a clear is a plain colour: past the start the decoder
+                // takes whatever code comes as one, even a clear or an end (a fuzz finding).
+                if (fresh) {
+                    if (code == clear && start) continue;
+                    if (code >= clear) return false;
+                    fresh = false;
+                    start = false;
+                    continue;
+                }
                 if (code == clear) {
                     width = codeSize + 1;
                     next = clear + 2;
@@ -134,11 +144,6 @@ bool LzwCodesValid(const unsigned char* d, size_t n, size_t i, int codeSize) {
                     continue;
                 }
                 if (code == end) return true;
-                if (fresh) {  // the first code after a clear is a plain colour
-                    if (code >= clear) return false;
-                    fresh = false;
-                    continue;
-                }
                 if (code > next) return false;  // next itself: the entry this code makes
                 if (next < kMaxCodes) {
                     ++next;

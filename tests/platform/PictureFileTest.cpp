@@ -102,6 +102,13 @@ TEST(PictureFile, DamagedOrHostilePagesAreRefusedWithAReason) {
              "102"
              "013d01010101010201010101013f010101010200020132003b0101010202030301f20101011f1f26"),
          "do not hold together"},
+        // Two clear codes in a row after the first colour: the decoder took the second as a
+        // colour and freed a pointer it never had.
+        {"a second clear code, read by the decoder as a colour",
+         FromHex("474946383961010001002fffbf2c00000100010080000002550000484848c8484848c8484849"
+                 "48445200000048480048000048484848474946383961f5010001000080fb2c00000000010001"
+                 "0010020146010101010101010101010101010101010101010101010101010101013b0101003b"),
+         "do not hold together"},
         {"a good GIF",
          std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00"
                      "\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
