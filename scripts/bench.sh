@@ -38,29 +38,27 @@ for program in "$BUILD"/bench/bench_*; do
   # These two have runners of their own below.
   [ "$name" = bench_window_floor ] || [ "$name" = bench_match ] && continue
   echo "== $name" >&2
-  "$program" --benchmark_repetitions="$REPETITIONS" --benchmark_out="$work/$name.csv" \
-    --benchmark_out_format=csv >"$work/$name.log" 2>&1 ||
+  # JSON, not CSV: the CSV writer aborts when two benchmarks of a program report other counters.
+  "$program" --benchmark_repetitions="$REPETITIONS" --benchmark_out="$work/$name.json" \
+    --benchmark_out_format=json >"$work/$name.log" 2>&1 ||
     echo "$name failed: see its output below" >&2
   if grep -q '^FIGURE ' "$work/$name.log"; then
     grep '^FIGURE ' "$work/$name.log" >>"$figures"
-  elif [ -f "$work/$name.csv" ]; then
-    # name,iterations,real_time,cpu_time,time_unit,...: the median of each benchmark's repetitions.
-    awk -F, -v prog="${name#bench_}" '
-      /^"/ && $3 != "" && $0 !~ /_(mean|median|stddev|cv|min)"/ {
-        n = $1; gsub(/"/, "", n); sub(/\/repeats:[0-9]+/, "", n); sub(/\/min_time:[0-9.]+/, "", n)
-        gsub(/\//, "_", n); n = prog "_" n
-        count[n]++; t[n, count[n]] = $3 + 0; unit[n] = $5
-      }
-      END {
-        for (n in count) {
-          c = count[n]
-          for (i = 2; i <= c; ++i)  # insertion sort of a handful of repetitions
-            for (j = i; j > 1 && t[n, j - 1] > t[n, j]; --j) { x = t[n, j]; t[n, j] = t[n, j - 1]; t[n, j - 1] = x }
-          m = c % 2 ? t[n, (c + 1) / 2] : (t[n, c / 2] + t[n, c / 2 + 1]) / 2
-          printf "FIGURE %s %.4g %s - -\n", n, m, unit[n]
-        }
-      }
-    ' "$work/$name.csv" | sort >>"$figures"
+  elif [ -f "$work/$name.json" ]; then
+    # The median of each benchmark's repetitions, named program_benchmark.
+    python3 - "$work/$name.json" "${name#bench_}" <<'PY' | sort >>"$figures"
+import json, re, statistics, sys
+times, units = {}, {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    n = re.sub(r"/(repeats|min_time):[0-9.]+", "", b["name"]).replace("/", "_")
+    n = sys.argv[2] + "_" + n
+    times.setdefault(n, []).append(b["real_time"])
+    units[n] = b["time_unit"]
+for n, t in times.items():
+    print(f"FIGURE {n} {statistics.median(t):.4g} {units[n]} - -")
+PY
   fi
   grep -v '^FIGURE ' "$work/$name.log" >&2 || true
 done
