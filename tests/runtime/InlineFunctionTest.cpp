@@ -9,7 +9,8 @@
 namespace devour {
 namespace {
 
-using Add = InlineFunction<int(int, int), 32>;
+// Room for an empty std::function too (48 bytes in libc++, 32 in libstdc++).
+using Add = InlineFunction<int(int, int), 64>;
 
 // The game's widest capture (two handles and a pointer) fits a callback.
 struct TwoHandlesAndAPointer {
@@ -21,7 +22,7 @@ struct TwoHandlesAndAPointer {
 static_assert(std::is_constructible_v<Callback, TwoHandlesAndAPointer>);
 
 TEST(InlineFunctionTest, CallsWhatItHoldsAndEmptyOnesDoNothing) {
-    const int base = 100;
+    int base = 100;
     Add add = [base](int x, int y) { return base + x + y; };
     ASSERT_TRUE(add);
     EXPECT_EQ(add(2, 3), 105);
@@ -64,7 +65,8 @@ TEST(InlineFunctionTest, CopiesKeepTheirOwnCapturesAndMovesLeaveTheSourceEmpty) 
     copy = std::move(moved);
     EXPECT_FALSE(moved);  // NOLINT
     EXPECT_EQ(counter.use_count(), 2);
-    copy = copy;  // NOLINT: self-assignment keeps the callable
+    Callback& same = copy;
+    copy = same;  // self-assignment keeps the callable
     ASSERT_TRUE(copy);
     copy();
     EXPECT_EQ(*counter, 4);
