@@ -52,6 +52,7 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     if (want <= pool_.size()) return;
     pool_.Reserve(want, static_cast<size_t>(std::max(0, sequences)));
     active_.reserve(want);
+    listed_.resize(pool_.size(), 0);
     lanes_.Reserve(want);
 }
 
@@ -77,6 +78,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     const uint32_t index = pool_.Take(kind == Kind::Sequence);
     if (grows) {
         active_.reserve(pool_.size());
+        listed_.resize(pool_.size(), 0);
         lanes_.Cover(pool_.size());
     }
     Record& r = At(index);
@@ -114,21 +116,34 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     r.position = -1;
     if (kind == Kind::Sequence) r.ease = Ease::Linear;  // a timeline plays evenly unless told
     active_.push_back(index);
+    listed_[index] = 1;
     return index;
+}
+
+// A tween leaves the top-level list (it died or joined a sequence); the list drops it at the
+// next compaction.
+void TweenManager::Delist(uint32_t index) {
+    needsCompaction_ = true;
+    if (!listed_[index]) return;
+    listed_[index] = 0;
+    ++delisted_;
 }
 
 // Recycles dead records. Only at depth 0: a dead record's callbacks may still be on the stack.
 void TweenManager::Compact() {
     needsCompaction_ = false;
+    delisted_ = 0;
     pool_.Recycle();
-    std::erase_if(active_, [this](uint32_t i) {
-        const Record& r = At(i);
-        return !r.alive || r.parent != kNoTween;
-    });
+    std::erase_if(active_, [this](uint32_t i) { return !listed_[i]; });
 }
 
+// A compaction walks the whole list, so it waits until a good share of it has left, or until the
+// records it would recycle are needed: tweens made from callbacks (no recycling there) must find
+// free records without growing the pool.
 void TweenManager::EndOfEntry() {
-    if (depth_ == 0 && needsCompaction_) Compact();
+    if (depth_ != 0 || !needsCompaction_) return;
+    if (delisted_ * 16 >= active_.size() || pool_.freeCount() < 2 * pool_.retiredCount() + 16)
+        Compact();
 }
 
 TweenHandle TweenManager::Handle(uint32_t index) const {
@@ -340,7 +355,7 @@ void TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float start)
     }
     RemoveFromLane(child);
     c.parent = sequence;
-    needsCompaction_ = true;  // leaves the top-level list
+    Delist(child);
     SequenceItem item;
     item.tween = child;
     item.start = start < 0 ? 0 : start;
@@ -972,7 +987,7 @@ void TweenManager::Dispose(uint32_t index, bool runKillCallback) {
     r.alive = false;
     ++r.generation;
     RemoveFromLane(index);
-    needsCompaction_ = true;
+    Delist(index);
     pool_.Retire(index);
     if (runKillCallback && r.onKill) {
         Callback fn = std::move(r.onKill);

@@ -190,13 +190,17 @@ class TweenManager : public EngineSystem {
     int KillWhere(Pred pred, bool complete);
     void EndOfEntry();
     void Compact();
+    void Delist(uint32_t index);
 
     TweenPool pool_;
     TweenLanes lanes_;
     uint32_t pass_ = 0;  // counts steps (and changes that void a step's lane values)
     std::vector<TweenPath> sparePaths_;  // room of ended path tweens, for the next ones
     std::vector<uint32_t> active_;       // top-level tweens, in creation order
-    Log* log_ = nullptr;                 // the engine's, when made by the engine
+    // By record: 1 while alive and top level, so a compaction reads bytes, not records.
+    std::vector<uint8_t> listed_;
+    size_t delisted_ = 0;  // entries of `active_` that left it since the last compaction
+    Log* log_ = nullptr;   // the engine's, when made by the engine
     Ease defaultEase_ = kDefaultEase;
     bool defaultAutoKill_ = true;
     int depth_ = 0;  // > 0 while stepping or running callbacks: no recycling
