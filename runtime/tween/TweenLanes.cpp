@@ -15,11 +15,15 @@ constexpr uint32_t kNone = 0xffffffffu;
 
 // The clock's step this pass (the numbers WithinPlay gives); false when the full step must
 // handle it.
-inline bool Advance(TweenClock& c, float gameSeconds, float realSeconds, Ease defaultEase,
-                    float& k) {
+inline bool Advance(TweenClock& c, float gameSeconds, float realSeconds, Ease defaultEase, float& k,
+                    bool& crossed) {
     const float next = c.elapsed + (c.realTime ? realSeconds : gameSeconds);
     const float local = next - c.delay;
-    if (!(local >= c.first && local < c.end)) return false;
+    crossed = false;
+    if (!(local >= c.first && local < c.end)) {
+        if (!(local >= c.end) || !TweenLanes::NextPlay(c, local)) return false;
+        crossed = true;
+    }
     float position = local - c.start;
     if (c.backwards) position = c.duration - position;
     const float t = position / c.duration;
@@ -69,10 +73,13 @@ void ComputeValues(std::vector<E>& lane, std::vector<TweenStep>& steps, float ga
     constexpr int n = static_cast<int>(sizeof(E::from) / sizeof(float));
     for (E& e : lane) {
         float k;
-        if (!e.clock.valid || !Advance(e.clock, game, real, defaultEase, k)) continue;
+        bool crossed;
+        if (!e.clock.valid || !Advance(e.clock, game, real, defaultEase, k, crossed)) continue;
         TweenStep& step = steps[e.clock.record];
         for (int i = 0; i < n; ++i) step.value[i] = e.from[i] + (e.to[i] - e.from[i]) * k;
         step.elapsed = e.clock.elapsed;
+        step.crossed = crossed;
+        step.play = e.clock.play;
         step.pass = pass;
     }
 }
@@ -80,15 +87,39 @@ void ComputeValues(std::vector<E>& lane, std::vector<TweenStep>& steps, float ga
 }  // namespace
 
 void TweenLanes::SetPlay(TweenClock& c, int loops, int completedLoops, bool yoyo) {
+    c.loops = loops;
+    c.play = completedLoops;
+    c.yoyo = yoyo;
     c.start = static_cast<float>(completedLoops) * c.duration;
     c.backwards = yoyo && completedLoops % 2 == 1;
     if (!(c.duration > 0) || completedLoops < 0 ||
         !FirstOfPlay(completedLoops, c.duration, c.first) ||
         !FirstOfPlay(completedLoops + 1, c.duration, c.end)) {
         c.first = c.end = 0;  // never inside: every step is a full one
+        c.next = std::numeric_limits<float>::infinity();
         return;
     }
+    c.next = c.end;
     if (loops >= 0) c.end = std::min(c.end, c.duration * static_cast<float>(loops));
+}
+
+// The bounds the full step would copy after ending this play, so the next play's values come
+// out the same either way.
+bool TweenLanes::NextPlay(TweenClock& c, float local) {
+    if ((c.loops >= 0 && c.play + 1 >= c.loops) || !(local >= c.next)) return false;
+    const int play = c.play + 1;
+    float after;
+    if (!FirstOfPlay(play + 1, c.duration, after)) return false;
+    const float end =
+        c.loops >= 0 ? std::min(after, c.duration * static_cast<float>(c.loops)) : after;
+    if (!(local < end)) return false;
+    c.play = play;
+    c.start = static_cast<float>(play) * c.duration;
+    c.backwards = c.yoyo && play % 2 == 1;
+    c.first = c.next;
+    c.end = end;
+    c.next = after;
+    return true;
 }
 
 void TweenLanes::Reserve(size_t entries) {
@@ -183,8 +214,9 @@ void TweenLanes::Compute(float game, float real, Ease defaultEase, uint32_t pass
     ComputeValues(color_, steps_, game, real, defaultEase, pass);
     for (PathEntry& e : path_) {
         float k;
+        bool crossed;
         if (!e.clock.valid || !e.path || e.path->empty() ||
-            !Advance(e.clock, game, real, defaultEase, k))
+            !Advance(e.clock, game, real, defaultEase, k, crossed))
             continue;
         const Vector3 p = e.path->At(k);
         TweenStep& step = steps_[e.clock.record];
@@ -192,6 +224,8 @@ void TweenLanes::Compute(float game, float real, Ease defaultEase, uint32_t pass
         step.value[1] = p.y;
         step.value[2] = p.z;
         step.elapsed = e.clock.elapsed;
+        step.crossed = crossed;
+        step.play = e.clock.play;
         step.pass = pass;
     }
 }

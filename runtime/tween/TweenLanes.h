@@ -44,6 +44,8 @@ struct TweenStep {
     TweenWrite write = TweenWrite::FloatSetter;  // fixed when the lane copy is made
     bool update = false;       // had an update callback when copied (setting one voids the copy)
     bool checkTarget = false;  // has a target besides what it writes, to check is alive
+    bool crossed = false;      // this pass ended a play and went into the next one ...
+    int play = 0;              // ... which makes this many plays completed
 };
 
 struct TweenClock {
@@ -51,13 +53,17 @@ struct TweenClock {
     bool valid = false;      // the copy matches the record
     bool backwards = false;  // a yoyo's odd play
     bool realTime = false;
+    bool yoyo = false;
     Ease ease = Ease::Default;
+    int loops = 1;      // -1: endless
+    int play = 0;       // plays completed (the record's completedLoops)
     float elapsed = 0;  // since play began, delay included
     float delay = 0;
     float duration = 0;
     // The current play: time since the delay from `first` up to (not including) `end` is inside
     // it; `start` is where it begins. Worked out once so a step needs no division to find its play.
     float first = 0, end = 0, start = 0;
+    float next = 0;  // where the next play begins (`end` before the last play's end cuts it)
 };
 
 // Where a tween `elapsed` seconds into its play stands, when that is still inside the play its
@@ -107,6 +113,9 @@ class TweenLanes {
     // Sets the clock's play bounds for a tween that has finished `completedLoops` plays of
     // `loops` (-1: endless).
     static void SetPlay(TweenClock& clock, int loops, int completedLoops, bool yoyo);
+    // Moves the clock on to its next play when `local` (time since the delay) lies inside it and
+    // that play is not past the last; false, with the clock unchanged, otherwise.
+    static bool NextPlay(TweenClock& clock, float local);
     // The lane's end values of one entry (1, 3 or 4 floats); a path entry has none.
     float* From(TweenLane lane, uint32_t slot);
     float* To(TweenLane lane, uint32_t slot);
@@ -117,8 +126,9 @@ class TweenLanes {
         return lane == TweenLane::Scalar ? 1 : lane == TweenLane::Color ? 4 : 3;
     }
 
-    // Steps every valid entry by its clock's seconds; an entry still inside the play it was in
-    // moves its clock on and gets its record's Step (value, time) for this pass. The rest need
+    // Steps every valid entry by its clock's seconds; an entry still inside the play it was in,
+    // or just inside the next one (`crossed`), moves its clock on and gets its record's Step
+    // (value, time) for this pass. The rest (a start, the end, several plays at once) need
     // the manager's full step, which copies the record anew (as does any change to it), so a
     // clock moved on by a step the manager did not take is never read.
     void Compute(float gameSeconds, float realSeconds, Ease defaultEase, uint32_t pass);

@@ -517,6 +517,8 @@ void TweenManager::Advance(uint32_t index, float seconds) {
     // steps.
     const float* v = hot.value;
     const bool update = hot.update;
+    const bool crossed = hot.crossed;
+    const int play = hot.play;
     const uint32_t gen = r.generation;
     switch (hot.write) {
         case TweenWrite::FloatSetter:
@@ -560,7 +562,21 @@ void TweenManager::Advance(uint32_t index, float seconds) {
             break;
         }
     }
+    if (crossed) {
+        EndOfPlay(index, gen, play, update);
+        return;
+    }
     if (update && r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
+}
+
+// The rest of a laned step that ended a play: what the full step does there, the count, then
+// the update and step callbacks.
+void TweenManager::EndOfPlay(uint32_t index, uint32_t gen, int play, bool update) {
+    Record& r = At(index);
+    if (!r.alive || r.generation != gen) return;
+    r.completedLoops = play;
+    if (update && r.onUpdate && !Run(r, gen, &Record::onUpdate)) return;
+    Run(index, &Record::onStepComplete);
 }
 
 // The cheap path of most frames: a started tween inside the play it was in, with no start,

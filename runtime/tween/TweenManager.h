@@ -160,6 +160,7 @@ class TweenManager : public EngineSystem {
 
     void Advance(uint32_t index, float seconds);
     void StepReady(uint32_t index);
+    [[gnu::noinline]] void EndOfPlay(uint32_t index, uint32_t generation, int play, bool update);
     bool StepWithinPlay(uint32_t index, Record& r, float time);
     void GotoTime(uint32_t index, float time, bool fromParent);
     void Render(uint32_t index, float position, int loop);

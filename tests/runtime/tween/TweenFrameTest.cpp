@@ -272,13 +272,17 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
         reference.Assign(points, {});
         SceneObject& star = engine.scene().CreateObject("Star");
         float value = 1;  // the Value tween's start, shown until its delay is over
-        int plays = 0;
+        int plays = 0, playsSeenByUpdate = -1;
         bool updated = false, stepBeforeUpdate = false;  // a step's update comes first
         auto setup = [&c](TweenHandle h) {
             h.SetLoops(c.loops, c.type).SetEase(c.ease).SetDelay(c.delay);
         };
-        setup(tweens.Value(1, 3, c.duration, [&value](float v) { value = v; })
-                  .OnUpdate([&updated] { updated = true; })
+        TweenHandle valueTween = tweens.Value(1, 3, c.duration, [&value](float v) { value = v; });
+        setup(valueTween
+                  .OnUpdate([&] {
+                      updated = true;
+                      playsSeenByUpdate = valueTween.CompletedLoops();
+                  })
                   .OnStepComplete([&] {
                       ++plays;
                       stepBeforeUpdate |= !updated;
@@ -301,6 +305,9 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
             int done = local < 0 ? 0 : static_cast<int>(std::floor(local / c.duration));
             if (c.loops >= 0 && done > c.loops) done = c.loops;
             ASSERT_EQ(plays, done) << where;
+            if (local >= 0 && (c.loops < 0 || local < c.duration * static_cast<float>(c.loops))) {
+                ASSERT_EQ(playsSeenByUpdate, done) << where;  // the count is current in the update
+            }
             ASSERT_FALSE(stepBeforeUpdate) << where;
         }
         tweens.KillAll();
