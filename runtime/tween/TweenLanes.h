@@ -17,6 +17,8 @@
 
 namespace devour {
 
+class Scene;
+class SceneObject;
 class TweenPath;
 
 enum class TweenLane : uint8_t { Scalar, Vector, Color, Path, None };
@@ -34,10 +36,15 @@ enum class TweenWrite : uint8_t {
 };
 
 // The small hot block of a record, kept by record index so the ordered walk reads it in step
-// and only opens the record for what it writes. `pass` says the value is this pass's; it is 0
-// whenever the record changed, left its lane or died, so a current pass also means "alive, top
-// level, playing, not complete".
-struct TweenStep {
+// and only opens the record for what it writes (a cache line each). `pass` says the value is this
+// pass's; it is 0 whenever the record changed, left its lane or died, so a current pass also means
+// "alive, top level, playing, not complete".
+struct alignas(64) TweenStep {
+    // What a transform or path tween writes, resolved when the lane copy was made: good while
+    // the scene's structure version is still `version` (nothing made or destroyed since).
+    SceneObject* object = nullptr;
+    const Scene* scene = nullptr;
+    uint64_t version = 0;
     uint32_t pass = 0;  // the pass that worked it out (0: none; a full step is needed)
     float elapsed = 0;  // the tween's time after the step
     float value[4] = {};

@@ -6,6 +6,7 @@
 
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
+#include "runtime/Scene.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Transform.h"
 #include "runtime/render/Camera.h"
@@ -539,7 +540,11 @@ void TweenManager::Advance(uint32_t index, float seconds) {
             break;
         case TweenWrite::Transform:
         case TweenWrite::Path: {
-            SceneObject* object = r.object.get();
+            SceneObject* object = hot.object;
+            if (!hot.scene || hot.scene->structureVersion() != hot.version) {
+                object = r.object.get();
+                Remember(lanes_.Step(index), object);
+            }
             if (!object) {
                 Dispose(index, false);
                 return;
@@ -872,6 +877,7 @@ void TweenManager::Refresh(uint32_t index) {
     TweenStep& hot = lanes_.Step(index);
     hot.pass = 0;
     hot.write = WriteOf(r);
+    Remember(hot, r.usesObject ? r.object.get() : nullptr);
     hot.update = static_cast<bool>(r.onUpdate);
     hot.checkTarget = !r.ownTarget && !r.target.empty();
     c.realTime = r.ignoreTimeScale;
@@ -890,6 +896,12 @@ void TweenManager::Refresh(uint32_t index) {
         from[i] = r.from[i];
         to[i] = r.to[i];
     }
+}
+
+void TweenManager::Remember(TweenStep& step, SceneObject* object) {
+    step.object = object;
+    step.scene = object ? &object->scene() : nullptr;
+    step.version = object ? object->scene().structureVersion() : 0;
 }
 
 // The record changed outside a step: its lane copy is void until the next full step.

@@ -171,6 +171,7 @@ class TweenManager : public EngineSystem {
     static TweenLane LaneOf(const Record& r);
     static TweenWrite WriteOf(const Record& r);
     void Refresh(uint32_t index);
+    static void Remember(TweenStep& step, SceneObject* object);
     void Touch(uint32_t index);
     void RemoveFromLane(uint32_t index);
     void CaptureStart(Record& r);
