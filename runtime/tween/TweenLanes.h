@@ -7,6 +7,7 @@
 // An entry is a copy of its record's timing and end values, made after a full step. Anything that
 // changes the record marks the copy stale (`valid` false) and the next frame takes the full step
 // again, which copies it anew. The record stays the authority: the fast path writes `elapsed` back.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -49,10 +50,12 @@ struct alignas(64) TweenStep {
     float elapsed = 0;  // the tween's time after the step
     float value[4] = {};
     TweenWrite write = TweenWrite::FloatSetter;  // fixed when the lane copy is made
-    bool update = false;       // had an update callback when copied (setting one voids the copy)
-    bool checkTarget = false;  // has a target besides what it writes, to check is alive
-    bool crossed = false;      // this pass ended a play and went into the next one ...
-    int play = 0;              // ... which makes this many plays completed
+    bool update = false;        // had an update callback when copied (setting one voids the copy)
+    bool checkTarget = false;   // has a target besides what it writes, to check is alive
+    bool crossed = false;       // this pass ended a play and went into the next one ...
+    int play = 0;               // ... which makes this many plays completed
+    uint32_t slot = 0;          // its lane entry, while it has one ...
+    Ease ease = Ease::Default;  // ... among those of this ease
 };
 
 struct TweenClock {
@@ -61,7 +64,6 @@ struct TweenClock {
     bool backwards = false;  // a yoyo's odd play
     bool realTime = false;
     bool yoyo = false;
-    Ease ease = Ease::Default;
     int loops = 1;      // -1: endless
     int play = 0;       // plays completed (the record's completedLoops)
     float elapsed = 0;  // since play began, delay included
@@ -97,26 +99,14 @@ class TweenLanes {
     void Cover(size_t records) {
         if (steps_.size() < records) steps_.resize(records);
     }
-    // A new stale entry for `record`; returns its slot.
-    uint32_t Add(TweenLane lane, uint32_t record);
-    // Removes the entry in `slot` (the last one moves in); returns the record of the entry that
-    // moved, or 0xffffffff when none did.
-    uint32_t Remove(TweenLane lane, uint32_t slot);
+    // A new stale entry for `record`, among the entries of its ease.
+    void Add(TweenLane lane, uint32_t record, Ease ease);
+    // Removes the entry of `record` (entries of later eases move up by one).
+    void Remove(TweenLane lane, uint32_t record);
+    // The ease whose entries hold `record`'s.
+    Ease EaseOf(uint32_t record) const { return steps_[record].ease; }
 
-    TweenClock& Clock(TweenLane lane, uint32_t slot) {
-        switch (lane) {
-            case TweenLane::Scalar:
-                return scalar_[slot].clock;
-            case TweenLane::Vector:
-                return vector_[slot].clock;
-            case TweenLane::Color:
-                return color_[slot].clock;
-            case TweenLane::Path:
-            case TweenLane::None:
-                break;
-        }
-        return path_[slot].clock;
-    }
+    TweenClock& Clock(TweenLane lane, uint32_t record);
     // Sets the clock's play bounds for a tween that has finished `completedLoops` plays of
     // `loops` (-1: endless).
     static void SetPlay(TweenClock& clock, int loops, int completedLoops, bool yoyo);
@@ -124,11 +114,13 @@ class TweenLanes {
     // that play is not past the last; false, with the clock unchanged, otherwise.
     static bool NextPlay(TweenClock& clock, float local);
     // The lane's end values of one entry (1, 3 or 4 floats); a path entry has none.
-    float* From(TweenLane lane, uint32_t slot);
-    float* To(TweenLane lane, uint32_t slot);
+    float* From(TweenLane lane, uint32_t record);
+    float* To(TweenLane lane, uint32_t record);
     // The step this pass worked out for a record (pass 0 when none).
     TweenStep& Step(uint32_t record) { return steps_[record]; }
-    void SetPath(uint32_t slot, const TweenPath* path) { path_[slot].path = path; }
+    void SetPath(uint32_t record, const TweenPath* path) {
+        path_.entries[steps_[record].slot].path = path;
+    }
     static int Width(TweenLane lane) {
         return lane == TweenLane::Scalar ? 1 : lane == TweenLane::Color ? 4 : 3;
     }
@@ -151,13 +143,25 @@ class TweenLanes {
         TweenClock clock;
         const TweenPath* path = nullptr;
     };
+    static constexpr int kEases = static_cast<int>(Ease::InOutBounce) + 1;
+    // Entries side by side by ease (ease g from begin[g] up to begin[g + 1]), so a pass works out
+    // each ease's entries together, with the curve known in its loop.
     template <class E>
-    static uint32_t RemoveFrom(std::vector<E>& lane, uint32_t slot);
+    struct Lane {
+        std::vector<E> entries;
+        std::array<uint32_t, kEases + 1> begin{};
+    };
+    template <class E>
+    void AddTo(Lane<E>& lane, uint32_t record, Ease ease);
+    template <class E>
+    void RemoveFrom(Lane<E>& lane, uint32_t record);
+    template <class E>
+    void Move(Lane<E>& lane, uint32_t from, uint32_t to);
 
-    std::vector<Entry<1>> scalar_;
-    std::vector<Entry<3>> vector_;
-    std::vector<Entry<4>> color_;
-    std::vector<PathEntry> path_;
+    Lane<Entry<1>> scalar_;
+    Lane<Entry<3>> vector_;
+    Lane<Entry<4>> color_;
+    Lane<PathEntry> path_;
     std::vector<TweenStep> steps_;  // by record index
 };
 

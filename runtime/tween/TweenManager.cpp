@@ -868,11 +868,12 @@ void TweenManager::Refresh(uint32_t index) {
         RemoveFromLane(index);
         return;
     }
+    if (r.lane != TweenLane::None && lanes_.EaseOf(index) != r.ease) RemoveFromLane(index);
     if (r.lane == TweenLane::None) {
-        r.slot = lanes_.Add(lane, index);
+        lanes_.Add(lane, index, r.ease);
         r.lane = lane;
     }
-    TweenClock& c = lanes_.Clock(lane, r.slot);
+    TweenClock& c = lanes_.Clock(lane, index);
     c.valid = true;
     TweenStep& hot = lanes_.Step(index);
     hot.pass = 0;
@@ -881,17 +882,16 @@ void TweenManager::Refresh(uint32_t index) {
     hot.update = static_cast<bool>(r.onUpdate);
     hot.checkTarget = !r.ownTarget && !r.target.empty();
     c.realTime = r.ignoreTimeScale;
-    c.ease = r.ease;
     c.elapsed = r.elapsed;
     c.delay = r.delay;
     c.duration = r.duration;
     TweenLanes::SetPlay(c, r.loops, r.completedLoops, r.loopType == LoopType::Yoyo);
     if (lane == TweenLane::Path) {
-        lanes_.SetPath(r.slot, &r.path);
+        lanes_.SetPath(index, &r.path);
         return;
     }
-    float* from = lanes_.From(lane, r.slot);
-    float* to = lanes_.To(lane, r.slot);
+    float* from = lanes_.From(lane, index);
+    float* to = lanes_.To(lane, index);
     for (int i = 0, n = TweenLanes::Width(lane); i < n; ++i) {
         from[i] = r.from[i];
         to[i] = r.to[i];
@@ -908,7 +908,7 @@ void TweenManager::Remember(TweenStep& step, SceneObject* object) {
 void TweenManager::Touch(uint32_t index) {
     const Record& r = At(index);
     if (r.lane == TweenLane::None) return;
-    TweenClock& c = lanes_.Clock(r.lane, r.slot);
+    TweenClock& c = lanes_.Clock(r.lane, index);
     c.valid = false;
     lanes_.Step(index).pass = 0;
 }
@@ -917,8 +917,7 @@ void TweenManager::RemoveFromLane(uint32_t index) {
     Record& r = At(index);
     if (r.lane == TweenLane::None) return;
     lanes_.Step(index).pass = 0;
-    const uint32_t moved = lanes_.Remove(r.lane, r.slot);
-    if (moved != kNoTween) At(moved).slot = r.slot;
+    lanes_.Remove(r.lane, index);
     r.lane = TweenLane::None;
 }
 

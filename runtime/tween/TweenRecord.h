@@ -74,7 +74,6 @@ struct alignas(64) TweenRecord {
     int intId = 0;
     float duration = 0;  // one play; for a sequence, the length of its timeline
     float delay = 0;
-    uint32_t slot = 0;  // its entry in its lane
     float from[4] = {};
     float to[4] = {};
     TweenTarget target;

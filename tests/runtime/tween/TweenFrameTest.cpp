@@ -318,3 +318,61 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tweens of many eases that start, die and change ease at different times: each keeps its own
+// values, whatever moves around it.
+TEST_F(TweenFrameTest, TweensOfMixedEasesKeepTheirOwnValuesAsOthersComeAndGo) {
+    const Ease eases[] = {Ease::Linear,  Ease::OutQuad, Ease::InOutSine,
+                          Ease::Default, Ease::OutBack, Ease::InCubic};
+    struct Watched {
+        LoopCase c;
+        float to, elapsed, value;
+        TweenHandle handle;
+        bool alive;
+    };
+    std::vector<Watched> watched;
+    watched.reserve(64);
+    auto start = [&](int i) {
+        Watched& w = watched.emplace_back();
+        w.c = {"mixed", 0.3f + 0.05f * static_cast<float>(i % 7),   1.0f / 60,   0,
+               -1,      i % 2 ? LoopType::Yoyo : LoopType::Restart, eases[i % 6]};
+        w.to = 1.0f + static_cast<float>(i);
+        w.elapsed = 0;
+        w.value = 0;
+        w.alive = true;
+        float* value = &w.value;
+        w.handle = tweens.Value(0, w.to, w.c.duration, [value](float v) { *value = v; })
+                       .SetEase(w.c.ease)
+                       .SetLoops(-1, w.c.type);
+    };
+    for (int i = 0; i < 30; ++i) start(i);
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 20)
+            for (size_t i = 0; i < watched.size(); i += 3) {
+                watched[i].handle.Kill();
+                watched[i].alive = false;
+            }
+        if (frame == 40)
+            for (size_t i = 1; i < watched.size(); i += 5) {
+                watched[i].c.ease = eases[(i + 2) % 6];
+                watched[i].handle.SetEase(watched[i].c.ease);
+            }
+        if (frame == 60)
+            for (int i = 30; i < 40; ++i) start(i);
+        engine.Frame(1.0f / 60);
+        for (size_t i = 0; i < watched.size(); ++i) {
+            Watched& w = watched[i];
+            if (!w.alive) continue;
+            w.elapsed += w.c.dt;
+            Ease ease = w.c.ease == Ease::Default ? kDefaultEase : w.c.ease;
+            LoopCase c = w.c;
+            c.ease = ease;
+            ASSERT_EQ(w.value, Expected(c, w.elapsed, 0, w.to))
+                << "tween " << i << ", frame " << frame;
+        }
+    }
+}
+
+}  // namespace
