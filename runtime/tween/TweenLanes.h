@@ -21,6 +21,7 @@ namespace devour {
 class Scene;
 class SceneObject;
 class TweenPath;
+enum class TweenProperty : uint8_t;
 
 enum class TweenLane : uint8_t { Scalar, Vector, Color, Path, None };
 
@@ -45,18 +46,26 @@ struct alignas(64) TweenStep {
     // the scene's structure version is still `version` (nothing made or destroyed since).
     SceneObject* object = nullptr;
     const Scene* scene = nullptr;
-    uint64_t version = 0;
-    uint32_t pass = 0;  // the pass that worked it out (0: none; a full step is needed)
-    float elapsed = 0;  // the tween's time after the step
+    uint32_t version = 0;  // its low bits
+    uint32_t pass = 0;     // the pass that worked it out (0: none; a full step is needed)
+    float elapsed = 0;     // the tween's time after the step
+    // While `holds`, the tween's time is `held`, not its record's: a laned step keeps it here so
+    // a tween with no callbacks is stepped without opening its record. Anything that leaves
+    // the laned step (a change, a full step, leaving the lane) hands it back to the record.
+    float held = 0;
     float value[4] = {};
+    int play = 0;                                // with `crossed`: this many plays completed
+    uint32_t slot = 0;                           // its lane entry, while it has one ...
+    Ease ease = Ease::Default;                   // ... among those of this ease
     TweenWrite write = TweenWrite::FloatSetter;  // fixed when the lane copy is made
-    bool update = false;        // had an update callback when copied (setting one voids the copy)
-    bool checkTarget = false;   // has a target besides what it writes, to check is alive
-    bool crossed = false;       // this pass ended a play and went into the next one ...
-    int play = 0;               // ... which makes this many plays completed
-    uint32_t slot = 0;          // its lane entry, while it has one ...
-    Ease ease = Ease::Default;  // ... among those of this ease
+    TweenProperty property{};                    // for TweenWrite::Transform
+    bool update = false;       // had an update callback when copied (setting one voids the copy)
+    bool checkTarget = false;  // has a target besides what it writes, to check is alive
+    bool crossed = false;      // this pass ended a play and went into the next one
+    bool holds = false;
+    bool silent = false;  // writes a transform or path with no callback: needs no record
 };
+static_assert(sizeof(TweenStep) == 64, "a step is one cache line");
 
 struct TweenClock {
     uint32_t record = 0;

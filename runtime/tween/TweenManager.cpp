@@ -466,12 +466,18 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
     const size_t n = active_.size();  // tweens made during the step wait for the next one
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = active_[k];
+        // Steps load well ahead; records (not needed by a silent laned step) nearer, once their
+        // step, already loaded, says whether they will be opened.
+        if (k + 2 * kPrefetchAhead < n)
+            __builtin_prefetch(&lanes_.Step(active_[k + 2 * kPrefetchAhead]));
         if (k + kPrefetchAhead < n) {
             const uint32_t ahead = active_[k + kPrefetchAhead];
-            const Record* record = &At(ahead);
-            __builtin_prefetch(record);
-            __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
-            __builtin_prefetch(&lanes_.Step(ahead));
+            const TweenStep& step = lanes_.Step(ahead);
+            if (!(step.silent && step.pass == pass)) {
+                const Record* record = &At(ahead);
+                __builtin_prefetch(record);
+                __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+            }
         }
         // A current pass implies alive, top level, playing and not complete (see TweenStep).
         if (lanes_.Step(i).pass == pass && pass_ == pass) {
@@ -480,6 +486,7 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
         }
         Record& r = At(i);
         if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
+        Settle(i);
         Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
         Refresh(i);
     }
@@ -508,8 +515,27 @@ void TweenManager::Advance(uint32_t index, float seconds) {
 // handle it writes through resolved once). Inlined into Update, its only caller: a call per
 // tween per frame would cost a good part of the step.
 [[gnu::always_inline]] inline void TweenManager::StepReady(uint32_t index) {
+    TweenStep& hot = lanes_.Step(index);
+    if (hot.silent) {  // a transform or path with no callbacks: the step holds all it needs
+        SceneObject* object = hot.object;
+        if (!hot.scene || static_cast<uint32_t>(hot.scene->structureVersion()) != hot.version) {
+            object = At(index).object.get();
+            Remember(hot, object);
+        }
+        if (!object) {
+            Dispose(index, false);
+            return;
+        }
+        hot.held = hot.elapsed;
+        const float* v = hot.value;
+        if (hot.write == TweenWrite::Path)
+            object->transform().SetPosition({v[0], v[1], v[2]});
+        else
+            PropertyAccess::Write(hot.property, object->transform(), {v[0], v[1], v[2]});
+        if (hot.crossed) EndOfPlay(index, At(index).generation, hot.play, false);
+        return;
+    }
     Record& r = At(index);
-    const TweenStep& hot = lanes_.Step(index);
     if (hot.checkTarget && !r.target.alive()) {
         Dispose(index, false);
         return;
@@ -523,33 +549,33 @@ void TweenManager::Advance(uint32_t index, float seconds) {
     const uint32_t gen = r.generation;
     switch (hot.write) {
         case TweenWrite::FloatSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setFloat) r.setFloat(v[0]);
             break;
         case TweenWrite::IntSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
             break;
         case TweenWrite::VectorSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setVector) r.setVector({v[0], v[1], v[2]});
             break;
         case TweenWrite::ColorSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setColor) r.setColor({v[0], v[1], v[2], v[3]});
             break;
         case TweenWrite::Transform:
         case TweenWrite::Path: {
             SceneObject* object = hot.object;
-            if (!hot.scene || hot.scene->structureVersion() != hot.version) {
+            if (!hot.scene || static_cast<uint32_t>(hot.scene->structureVersion()) != hot.version) {
                 object = r.object.get();
-                Remember(lanes_.Step(index), object);
+                Remember(hot, object);
             }
             if (!object) {
                 Dispose(index, false);
                 return;
             }
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (hot.write == TweenWrite::Path)
                 object->transform().SetPosition({v[0], v[1], v[2]});
             else
@@ -562,7 +588,7 @@ void TweenManager::Advance(uint32_t index, float seconds) {
                 Dispose(index, false);
                 return;
             }
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             PropertyAccess::Write(r.property, *component, v);
             break;
         }
@@ -878,9 +904,14 @@ void TweenManager::Refresh(uint32_t index) {
     TweenStep& hot = lanes_.Step(index);
     hot.pass = 0;
     hot.write = WriteOf(r);
+    hot.property = r.property;
     Remember(hot, r.usesObject ? r.object.get() : nullptr);
     hot.update = static_cast<bool>(r.onUpdate);
     hot.checkTarget = !r.ownTarget && !r.target.empty();
+    hot.silent = (hot.write == TweenWrite::Transform || hot.write == TweenWrite::Path) &&
+                 !hot.update && !hot.checkTarget;
+    hot.held = r.elapsed;
+    hot.holds = true;
     c.realTime = r.ignoreTimeScale;
     c.elapsed = r.elapsed;
     c.delay = r.delay;
@@ -901,13 +932,32 @@ void TweenManager::Refresh(uint32_t index) {
 void TweenManager::Remember(TweenStep& step, SceneObject* object) {
     step.object = object;
     step.scene = object ? &object->scene() : nullptr;
-    step.version = object ? object->scene().structureVersion() : 0;
+    step.version = object ? static_cast<uint32_t>(object->scene().structureVersion()) : 0;
+}
+
+// The record takes its time back from the laned step (see TweenStep::held).
+void TweenManager::Settle(uint32_t index) {
+    Record& r = At(index);
+    if (r.lane == TweenLane::None) return;
+    TweenStep& step = lanes_.Step(index);
+    if (step.holds) r.elapsed = step.held;
+    step.holds = false;
+}
+
+float TweenManager::ElapsedOf(uint32_t index) const {
+    const Record& r = At(index);
+    if (r.lane != TweenLane::None) {
+        const TweenStep& step = const_cast<TweenLanes&>(lanes_).Step(index);
+        if (step.holds) return step.held;
+    }
+    return r.elapsed;
 }
 
 // The record changed outside a step: its lane copy is void until the next full step.
 void TweenManager::Touch(uint32_t index) {
     const Record& r = At(index);
     if (r.lane == TweenLane::None) return;
+    Settle(index);
     TweenClock& c = lanes_.Clock(r.lane, index);
     c.valid = false;
     lanes_.Step(index).pass = 0;
@@ -916,6 +966,7 @@ void TweenManager::Touch(uint32_t index) {
 void TweenManager::RemoveFromLane(uint32_t index) {
     Record& r = At(index);
     if (r.lane == TweenLane::None) return;
+    Settle(index);
     lanes_.Step(index).pass = 0;
     lanes_.Remove(r.lane, index);
     r.lane = TweenLane::None;

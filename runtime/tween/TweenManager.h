@@ -172,6 +172,8 @@ class TweenManager : public EngineSystem {
     static TweenWrite WriteOf(const Record& r);
     void Refresh(uint32_t index);
     static void Remember(TweenStep& step, SceneObject* object);
+    void Settle(uint32_t index);
+    float ElapsedOf(uint32_t index) const;
     void Touch(uint32_t index);
     void RemoveFromLane(uint32_t index);
     void CaptureStart(Record& r);

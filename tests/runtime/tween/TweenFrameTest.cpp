@@ -376,3 +376,44 @@ TEST_F(TweenFrameTest, TweensOfMixedEasesKeepTheirOwnValuesAsOthersComeAndGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tween's time as a game reads it (Elapsed) from callbacks before and after its turn in the
+// step, across a pause and a change made while it runs, with and without callbacks of its own.
+TEST_F(TweenFrameTest, ElapsedIsTheTweensOwnTimeWhereverItIsRead) {
+    for (bool withCallback : {false, true}) {
+        SceneObject& obj = engine.scene().CreateObject("Obj");
+        TweenHandle watched;
+        std::vector<float> before, after;
+        float sink = 0;
+        Linear(sink, 1, 4).OnUpdate([&] { before.push_back(watched.Elapsed()); });
+        watched = tweens.MoveLocal(obj.transform(), {8, 0, 0}, 2).SetEase(Ease::Linear);
+        if (withCallback) watched.OnUpdate([] {});
+        Linear(sink, 1, 4).OnUpdate([&] { after.push_back(watched.Elapsed()); });
+        const float dt = 0.0625f;
+        for (int frame = 1; frame <= 12; ++frame) {
+            if (frame == 5) watched.Pause();
+            if (frame == 7) watched.Play();
+            if (frame == 9) watched.SetLoops(2);  // a change while it runs
+            engine.Frame(dt);
+        }
+        // Frames 5 and 6 are paused: the time stands still there.
+        std::vector<float> expectBefore, expectAfter;
+        float t = 0;
+        for (int frame = 1; frame <= 12; ++frame) {
+            expectBefore.push_back(t);
+            if (frame != 5 && frame != 6) t += dt;
+            expectAfter.push_back(t);
+        }
+        EXPECT_EQ(before, expectBefore) << withCallback;
+        EXPECT_EQ(after, expectAfter) << withCallback;
+        EXPECT_EQ(watched.Elapsed(), t) << withCallback;
+        EXPECT_FLOAT_EQ(obj.transform().localPosition().x, 8 * t / 2) << withCallback;
+        tweens.KillAll();
+        obj.Destroy();
+        engine.Frame(0);
+    }
+}
+
+}  // namespace
