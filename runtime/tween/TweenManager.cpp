@@ -423,7 +423,7 @@ void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbac
             }
             if (position < start) continue;
             if (prev >= start + duration && At(tween).complete) continue;
-            GotoTime(tween, std::min(position - start, duration), true);
+            StepChild(tween, std::min(position - start, duration));
             if (!Alive(index, gen)) return;
         }
     } else {
@@ -436,10 +436,34 @@ void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbac
             }
             if (position >= start + duration) continue;
             if (!At(tween).started) continue;
-            GotoTime(tween, std::max(position - start, 0.0f), true);
+            StepChild(tween, std::max(position - start, 0.0f));
             if (!Alive(index, gen)) return;
         }
     }
+}
+
+// A sequence moving one of its tweens to `time`: what GotoTime does for a started tween inside
+// its play, with the transform a transform tween writes resolved once; the rest goes to GotoTime.
+void TweenManager::StepChild(uint32_t index, float time) {
+    Record& r = At(index);
+    float t;
+    if (r.kind != Kind::Transform || r.lane != TweenLane::None || !r.started ||
+        !WithinPlay(time, r.delay, r.duration, r.loops, r.completedLoops,
+                    r.loopType == LoopType::Yoyo, t)) {
+        GotoTime(index, time, true);
+        return;
+    }
+    SceneObject* object = r.object.get();
+    if (!object || !(r.ownTarget || r.target.alive())) return;  // a dead target's step is skipped
+    r.elapsed = time;
+    const uint32_t gen = r.generation;
+    const Ease ease = r.ease == Ease::Default ? defaultEase_ : r.ease;
+    const float k = ease == Ease::Linear ? t : EvaluateEase(ease, t);
+    PropertyAccess::Write(
+        r.property, object->transform(),
+        {Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k), Lerp(r.from[2], r.to[2], k)});
+    if (!Alive(index, gen) || !Run(index, &Record::onUpdate)) return;
+    r.complete = false;  // a step played back into
 }
 
 // Back to the start of the timeline before a restart loop, without running callbacks.

@@ -178,6 +178,7 @@ class TweenManager : public EngineSystem {
     void RemoveFromLane(uint32_t index);
     void CaptureStart(Record& r);
     void SequenceGoto(uint32_t index, float position, bool fireCallbacks);
+    void StepChild(uint32_t index, float time);
     void Rewind(uint32_t index);
     void Finish(uint32_t index);
     void JumpToEnd(uint32_t index);
