@@ -118,7 +118,7 @@ void ComputeValues(E* first, E* last, std::vector<TweenStep>& steps, float game,
         for (int i = 0; i < n; ++i) step.value[i] = e->from[i] + (e->to[i] - e->from[i]) * k;
         step.elapsed = e->clock.elapsed;
         step.crossed = crossed;
-        step.play = e->clock.play;
+        if (crossed) step.play = e->clock.play;
         step.pass = pass;
     }
 }
@@ -139,7 +139,7 @@ void ComputePoints(E* first, E* last, std::vector<TweenStep>& steps, float game,
         step.value[2] = p.z;
         step.elapsed = e->clock.elapsed;
         step.crossed = crossed;
-        step.play = e->clock.play;
+        if (crossed) step.play = e->clock.play;
         step.pass = pass;
     }
 }
