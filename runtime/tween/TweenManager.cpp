@@ -138,12 +138,12 @@ void TweenManager::Compact() {
     std::erase_if(active_, [this](uint32_t i) { return !listed_[i]; });
 }
 
-// A compaction walks the whole list, so it waits until a good share of it has left, or until the
-// records it would recycle are needed: tweens made from callbacks (no recycling there) must find
-// free records without growing the pool.
+// A compaction walks the whole list, so it waits until a good share of it has left, unless the
+// free records run low: tweens made from callbacks (no recycling there) must find free records
+// without growing the pool.
 void TweenManager::EndOfEntry() {
     if (depth_ != 0 || !needsCompaction_) return;
-    if (delisted_ * 16 >= active_.size() || pool_.freeCount() < 2 * pool_.retiredCount() + 16)
+    if (delisted_ * 16 >= active_.size() || pool_.freeCount() < pool_.retiredCount() + 64)
         Compact();
 }
 
@@ -971,7 +971,7 @@ void TweenManager::Settle(uint32_t index) {
 float TweenManager::ElapsedOf(uint32_t index) const {
     const Record& r = At(index);
     if (r.lane != TweenLane::None) {
-        const TweenStep& step = const_cast<TweenLanes&>(lanes_).Step(index);
+        const TweenStep& step = lanes_.Step(index);
         if (step.holds) return step.held;
     }
     return r.elapsed;
