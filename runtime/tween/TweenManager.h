@@ -160,6 +160,7 @@ class TweenManager : public EngineSystem {
     void AddCallbackToSequence(uint32_t sequence, float at, Callback callback);
 
     void Advance(uint32_t index, float seconds);
+    void StepOne(uint32_t index, uint32_t pass, float gameSeconds, float realSeconds);
     void StepReady(uint32_t index);
     [[gnu::noinline]] void EndOfPlay(uint32_t index, uint32_t generation, int play, bool update);
     bool StepWithinPlay(uint32_t index, Record& r, float time);
