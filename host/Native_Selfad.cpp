@@ -23,6 +23,10 @@ Native_Selfad::AdList& Native_Selfad::allAd() {
 namespace {
 
 constexpr std::string_view kShortWebp = ".short.webp";
+// Room for the card's own texts (four numbers and a picture name) and for the host's values
+// and picture addresses.
+constexpr size_t kTextRoom = 96;
+constexpr size_t kAddressRoom = 256;
 
 // Calls `entry(key, value)` for each entry of an ad text, in order, until it returns false.
 template <class Entry>
@@ -69,6 +73,16 @@ void GiveSprite(Engine& engine, const Ref<Image>& image, const std::string& spri
 }  // namespace
 
 // ---- showing -------------------------------------------------------------------------------
+
+void Native_Selfad::OnCreated() {
+    adstr.reserve(kTextRoom);
+    btnstr.reserve(kTextRoom);
+    value_.reserve(kTextRoom);
+    logoAddress_.reserve(kAddressRoom);
+    pictureAddress_.reserve(kAddressRoom);
+    AdList& ads = allAd();
+    ads.reserve(ads.size() + 1);
+}
 
 void Native_Selfad::OnEnabled() {
     MeasureCanvas();

@@ -13,6 +13,14 @@ void SimulatedAdPictures::Serve(std::string name, std::string assetPath) {
     served_[std::move(name)] = std::move(assetPath);
 }
 
+void SimulatedAdPictures::FetchAhead(PictureDownloads& pictures) const {
+    std::string url;
+    for (const auto& [name, path] : served_) {
+        url.assign(kAddress).append(name);
+        pictures.Release(pictures.Download(url));
+    }
+}
+
 void SimulatedAdPictures::Fetch(uint32_t ticket, const std::string& url) {
     if (!url.starts_with(kAddress)) {
         if (next_) {

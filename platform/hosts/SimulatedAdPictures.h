@@ -17,6 +17,7 @@
 namespace devour {
 
 class Engine;
+class PictureDownloads;
 
 class SimulatedAdPictures : public PictureBackend {
   public:
@@ -28,6 +29,9 @@ class SimulatedAdPictures : public PictureBackend {
     SimulatedAdPictures(Engine& engine, std::unique_ptr<PictureBackend> next);
     // Answers kAddress + `name` with the PNG at `assetPath` (read through the engine's assets).
     void Serve(std::string name, std::string assetPath);
+    // Fetches every picture it serves through `pictures` now (they arrive with the next frame),
+    // so an ad card shown in play finds them kept and takes nothing from the heap.
+    void FetchAhead(PictureDownloads& pictures) const;
     void SetNext(std::unique_ptr<PictureBackend> next) { next_ = std::move(next); }
     PictureBackend* next() const { return next_.get(); }
 

@@ -77,7 +77,14 @@ bool PictureDownloads::ReadPngSize(const AssetSource& source, const std::string&
     return true;
 }
 
-PictureDownloads::PictureDownloads(Engine& engine) : engine_(engine) {}
+PictureDownloads::PictureDownloads(Engine& engine) : engine_(engine) {
+    // Slots with room for usual addresses and sprite names, so taking a ticket allocates nothing.
+    tickets_.resize(kTicketsAtOnce);
+    for (Entry& entry : tickets_) {
+        entry.url.reserve(kAddressRoom);
+        entry.sprite.reserve(kSpriteNameRoom);
+    }
+}
 PictureDownloads::~PictureDownloads() = default;
 
 void PictureDownloads::SetBackend(std::unique_ptr<PictureBackend> backend) {

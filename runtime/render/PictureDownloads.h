@@ -80,6 +80,11 @@ class PictureDownloads : public EngineSystem {
     void Step(FramePhase phase, Engine& engine) override;
 
   private:
+    // Slots made up front, with room for their texts (more are made when needed).
+    static constexpr size_t kTicketsAtOnce = 8;
+    static constexpr size_t kAddressRoom = 256;
+    static constexpr size_t kSpriteNameRoom = 48;
+
     // A ticket's slot; a released one keeps its texts' room for the next ticket.
     struct Entry {
         uint32_t id = 0;  // 0: free
