@@ -27,6 +27,8 @@ constexpr std::string_view kShortWebp = ".short.webp";
 // and picture addresses.
 constexpr size_t kTextRoom = 96;
 constexpr size_t kAddressRoom = 256;
+// An ad's logo and picture, and those of one more ad.
+constexpr size_t kPicturesKept = 4;
 
 // Calls `entry(key, value)` for each entry of an ad text, in order, until it returns false.
 template <class Entry>
@@ -82,6 +84,10 @@ void Native_Selfad::OnCreated() {
     pictureAddress_.reserve(kAddressRoom);
     AdList& ads = allAd();
     ads.reserve(ads.size() + 1);
+    // The button's shipped picture is read now, and room is kept for the ad's pictures.
+    PictureDownloads& pictures = engine().Use<PictureDownloads>();
+    pictures.Reserve(kPicturesKept);
+    if (!btnbgname.empty()) pictures.Release(pictures.LoadShipped(btnbgname));
 }
 
 void Native_Selfad::OnEnabled() {

@@ -254,7 +254,7 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
 
     BuildArenaBackground(scene);
     SceneObject& cover = scene.Instantiate(CoverTemplate());
-    // The screens a match brings up are built now, so that showing one only wakes it.
+    // The screens a match brings up are built with its HUD, so that showing one only wakes it.
     constexpr bool kInMatch = true;
     UIManager& ui = BuildUIRoot(scene,
                                 {{UIPanelType::StartPanel, StartTemplate()},

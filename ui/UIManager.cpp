@@ -35,8 +35,14 @@ void UIManager::OnCreated() {
     for (const auto& [type, config] : panelConfigMap)
         screens.push_back({.of = &config.prefab, .count = 1, .dress = nullptr});
     object().scene().Reserve(screens);
+    AnswerPortRequests();
+}
+
+void UIManager::BuildMatchScreens() {
+    if (matchScreensBuilt_) return;
+    matchScreensBuilt_ = true;
     for (const auto& [type, config] : panelConfigMap) {
-        if (!config.builtWithScene || !config.prefab) continue;
+        if (!config.builtWithMatch || !config.prefab || activePanels.count(type)) continue;
         SceneObject& panel = BuildPanel(config);
         panel.CreateComponents();
         // Found by its name only from its first show, as a panel built then is.
@@ -44,7 +50,6 @@ void UIManager::OnCreated() {
         activePanels[type] = ObjectRef(panel);
         notShownYet_.push_back(type);
     }
-    AnswerPortRequests();
 }
 
 // The layers below ask for screens through their ports (MatchPanels, FallbackToast); the result
@@ -80,6 +85,7 @@ Transform* UIManager::ShowUIPanel(UIPanelType type, bool show) {
 }
 
 Transform* UIManager::ShowPanel(const UIPanelConfig& config) {
+    if (config.type == UIPanelType::GamePanel) BuildMatchScreens();
     Transform* panel = GetOrCreatePanel(config);
     if (panel) {
         if (auto early = std::find(notShownYet_.begin(), notShownYet_.end(), config.type);
