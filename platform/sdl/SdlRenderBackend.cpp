@@ -19,7 +19,11 @@ static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log, FontSource fonts)
-    : renderer_(renderer), log_(log), fonts_(log, std::move(fonts)) {
+    : SdlRenderBackend(renderer, log, std::make_shared<SdlFonts>(log, std::move(fonts))) {}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log,
+                                   std::shared_ptr<SdlFonts> fonts)
+    : renderer_(renderer), log_(log), fonts_(std::move(fonts)) {
     // PNG support is set up here, once, so pages can then be decoded on several threads.
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -166,7 +170,8 @@ TextureInfo SdlRenderBackend::CreateTexture(int width, int height, const uint8_t
 TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle& style) {
     const InDriver inDriver(driverWatch_);
     if (utf8.empty()) return {};
-    TTF_Font* font = fonts_.FontFor(utf8, style.pixelSize, style.bold, style.face);
+    TTF_Font* font =
+        fonts_ ? fonts_->FontFor(utf8, style.pixelSize, style.bold, style.face) : nullptr;
     if (!font) return {};
     const std::string text(utf8);
     TTF_SetFontWrappedAlign(font, style.alignX < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT

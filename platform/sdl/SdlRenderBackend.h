@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class SdlRenderBackend : public RenderBackend {
     // `renderer` is not owned and must outlive this backend.
     // `fonts`: where the fonts are looked for (FontFinder).
     SdlRenderBackend(SDL_Renderer* renderer, Log& log, FontSource fonts = {});
+    // With fonts found already (the app's start-up check found them).
+    SdlRenderBackend(SDL_Renderer* renderer, Log& log, std::shared_ptr<SdlFonts> fonts);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -101,7 +104,7 @@ class SdlRenderBackend : public RenderBackend {
 
     SDL_Renderer* renderer_;
     Log& log_;
-    SdlFonts fonts_;
+    std::shared_ptr<SdlFonts> fonts_;
     std::vector<SDL_Texture*> textures_;  // id - 1 -> texture (null: free slot)
     std::vector<int> free_;
     ViewportRect viewport_;

@@ -47,9 +47,12 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc, SdlDevice device
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     engine_.log().Info("renderer: " + rendererName_);
-    backend_ = std::make_unique<SdlRenderBackend>(
-        renderer_, engine_.log(),
-        FontSource{.assets = &engine_.Use<Assets>().source(), .folder = desc.assetDir});
+    std::shared_ptr<SdlFonts> fonts = desc.fonts;
+    if (!fonts)
+        fonts = std::make_shared<SdlFonts>(
+            engine_.log(),
+            FontSource{.assets = &engine_.Use<Assets>().source(), .folder = desc.assetDir});
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log(), std::move(fonts));
     backend_->SetDriverWatch(desc.driverWatch);
     beforeFrame_ = desc.beforeFrame;
     afterFrames_ = desc.afterFrames;

@@ -29,6 +29,7 @@ struct SdlWindowDesc {
     bool vsync = true;
     std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
     std::string assetDir = {};  // the game's assets, whose fonts/ serve where the system has none
+    std::shared_ptr<SdlFonts> fonts = {};  // the fonts found already (null: found from the above)
     std::function<void(bool inDriver)> driverWatch = {};       // SdlRenderBackend::SetDriverWatch
     std::function<void(double loopSeconds)> beforeFrame = {};  // before each engine frame
     std::function<void()> afterFrames = {};                    // once the loop has ended
