@@ -31,18 +31,7 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc, SdlDevice device
     device.Release();
     IMG_Init(IMG_INIT_PNG);
     if (!window_) return;
-    if (!desc.iconPath.empty()) {
-        std::string error = "not among the assets";
-        const std::optional<AssetBytes> png = engine_.Use<Assets>().source().Map(desc.iconPath);
-        if (SDL_Surface* icon =
-                png ? PictureFile::Decode(png->bytes().data(), png->size(), 1024, error)
-                    : nullptr) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            engine_.log().Warning("no window icon (" + desc.iconPath + "): " + error);
-        }
-    }
+    iconPath_ = desc.iconPath;
     if (!renderer_) return;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
@@ -67,6 +56,20 @@ SdlWindow::~SdlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::SetIcon() {
+    if (iconPath_.empty()) return;
+    std::string error = "not among the assets";
+    const std::optional<AssetBytes> png = engine_.Use<Assets>().source().Map(iconPath_);
+    if (SDL_Surface* icon =
+            png ? PictureFile::Decode(png->bytes().data(), png->size(), 1024, error) : nullptr) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        engine_.log().Warning("no window icon (" + iconPath_ + "): " + error);
+    }
+    iconPath_.clear();
 }
 
 void SdlWindow::UpdateGeometry() {
@@ -232,7 +235,11 @@ long SdlWindow::Run(double seconds, const bool* stop,
         }
         if (beforeFrame_) beforeFrame_(loopTime);
         engine_.Frame(dt);
-        if (++frames == 1 && afterFirstFrame) afterFirstFrame();
+        if (++frames == 1) {
+            // The icon is for the task bar, not the frame: set once the game is on screen.
+            SetIcon();
+            if (afterFirstFrame) afterFirstFrame();
+        }
         loopTime += dt;
         if (seconds > 0 && loopTime >= seconds) break;
         if (stop && *stop) break;
