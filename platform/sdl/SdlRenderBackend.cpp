@@ -167,6 +167,49 @@ TextureInfo SdlRenderBackend::CreateTexture(int width, int height, const uint8_t
     return {Register(t), width, height};
 }
 
+TextureInfo SdlRenderBackend::CreateTextureFromParts(int width, int height,
+                                                     std::span<const TexturePart> parts,
+                                                     int frame) {
+    const InDriver inDriver(driverWatch_);
+    if (width <= 0 || height <= 0) return {};
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                       SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        log_.Error(std::string("cannot create a texture: ") + SDL_GetError());
+        return {};
+    }
+    // Clipped to the texture; rows of `rgba` are `stride` pixels apart.
+    const auto upload = [&](int x, int y, int w, int h, const uint8_t* rgba, int stride) {
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateTexture(t, &r,
+                          rgba + (static_cast<size_t>(y0 - y) * static_cast<size_t>(stride) +
+                                  static_cast<size_t>(x0 - x)) *
+                                     4,
+                          stride * 4);
+    };
+    // The frames are strips cut from one block of zeros as long as the longest side of a part.
+    std::vector<uint8_t> zeros;
+    if (frame > 0) {
+        int longest = 0;
+        for (const TexturePart& p : parts) longest = std::max({longest, p.w, p.h});
+        zeros.assign(static_cast<size_t>(longest + 2 * frame) * static_cast<size_t>(frame) * 4, 0);
+    }
+    // The frames first, so a part next to another keeps its own pixels.
+    if (frame > 0)
+        for (const TexturePart& p : parts) {
+            const int across = p.w + 2 * frame;
+            upload(p.x - frame, p.y - frame, across, frame, zeros.data(), across);  // above
+            upload(p.x - frame, p.y + p.h, across, frame, zeros.data(), across);    // below
+            upload(p.x - frame, p.y, frame, p.h, zeros.data(), frame);              // left
+            upload(p.x + p.w, p.y, frame, p.h, zeros.data(), frame);                // right
+        }
+    for (const TexturePart& p : parts) upload(p.x, p.y, p.w, p.h, p.rgba, p.stride);
+    return {Register(t), width, height};
+}
+
 TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle& style) {
     const InDriver inDriver(driverWatch_);
     if (utf8.empty()) return {};

@@ -49,6 +49,9 @@ class SdlRenderBackend : public RenderBackend {
 
     TextureInfo LoadTexture(std::span<const unsigned char> png, std::string& error) override;
     TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) override;
+    // Uploads each part (and its frame) straight into the texture, with no composed copy.
+    TextureInfo CreateTextureFromParts(int width, int height, std::span<const TexturePart> parts,
+                                       int frame) override;
     TextureInfo RenderText(std::string_view utf8, const TextStyle& style) override;
     void DestroyTexture(int id) override;
     bool LoadImagePixels(std::span<const unsigned char> png, int halvings, int& width, int& height,
