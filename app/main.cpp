@@ -217,7 +217,7 @@ SdlAppDesc WindowDesc(const AppOptions& o) {
 
 // Builds the window's scene and runs its first, undrawn update (before the device opens: it need
 // not exist yet). -1 when ready, else the exit status.
-int PrepareWindow(Engine& engine, const AppOptions& o) {
+int PrepareWindow(Engine& engine, const AppOptions& o, const StartFonts& fonts) {
     UseSdlAudio(engine);
     // The host's native ads carry pictures on web addresses (behind the stand-in's own).
     PictureDownloads& pictures = engine.Use<PictureDownloads>();
@@ -227,7 +227,9 @@ int PrepareWindow(Engine& engine, const AppOptions& o) {
         pictures.SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
     if (o.bot) engine.AddSystem<UncountedBot>(engine, BotOptionsFrom(o));
-    PrepareSdlWindow(engine, WindowDesc(o));
+    SdlAppDesc desc = WindowDesc(o);
+    desc.fonts = fonts;
+    PrepareSdlWindow(engine, desc);
     return -1;
 }
 
@@ -389,7 +391,7 @@ int main(int argc, char** argv) {
         int status = -1;
         std::thread builder([&] {
             status = build();
-            if (status < 0) status = PrepareWindow(game->engine(), o);
+            if (status < 0) status = PrepareWindow(game->engine(), o, fonts);
             if (game) game->engine().LeaveThread();
         });
         SdlDevice device = OpenSdlDevice(WindowDesc(o));
@@ -418,7 +420,7 @@ int main(int argc, char** argv) {
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        if (const int status = PrepareWindow(engine, o); status >= 0) return status;
+        if (const int status = PrepareWindow(engine, o, fonts); status >= 0) return status;
         return RunWindow(engine, o, assetDir, fonts, mainStart, wallLimit,
                          OpenSdlDevice(WindowDesc(o)));
 #else

@@ -122,7 +122,17 @@ void PrepareSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Use<Screen>().SetSize(expected.width, expected.height);
     engine.Frame(1.0f / 60);
     IMG_Init(IMG_INIT_PNG);
-    engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
+    // The texts its canvases show are rendered meanwhile too, with the fonts found at the start.
+    Renderer::TextRasterizer texts;
+    if (desc.fonts)
+        texts = [fonts = desc.fonts, &log = engine.log()](std::string_view text,
+                                                          const TextStyle& style, int& width,
+                                                          int& height, std::vector<uint8_t>& rgba) {
+            return SdlRenderBackend::RenderTextPixels(*fonts, text, style, log, width, height,
+                                                      rgba);
+        };
+    engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels,
+                                     std::move(texts));
 }
 
 SdlDevice OpenSdlDevice(const SdlAppDesc& desc) {

@@ -41,8 +41,9 @@ double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart);
 // the time runs out), then runs the quit steps. Returns the process exit status.
 int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
 // The same in steps, so the device can open while the game is built on another thread:
-// PrepareSdlWindow runs one undrawn update for the window's size and starts reading the art
-// its first frame draws (any thread, before the device exists); OpenSdlDevice opens SDL's
+// PrepareSdlWindow runs one undrawn update for the window's size, starts reading the art its
+// first frame draws and renders its texts (with `desc.fonts`) (any thread, before the device
+// exists; the engine then moves to the window's thread); OpenSdlDevice opens SDL's
 // video, the window and its renderer (the main thread); RunSdlWindow then draws with them.
 void PrepareSdlWindow(Engine& engine, const SdlAppDesc& desc);
 SdlDevice OpenSdlDevice(const SdlAppDesc& desc);

@@ -210,12 +210,11 @@ TextureInfo SdlRenderBackend::CreateTextureFromParts(int width, int height,
     return {Register(t), width, height};
 }
 
-TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle& style) {
-    const InDriver inDriver(driverWatch_);
-    if (utf8.empty()) return {};
-    TTF_Font* font =
-        fonts_ ? fonts_->FontFor(utf8, style.pixelSize, style.bold, style.face) : nullptr;
-    if (!font) return {};
+SDL_Surface* SdlRenderBackend::RenderTextSurface(SdlFonts& fonts, std::string_view utf8,
+                                                 const TextStyle& style, Log& log) {
+    if (utf8.empty()) return nullptr;
+    TTF_Font* font = fonts.FontFor(utf8, style.pixelSize, style.bold, style.face);
+    if (!font) return nullptr;
     const std::string text(utf8);
     TTF_SetFontWrappedAlign(font, style.alignX < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT
                                   : style.alignX > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
@@ -223,10 +222,36 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle&
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, text.c_str(), white, static_cast<Uint32>(style.wrapWidth > 0 ? style.wrapWidth : 0));
-    if (!surface) {
-        log_.Error("cannot render text \"" + text + "\": " + TTF_GetError());
-        return {};
-    }
+    if (!surface) log.Error("cannot render text \"" + text + "\": " + TTF_GetError());
+    return surface;
+}
+
+bool SdlRenderBackend::RenderTextPixels(SdlFonts& fonts, std::string_view utf8,
+                                        const TextStyle& style, Log& log, int& width, int& height,
+                                        std::vector<uint8_t>& rgba) {
+    SDL_Surface* surface = RenderTextSurface(fonts, utf8, style, log);
+    if (!surface) return false;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) return false;
+    width = converted->w;
+    height = converted->h;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (SDL_MUSTLOCK(converted)) SDL_LockSurface(converted);
+    for (int y = 0; y < height; ++y)
+        SDL_memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
+                   static_cast<const uint8_t*>(converted->pixels) +
+                       static_cast<ptrdiff_t>(y) * converted->pitch,
+                   static_cast<size_t>(width) * 4);
+    if (SDL_MUSTLOCK(converted)) SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle& style) {
+    const InDriver inDriver(driverWatch_);
+    SDL_Surface* surface = fonts_ ? RenderTextSurface(*fonts_, utf8, style, log_) : nullptr;
+    if (!surface) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);

@@ -59,6 +59,10 @@ class SdlRenderBackend : public RenderBackend {
     // The same without a renderer (Renderer::ReadAhead before the window exists).
     static bool ReadImagePixels(std::span<const unsigned char> png, int halvings, int& width,
                                 int& height, std::vector<uint8_t>& rgba, std::string& error);
+    // A text as RenderText draws it, in 8-bit RGBA pixels, without a renderer (Renderer's
+    // ReadAhead, before the window exists). False when it renders empty.
+    static bool RenderTextPixels(SdlFonts& fonts, std::string_view utf8, const TextStyle& style,
+                                 Log& log, int& width, int& height, std::vector<uint8_t>& rgba);
     int maxTextureSize() const override { return maxTexture_; }
     void BeginFrame(Color clear) override;
     void DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
@@ -94,6 +98,9 @@ class SdlRenderBackend : public RenderBackend {
         const std::function<void(bool)>& watch_;
     };
     std::function<void(bool)> driverWatch_;
+    // White text on transparent (ARGB); null, logged, when it cannot be rendered.
+    static SDL_Surface* RenderTextSurface(SdlFonts& fonts, std::string_view utf8,
+                                          const TextStyle& style, Log& log);
     int Register(SDL_Texture* texture);
     void DrawSoftware(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount,
                       const int* indices, int indexCount);
