@@ -50,7 +50,7 @@ TweenManager::~TweenManager() = default;
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
     const size_t want = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
-    if (want <= pool_.size()) return;
+    // Also when the pool is big enough already: its records may lack the sequences' room.
     pool_.Reserve(want, static_cast<size_t>(std::max(0, sequences)));
     active_.reserve(want);
     listed_.resize(pool_.size(), 0);

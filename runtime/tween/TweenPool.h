@@ -39,6 +39,9 @@ class TweenPool {
     void Recycle();
 
   private:
+    // Steps a reserved sequence holds without allocating; records with less count as plain.
+    static constexpr size_t kStepRoom = 16;
+
     std::vector<uint32_t>& FreeList(const TweenRecord& r);
 
     // Records are made in blocks, side by side in memory, so a step over them in order streams.
