@@ -2,9 +2,16 @@
 // transform, path and steps of endless sequences), and a frame that also starts and finishes
 // short tweens. Prints nanoseconds per tween per frame (goal: at most 10) and heap allocations
 // per frame after warm-up (goal: none).
+//
+// `bench_tween --frames=SCENE:N` (SCENE 2000, 20000 or churn) runs N frames of one scene after
+// its warm-up and nothing else: a fixed amount of work to count instructions under callgrind
+// (scripts/tween-instructions.sh), where timed runs would not repeat.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "bench/AllocationCounter.h"
@@ -68,6 +75,25 @@ struct Scene2000 {
     }
 };
 
+// 10 short tweens and a delayed call, made every frame (they finish and are recycled).
+void Churn(Scene2000& s, float& sink) {
+    for (int i = 0; i < 10; ++i)
+        s.tweens.Value(0, 1, 0.1f, [&sink](float v) { sink = v; })
+            .OnComplete([&sink] { sink += 1; })
+            .SetId("churn");
+    s.tweens.DelayedCall(
+        0.05f, [&sink] { sink -= 1; }, true);
+}
+
+// The churn scene after its warm-up: room for the short tweens, 30 frames of them.
+void WarmChurn(Scene2000& s, float& sink) {
+    s.tweens.SetCapacity(2200, 60);
+    for (int i = 0; i < 30; ++i) {
+        Churn(s, sink);
+        s.engine.Frame(1.0f / 60);
+    }
+}
+
 template <class Fn>
 void Measure(benchmark::State& state, Scene2000& s, Fn perFrame) {
     const long before = devour::bench::Allocations();
@@ -101,28 +127,41 @@ BENCHMARK(BM_FrameWith20000Tweens)->Unit(benchmark::kMicrosecond);
 // recycled): creation under capacity must not allocate either.
 void BM_FrameWith2000TweensAndChurn(benchmark::State& state) {
     Scene2000 s;
-    s.tweens.SetCapacity(2200, 60);
     float sink = 0;
-    auto churn = [&sink](Scene2000& sc) {
-        for (int i = 0; i < 10; ++i)
-            sc.tweens.Value(0, 1, 0.1f, [&sink](float v) { sink = v; })
-                .OnComplete([&sink] { sink += 1; })
-                .SetId("churn");
-        sc.tweens.DelayedCall(
-            0.05f, [&sink] { sink -= 1; }, true);
-    };
-    for (int i = 0; i < 30; ++i) {
-        churn(s);
-        s.engine.Frame(1.0f / 60);
-    }
-    Measure(state, s, churn);
+    WarmChurn(s, sink);
+    Measure(state, s, [&sink](Scene2000& sc) { Churn(sc, sink); });
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_FrameWith2000TweensAndChurn)->Unit(benchmark::kMicrosecond);
 
+// --frames=SCENE:N: N frames of one scene, untimed.
+int RunFrames(std::string_view what) {
+    const size_t colon = what.find(':');
+    const std::string_view scene = what.substr(0, colon);
+    const int frames = colon == std::string_view::npos
+                           ? 0
+                           : std::atoi(std::string(what.substr(colon + 1)).c_str());
+    if (frames <= 0 || (scene != "2000" && scene != "20000" && scene != "churn")) {
+        std::fprintf(stderr, "--frames=SCENE:N with SCENE 2000, 20000 or churn and N > 0\n");
+        return 2;
+    }
+    Scene2000 s(scene == "20000" ? 10 : 1);
+    float sink = 0;
+    if (scene == "churn") WarmChurn(s, sink);
+    for (int i = 0; i < frames; ++i) {
+        if (scene == "churn") Churn(s, sink);
+        s.engine.Frame(1.0f / 60);
+    }
+    benchmark::DoNotOptimize(sink);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kFrames = "--frames=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(kFrames))
+        return RunFrames(std::string_view(argv[1]).substr(kFrames.size()));
     benchmark::Initialize(&argc, argv);
     devour::bench::FigureReporter report;
     benchmark::RunSpecifiedBenchmarks(&report);
