@@ -59,9 +59,10 @@ namespace {
 // skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
 constexpr int kCopiesAtOnce = 24;
 constexpr size_t kModelsAtOnce = 200;
-// Eating effects playing at once (the pool makes them all up front; a crowded surge shows about
-// 20), each posed from arrays of its own size; the boss banner and the meteor need a few.
-constexpr int kEffectsAtOnce = 32;
+// Eating effects playing at once (the pool makes them all up front; the crowded surges of long
+// matches show over 40), each posed from arrays of its own size; the boss banner and the meteor
+// need a few.
+constexpr int kEffectsAtOnce = 48;
 constexpr size_t kLargeModelsAtOnce = 4;
 
 constexpr size_t kRoutineFrameRoom = 1024;
