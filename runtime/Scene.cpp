@@ -10,9 +10,6 @@ namespace detail {
 SceneObject* ResolveObject(const Scene* scene, uint32_t index, uint32_t generation) {
     return scene ? scene->ObjectAt(index, generation) : nullptr;
 }
-Component* ResolveComponent(const Scene* scene, uint32_t index, uint32_t generation) {
-    return scene ? scene->ComponentAt(index, generation) : nullptr;
-}
 void ThrowMissing(const char* what) {
     throw MissingObjectError(std::string("the ") + what +
                              " behind this reference was destroyed; test the reference first");
@@ -28,7 +25,7 @@ ObjectRef::ObjectRef(SceneObject* object) {
 
 ComponentRef::ComponentRef(Component* component) {
     if (!component || !component->object_) return;
-    scene_ = &component->object_->scene();
+    slots_ = &component->object_->scene().components_;
     index_ = component->slot_;
     generation_ = component->generation_;
 }

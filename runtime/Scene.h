@@ -134,10 +134,7 @@ class Scene {
         std::unique_ptr<SceneObject> object;
         uint32_t generation = 1;
     };
-    struct ComponentSlot {
-        Component* component = nullptr;  // owned by its SceneObject
-        uint32_t generation = 1;
-    };
+    using ComponentSlot = detail::ComponentSlot;
     // The freed objects of one reserved template's copies, the last freed first taken.
     struct KeptTrees {
         const void* key = nullptr;
@@ -163,7 +160,7 @@ class Scene {
     ComponentMemory memory_;
     std::vector<ObjectSlot> objects_;
     std::vector<uint32_t> freeObjects_;
-    std::vector<ComponentSlot> components_;
+    detail::ComponentSlots components_;
     std::vector<uint32_t> freeComponents_;
     std::array<std::vector<ListedComponent>, kStepListCount> stepLists_;
     ComponentKinds kinds_;

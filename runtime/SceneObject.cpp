@@ -8,6 +8,7 @@ namespace devour {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene),
+      engine_(&scene.engine()),
       kinds_(&scene.componentKinds()),
       memory_(&scene.componentMemory()),
       name_(std::move(name)) {
@@ -45,10 +46,6 @@ void SceneObject::MarkLayoutChanged(bool sizesToo) {
 }
 
 SceneObject::~SceneObject() = default;
-
-Engine& SceneObject::engine() const {
-    return scene_->engine();
-}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -128,11 +125,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
 void SceneObject::RemoveChild(SceneObject* child) {
     std::erase(children_, child);
     scene_->MarkStructureChanged();
-}
-
-SceneObject* SceneObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
 }
 
 int SceneObject::GetSiblingIndex() const {

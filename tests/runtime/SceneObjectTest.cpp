@@ -259,6 +259,24 @@ TEST_F(SceneObjectTest, CachedWorldTransformsFollowEveryChangeAbove) {
              (void)l.transform().position();
              r.transform().SetLocalPosition({-1, -2});
          }},
+        {"root moved after mid moved and the leaf alone was read again",
+         [](auto& r, auto& m, auto& l, auto&) {
+             m.transform().Translate({1, 0});
+             (void)l.transform().position();
+             r.transform().SetLocalPosition({-1, -2});
+         }},
+        {"mid moved twice, the leaf alone read between",
+         [](auto&, auto& m, auto& l, auto&) {
+             m.transform().Translate({1, 0});
+             (void)l.transform().position();
+             m.transform().Translate({0, 1});
+         }},
+        {"root moved twice, mid alone read between",
+         [](auto& r, auto& m, auto&, auto&) {
+             r.transform().Translate({1, 0});
+             (void)m.transform().position();
+             r.transform().Translate({0, 1});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
