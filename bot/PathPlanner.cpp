@@ -1,6 +1,7 @@
 #include "bot/PathPlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace devour {
@@ -67,33 +68,50 @@ PlannedMove PathPlanner::Choose(const PlanView& view, const PlanSettings& s) {
         return std::fabs(t.position.x - centre_.x) < sideEdge_ + t.halfSize.x &&
                std::fabs(t.position.y - centre_.y) < viewHalfHeight_ + t.halfSize.y;
     };
+    // Each as it moves over the look-ahead: where it ends and the box its centre stays in.
+    const float T = s.horizon;
+    auto add = [T](std::vector<Mover>& list, const SeenThing& t, float worth) {
+        Mover& m = list.emplace_back();
+        m.position = t.position;
+        m.velocity = t.velocity;
+        m.halfSize = t.halfSize;
+        m.worth = worth;
+        m.end = {m.position.x + m.velocity.x * T, m.position.y + m.velocity.y * T};
+        m.low = {std::min(m.position.x, m.end.x), std::min(m.position.y, m.end.y)};
+        m.high = {std::max(m.position.x, m.end.x), std::max(m.position.y, m.end.y)};
+    };
     threats_.clear();
     prey_.clear();
     for (const SeenThing& m : view.monsters) {
         if (!onScreen(m)) continue;
-        Mover mover{m.position, m.velocity, m.halfSize, 0};
         if (m.level > me.level) {
-            threats_.push_back(mover);
+            add(threats_, m, 0);
         } else {
             const float level = static_cast<float>(std::max(m.level, 1));
-            mover.worth = level * std::sqrt(level);
-            prey_.push_back(mover);
+            add(prey_, m, level * std::sqrt(level));
         }
     }
     for (const SeenThing& a : view.apples)
-        if (onScreen(a)) prey_.push_back({a.position, a.velocity, a.halfSize, s.appleWorth});
+        if (onScreen(a)) add(prey_, a, s.appleWorth);
+    // Prey a bigger monster will lie on pulls no move: that depends on no move, so it is known
+    // once for all of them.
+    pullCap_ = 0;
+    for (Mover& m : prey_) {
+        m.guarded = false;
+        for (const Mover& t : threats_) {
+            if (Gap(m.end, t.end,
+                    {t.halfSize.x + half_.x + s.margin, t.halfSize.y + half_.y + s.margin}) <
+                0.3f * viewHalfHeight_) {
+                m.guarded = true;
+                break;
+            }
+        }
+        if (!m.guarded) pullCap_ = std::max(pullCap_, 0.5f * m.worth);
+    }
 
     PlannedMove best;
     best.direction = {};
     best.pace = 0;
-    // The most any move can gain: every prey eaten, and the pull of the best.
-    bestGain_ = 0;
-    float bestWorth = 0;
-    for (const Mover& m : prey_) {
-        bestGain_ += m.worth;
-        bestWorth = std::max(bestWorth, m.worth);
-    }
-    bestGain_ += 0.5f * bestWorth;
     best.score = Score({}, 0, s, best.hitIn, -1e30f);
     const float stillHitIn = best.hitIn;
     const int n = std::max(s.directions, 4);
@@ -118,16 +136,75 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
     const Vector2 step{direction.x * pace * s.speed * dt, direction.y * pace * s.speed * dt};
     const float near = 0.6f * h;        // closer than this to a bigger monster is uncomfortable
     const float sideBerth = 0.12f * h;  // kept between the box and a side of the view
+
+    // The path first: a step that meets an edge is two pieces, up to the edge, then along it.
+    struct Piece {
+        Vector2 a, b;  // from, to
+        float t0, span;
+    };
+    std::array<Piece, 2 * kSteps> pieces;
+    Vector2 p = me_, low = me_, high = me_;
+    for (int k = 0; k < kSteps; ++k) {
+        const float t0 = static_cast<float>(k) * dt;
+        float f = 1;
+        if (step.x > 0 && p.x + step.x > high_.x) f = std::min(f, (high_.x - p.x) / step.x);
+        if (step.x < 0 && p.x + step.x < low_.x) f = std::min(f, (low_.x - p.x) / step.x);
+        if (step.y > 0 && p.y + step.y > high_.y) f = std::min(f, (high_.y - p.y) / step.y);
+        if (step.y < 0 && p.y + step.y < low_.y) f = std::min(f, (low_.y - p.y) / step.y);
+        f = std::clamp(f, 0.0f, 1.0f);
+        const Vector2 edge{p.x + step.x * f, p.y + step.y * f};
+        const Vector2 next{std::clamp(p.x + step.x, low_.x, high_.x),
+                           std::clamp(p.y + step.y, low_.y, high_.y)};
+        pieces[2 * k] = {p, edge, t0, f * dt};
+        pieces[2 * k + 1] = {edge, next, t0 + f * dt, (1 - f) * dt};
+        for (const Vector2 q : {edge, next}) {
+            low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+            high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+        }
+        p = next;
+    }
+    // What stays farther from the path's box than it could cost or gain from is left out: every
+    // cost below needs a gap under `near` plus the margin, and eating needs the boxes to touch.
+    // The slack is for rounding, so that leaving a monster out never changes a score.
+    const float slack = 1e-3f * (h + 1);
+    auto apartBy = [&low, &high](const Mover& m) {
+        return Vector2{std::max({0.0f, m.low.x - high.x, low.x - m.high.x}),
+                       std::max({0.0f, m.low.y - high.y, low.y - m.high.y})};
+    };
+    nearThreats_.clear();
+    for (size_t i = 0; i < threats_.size(); ++i) {
+        const Mover& m = threats_[i];
+        const Vector2 d = apartBy(m);
+        const float reach = near + s.margin + slack;
+        if (d.x - (m.halfSize.x + half_.x) < reach && d.y - (m.halfSize.y + half_.y) < reach)
+            nearThreats_.push_back(static_cast<int>(i));
+    }
+    reachablePrey_.clear();
+    float open = 0;  // the worth of the prey still to be eaten on the way
+    for (size_t j = 0; j < prey_.size(); ++j) {
+        const Mover& m = prey_[j];
+        const Vector2 d = apartBy(m);
+        if (d.x - (m.halfSize.x + half_.x) <= slack && d.y - (m.halfSize.y + half_.y) <= slack) {
+            reachablePrey_.push_back(static_cast<int>(j));
+            open += m.worth;
+        }
+    }
+    // Rounding in the sums of gains, so that the bound below is never under a true score.
+    const float tolerance = 1e-4f * (open + pullCap_ + 1);
+
     eaten_.assign(prey_.size(), 0);
     hitIn = -1;
     float risk = 0, gain = 0;
     // One straight piece of the move, from `a` to `b` over `span` seconds from `t0`.
-    auto piece = [&](Vector2 a, Vector2 b, float t0, float span) {
+    auto play = [&](const Piece& piece) {
+        const Vector2 a = piece.a, b = piece.b;
+        const float t0 = piece.t0, span = piece.span;
         if (span <= 0) return;
         const Vector2 moved{b.x - a.x, b.y - a.y};
         const float weight = 1 - 0.5f * (t0 + span) / s.horizon;
         const float share = span / dt;  // of a whole step, for the costs by time
-        for (const Mover& m : threats_) {
+        for (const int i : nearThreats_) {
+            const Mover& m = threats_[static_cast<size_t>(i)];
             const Vector2 at{m.position.x + m.velocity.x * t0, m.position.y + m.velocity.y * t0};
             const Vector2 extent{m.halfSize.x + half_.x, m.halfSize.y + half_.y};
             const Vector2 from{a.x - at.x, a.y - at.y};
@@ -163,7 +240,8 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
         // close to it, meets them before they show.
         const float reach = std::fabs(b.x - centre_.x) + half_.x - (sideEdge_ - sideBerth);
         if (reach > 0) risk += 40 * weight * share * reach / sideBerth;
-        for (size_t j = 0; j < prey_.size(); ++j) {
+        for (const int jj : reachablePrey_) {
+            const size_t j = static_cast<size_t>(jj);
             if (eaten_[j]) continue;
             const Mover& m = prey_[j];
             const Vector2 at{m.position.x + m.velocity.x * t0, m.position.y + m.velocity.y * t0};
@@ -178,34 +256,24 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             if (Entry(from, relative, extent) >= 0) {
                 eaten_[j] = 1;
                 gain += m.worth * weight;
+                open -= m.worth;
             }
         }
     };
-    Vector2 p = me_;
     for (int k = 0; k < kSteps; ++k) {
-        const float t0 = static_cast<float>(k) * dt;
-        // A step that meets an edge is two pieces: up to the edge, then along it.
-        float f = 1;
-        if (step.x > 0 && p.x + step.x > high_.x) f = std::min(f, (high_.x - p.x) / step.x);
-        if (step.x < 0 && p.x + step.x < low_.x) f = std::min(f, (low_.x - p.x) / step.x);
-        if (step.y > 0 && p.y + step.y > high_.y) f = std::min(f, (high_.y - p.y) / step.y);
-        if (step.y < 0 && p.y + step.y < low_.y) f = std::min(f, (low_.y - p.y) / step.y);
-        f = std::clamp(f, 0.0f, 1.0f);
-        const Vector2 edge{p.x + step.x * f, p.y + step.y * f};
-        const Vector2 next{std::clamp(p.x + step.x, low_.x, high_.x),
-                           std::clamp(p.y + step.y, low_.y, high_.y)};
-        piece(p, edge, t0, f * dt);
-        piece(edge, next, t0 + f * dt, (1 - f) * dt);
-        p = next;
-        // Costs only grow: a move that can no longer beat the best so far is dropped.
-        if (bestGain_ - risk < floor) return bestGain_ - risk;
+        play(pieces[2 * k]);
+        play(pieces[2 * k + 1]);
+        // Costs only grow, and gains are bounded by the prey still in reach and the best pull:
+        // a move that can no longer beat the best so far is dropped.
+        const float bound = gain + std::max(open, 0.0f) + pullCap_ + tolerance;
+        if (bound - risk < floor) return bound - risk;
     }
 
     // At the end: a bigger monster whose lane the move ends in, walking toward it, is a hit to
     // come unless the player moves again; the sooner, the worse.
     const float T = s.horizon;
     for (const Mover& m : threats_) {
-        const Vector2 at{m.position.x + m.velocity.x * T, m.position.y + m.velocity.y * T};
+        const Vector2 at = m.end;
         if (std::fabs(p.y - at.y) >= m.halfSize.y + half_.y + s.margin) continue;
         const float dx = p.x - at.x;
         const float closing = dx > 0 ? m.velocity.x : -m.velocity.x;
@@ -216,20 +284,9 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
     // The best prey left, the nearer the better, unless a bigger monster will be on it.
     float pull = 0;
     for (size_t j = 0; j < prey_.size(); ++j) {
-        if (eaten_[j]) continue;
         const Mover& m = prey_[j];
-        const Vector2 at{m.position.x + m.velocity.x * T, m.position.y + m.velocity.y * T};
-        bool guarded = false;
-        for (const Mover& t : threats_) {
-            const Vector2 tat{t.position.x + t.velocity.x * T, t.position.y + t.velocity.y * T};
-            if (Gap(at, tat,
-                    {t.halfSize.x + half_.x + s.margin, t.halfSize.y + half_.y + s.margin}) <
-                0.3f * h) {
-                guarded = true;
-                break;
-            }
-        }
-        if (guarded) continue;
+        if (eaten_[j] || m.guarded) continue;
+        const Vector2 at = m.end;
         const float d = std::sqrt((at.x - p.x) * (at.x - p.x) + (at.y - p.y) * (at.y - p.y));
         pull = std::max(pull, m.worth * 0.5f * (0.3f * h) / (d + 0.3f * h));
     }

@@ -52,7 +52,10 @@ class PathPlanner {
   private:
     struct Mover {
         Vector2 position, velocity, halfSize;
-        float worth = 0;  // prey only
+        float worth = 0;       // prey only
+        Vector2 end;           // where it is at the end of the look-ahead
+        Vector2 low, high;     // the box its centre stays in over the look-ahead
+        bool guarded = false;  // prey a bigger monster will lie on at the end
     };
     // Plays one move forward; `hitIn` as in PlannedMove. A move sure to score below `floor` is
     // left early, with a score below it.
@@ -61,8 +64,11 @@ class PathPlanner {
     // Scratch of one choice, kept to spare allocations in steady play.
     std::vector<Mover> threats_, prey_;
     std::vector<char> eaten_;
+    // Of one move: the bigger monsters that come near enough to its path to cost, and the prey
+    // it can reach (indices into threats_ and prey_, in their order).
+    std::vector<int> nearThreats_, reachablePrey_;
     Vector2 me_, half_, low_, high_;
-    float bestGain_ = 0;  // the most a move can gain from the prey in view
+    float pullCap_ = 0;  // the most the pull of the best prey left can add
     float viewHalfHeight_ = 1;
     float sideEdge_ = 1;  // half the view's width
     Vector2 centre_;
