@@ -1,7 +1,6 @@
 #include "bot/PathPlanner.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace devour {
@@ -13,6 +12,8 @@ constexpr float kHitCost = 1000;
 // Steps a move is played forward in; a step's contact is found by a swept test, so a quick
 // move cannot step over a monster between two steps.
 constexpr int kSteps = 8;
+// Closer than this share of half the view's height to a bigger monster is uncomfortable.
+constexpr float kNear = 0.6f;
 
 // The first share of the step [0, 1] at which a point moving from `from` by `move` enters the
 // box of half size `extent` around the origin, or below 0 when it stays out.
@@ -68,31 +69,39 @@ PlannedMove PathPlanner::Choose(const PlanView& view, const PlanSettings& s) {
         return std::fabs(t.position.x - centre_.x) < sideEdge_ + t.halfSize.x &&
                std::fabs(t.position.y - centre_.y) < viewHalfHeight_ + t.halfSize.y;
     };
-    // Each as it moves over the look-ahead: where it ends and the box its centre stays in.
+    // Each as it moves over the look-ahead: where it ends, and the zone a path must enter to
+    // be touched by it. Every cost of a bigger monster needs a gap under `near` plus the margin
+    // (see Score) and eating needs the boxes to touch, all along the box its centre stays in;
+    // the slack is for rounding, so that leaving one out never changes a score.
     const float T = s.horizon;
-    auto add = [T](std::vector<Mover>& list, const SeenThing& t, float worth) {
+    const float slack = 1e-3f * (viewHalfHeight_ + 1);
+    auto add = [this, T, slack](std::vector<Mover>& list, const SeenThing& t, float worth,
+                                float reach) {
         Mover& m = list.emplace_back();
         m.position = t.position;
         m.velocity = t.velocity;
         m.halfSize = t.halfSize;
         m.worth = worth;
         m.end = {m.position.x + m.velocity.x * T, m.position.y + m.velocity.y * T};
-        m.low = {std::min(m.position.x, m.end.x), std::min(m.position.y, m.end.y)};
-        m.high = {std::max(m.position.x, m.end.x), std::max(m.position.y, m.end.y)};
+        const Vector2 r{m.halfSize.x + half_.x + reach + slack,
+                        m.halfSize.y + half_.y + reach + slack};
+        m.zoneLow = {std::min(m.position.x, m.end.x) - r.x, std::min(m.position.y, m.end.y) - r.y};
+        m.zoneHigh = {std::max(m.position.x, m.end.x) + r.x, std::max(m.position.y, m.end.y) + r.y};
     };
+    const float threatReach = kNear * viewHalfHeight_ + s.margin;
     threats_.clear();
     prey_.clear();
     for (const SeenThing& m : view.monsters) {
         if (!onScreen(m)) continue;
         if (m.level > me.level) {
-            add(threats_, m, 0);
+            add(threats_, m, 0, threatReach);
         } else {
             const float level = static_cast<float>(std::max(m.level, 1));
-            add(prey_, m, level * std::sqrt(level));
+            add(prey_, m, level * std::sqrt(level), 0);
         }
     }
     for (const SeenThing& a : view.apples)
-        if (onScreen(a)) add(prey_, a, s.appleWorth);
+        if (onScreen(a)) add(prey_, a, s.appleWorth, 0);
     // Prey a bigger monster will lie on pulls no move: that depends on no move, so it is known
     // once for all of them.
     pullCap_ = 0;
@@ -134,61 +143,31 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
     const float h = viewHalfHeight_;
     const float dt = s.horizon / kSteps;
     const Vector2 step{direction.x * pace * s.speed * dt, direction.y * pace * s.speed * dt};
-    const float near = 0.6f * h;        // closer than this to a bigger monster is uncomfortable
+    const float near = kNear * h;
     const float sideBerth = 0.12f * h;  // kept between the box and a side of the view
 
-    // The path first: a step that meets an edge is two pieces, up to the edge, then along it.
-    struct Piece {
-        Vector2 a, b;  // from, to
-        float t0, span;
-    };
-    std::array<Piece, 2 * kSteps> pieces;
-    Vector2 p = me_, low = me_, high = me_;
-    for (int k = 0; k < kSteps; ++k) {
-        const float t0 = static_cast<float>(k) * dt;
-        float f = 1;
-        if (step.x > 0 && p.x + step.x > high_.x) f = std::min(f, (high_.x - p.x) / step.x);
-        if (step.x < 0 && p.x + step.x < low_.x) f = std::min(f, (low_.x - p.x) / step.x);
-        if (step.y > 0 && p.y + step.y > high_.y) f = std::min(f, (high_.y - p.y) / step.y);
-        if (step.y < 0 && p.y + step.y < low_.y) f = std::min(f, (low_.y - p.y) / step.y);
-        f = std::clamp(f, 0.0f, 1.0f);
-        const Vector2 edge{p.x + step.x * f, p.y + step.y * f};
-        const Vector2 next{std::clamp(p.x + step.x, low_.x, high_.x),
-                           std::clamp(p.y + step.y, low_.y, high_.y)};
-        pieces[2 * k] = {p, edge, t0, f * dt};
-        pieces[2 * k + 1] = {edge, next, t0 + f * dt, (1 - f) * dt};
-        for (const Vector2 q : {edge, next}) {
-            low = {std::min(low.x, q.x), std::min(low.y, q.y)};
-            high = {std::max(high.x, q.x), std::max(high.y, q.y)};
-        }
-        p = next;
-    }
-    // What stays farther from the path's box than it could cost or gain from is left out: every
-    // cost below needs a gap under `near` plus the margin, and eating needs the boxes to touch.
-    // The slack is for rounding, so that leaving a monster out never changes a score.
-    const float slack = 1e-3f * (h + 1);
-    auto apartBy = [&low, &high](const Mover& m) {
-        return Vector2{std::max({0.0f, m.low.x - high.x, low.x - m.high.x}),
-                       std::max({0.0f, m.low.y - high.y, low.y - m.high.y})};
+    // The box the path stays in: each step is clamped to the edges, so the path runs from the
+    // start to the start's clamp, then along the move from there, clamped.
+    const Vector2 start{std::clamp(me_.x, low_.x, high_.x), std::clamp(me_.y, low_.y, high_.y)};
+    const Vector2 end{std::clamp(start.x + kSteps * step.x, low_.x, high_.x),
+                      std::clamp(start.y + kSteps * step.y, low_.y, high_.y)};
+    const Vector2 low{std::min({me_.x, start.x, end.x}), std::min({me_.y, start.y, end.y})};
+    const Vector2 high{std::max({me_.x, start.x, end.x}), std::max({me_.y, start.y, end.y})};
+    // What stays out of a mover's zone (see Choose) cannot cost or gain on this path.
+    auto inZone = [&low, &high](const Mover& m) {
+        return m.zoneLow.x < high.x && low.x < m.zoneHigh.x && m.zoneLow.y < high.y &&
+               low.y < m.zoneHigh.y;
     };
     nearThreats_.clear();
-    for (size_t i = 0; i < threats_.size(); ++i) {
-        const Mover& m = threats_[i];
-        const Vector2 d = apartBy(m);
-        const float reach = near + s.margin + slack;
-        if (d.x - (m.halfSize.x + half_.x) < reach && d.y - (m.halfSize.y + half_.y) < reach)
-            nearThreats_.push_back(static_cast<int>(i));
-    }
+    for (size_t i = 0; i < threats_.size(); ++i)
+        if (inZone(threats_[i])) nearThreats_.push_back(static_cast<int>(i));
     reachablePrey_.clear();
     float open = 0;  // the worth of the prey still to be eaten on the way
-    for (size_t j = 0; j < prey_.size(); ++j) {
-        const Mover& m = prey_[j];
-        const Vector2 d = apartBy(m);
-        if (d.x - (m.halfSize.x + half_.x) <= slack && d.y - (m.halfSize.y + half_.y) <= slack) {
+    for (size_t j = 0; j < prey_.size(); ++j)
+        if (inZone(prey_[j])) {
             reachablePrey_.push_back(static_cast<int>(j));
-            open += m.worth;
+            open += prey_[j].worth;
         }
-    }
     // Rounding in the sums of gains, so that the bound below is never under a true score.
     const float tolerance = 1e-4f * (open + pullCap_ + 1);
 
@@ -196,9 +175,7 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
     hitIn = -1;
     float risk = 0, gain = 0;
     // One straight piece of the move, from `a` to `b` over `span` seconds from `t0`.
-    auto play = [&](const Piece& piece) {
-        const Vector2 a = piece.a, b = piece.b;
-        const float t0 = piece.t0, span = piece.span;
+    auto play = [&](Vector2 a, Vector2 b, float t0, float span) {
         if (span <= 0) return;
         const Vector2 moved{b.x - a.x, b.y - a.y};
         const float weight = 1 - 0.5f * (t0 + span) / s.horizon;
@@ -260,9 +237,22 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             }
         }
     };
+    Vector2 p = me_;
     for (int k = 0; k < kSteps; ++k) {
-        play(pieces[2 * k]);
-        play(pieces[2 * k + 1]);
+        const float t0 = static_cast<float>(k) * dt;
+        // A step that meets an edge is two pieces: up to the edge, then along it.
+        float f = 1;
+        if (step.x > 0 && p.x + step.x > high_.x) f = std::min(f, (high_.x - p.x) / step.x);
+        if (step.x < 0 && p.x + step.x < low_.x) f = std::min(f, (low_.x - p.x) / step.x);
+        if (step.y > 0 && p.y + step.y > high_.y) f = std::min(f, (high_.y - p.y) / step.y);
+        if (step.y < 0 && p.y + step.y < low_.y) f = std::min(f, (low_.y - p.y) / step.y);
+        f = std::clamp(f, 0.0f, 1.0f);
+        const Vector2 edge{p.x + step.x * f, p.y + step.y * f};
+        const Vector2 next{std::clamp(p.x + step.x, low_.x, high_.x),
+                           std::clamp(p.y + step.y, low_.y, high_.y)};
+        play(p, edge, t0, f * dt);
+        play(edge, next, t0 + f * dt, (1 - f) * dt);
+        p = next;
         // Costs only grow, and gains are bounded by the prey still in reach and the best pull:
         // a move that can no longer beat the best so far is dropped.
         const float bound = gain + std::max(open, 0.0f) + pullCap_ + tolerance;

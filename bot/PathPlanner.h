@@ -52,10 +52,10 @@ class PathPlanner {
   private:
     struct Mover {
         Vector2 position, velocity, halfSize;
-        float worth = 0;       // prey only
-        Vector2 end;           // where it is at the end of the look-ahead
-        Vector2 low, high;     // the box its centre stays in over the look-ahead
-        bool guarded = false;  // prey a bigger monster will lie on at the end
+        float worth = 0;            // prey only
+        Vector2 end;                // where it is at the end of the look-ahead
+        Vector2 zoneLow, zoneHigh;  // a path that stays out of this box does not meet it
+        bool guarded = false;       // prey a bigger monster will lie on at the end
     };
     // Plays one move forward; `hitIn` as in PlannedMove. A move sure to score below `floor` is
     // left early, with a score below it.
