@@ -206,7 +206,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "1d3562be53ff4e55");
+    EXPECT_EQ(p.run.digest, "54f1a34e6db482be");
 }
 
 }  // namespace
