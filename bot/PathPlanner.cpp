@@ -151,20 +151,20 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
     const Vector2 start{std::clamp(me_.x, low_.x, high_.x), std::clamp(me_.y, low_.y, high_.y)};
     const Vector2 end{std::clamp(start.x + kSteps * step.x, low_.x, high_.x),
                       std::clamp(start.y + kSteps * step.y, low_.y, high_.y)};
-    const Vector2 low{std::min({me_.x, start.x, end.x}), std::min({me_.y, start.y, end.y})};
-    const Vector2 high{std::max({me_.x, start.x, end.x}), std::max({me_.y, start.y, end.y})};
+    const Vector2 pathLow{std::min({me_.x, start.x, end.x}), std::min({me_.y, start.y, end.y})};
+    const Vector2 pathHigh{std::max({me_.x, start.x, end.x}), std::max({me_.y, start.y, end.y})};
     // What stays out of a mover's zone (see Choose) cannot cost or gain on this path.
-    auto inZone = [&low, &high](const Mover& m) {
+    auto meets = [](const Mover& m, Vector2 low, Vector2 high) {
         return m.zoneLow.x < high.x && low.x < m.zoneHigh.x && m.zoneLow.y < high.y &&
                low.y < m.zoneHigh.y;
     };
     nearThreats_.clear();
     for (size_t i = 0; i < threats_.size(); ++i)
-        if (inZone(threats_[i])) nearThreats_.push_back(static_cast<int>(i));
+        if (meets(threats_[i], pathLow, pathHigh)) nearThreats_.push_back(static_cast<int>(i));
     reachablePrey_.clear();
     float open = 0;  // the worth of the prey still to be eaten on the way
     for (size_t j = 0; j < prey_.size(); ++j)
-        if (inZone(prey_[j])) {
+        if (meets(prey_[j], pathLow, pathHigh)) {
             reachablePrey_.push_back(static_cast<int>(j));
             open += prey_[j].worth;
         }
@@ -180,8 +180,12 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
         const Vector2 moved{b.x - a.x, b.y - a.y};
         const float weight = 1 - 0.5f * (t0 + span) / s.horizon;
         const float share = span / dt;  // of a whole step, for the costs by time
+        // What is near the move but not near this piece of it is passed over cheaply.
+        const Vector2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
+        const Vector2 high{std::max(a.x, b.x), std::max(a.y, b.y)};
         for (const int i : nearThreats_) {
             const Mover& m = threats_[static_cast<size_t>(i)];
+            if (!meets(m, low, high)) continue;
             const Vector2 at{m.position.x + m.velocity.x * t0, m.position.y + m.velocity.y * t0};
             const Vector2 extent{m.halfSize.x + half_.x, m.halfSize.y + half_.y};
             const Vector2 from{a.x - at.x, a.y - at.y};
@@ -219,8 +223,8 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
         if (reach > 0) risk += 40 * weight * share * reach / sideBerth;
         for (const int jj : reachablePrey_) {
             const size_t j = static_cast<size_t>(jj);
-            if (eaten_[j]) continue;
             const Mover& m = prey_[j];
+            if (eaten_[j] || !meets(m, low, high)) continue;
             const Vector2 at{m.position.x + m.velocity.x * t0, m.position.y + m.velocity.y * t0};
             const Vector2 extent{m.halfSize.x + half_.x, m.halfSize.y + half_.y};
             const Vector2 from{a.x - at.x, a.y - at.y};
