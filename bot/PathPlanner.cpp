@@ -75,14 +75,16 @@ PlannedMove PathPlanner::Choose(const PlanView& view, const PlanSettings& s) {
     // the slack is for rounding, so that leaving one out never changes a score.
     const float T = s.horizon;
     const float slack = 1e-3f * (viewHalfHeight_ + 1);
-    auto add = [this, T, slack](std::vector<Mover>& list, const SeenThing& t, float worth,
-                                float reach) {
+    auto add = [this, T, slack, margin = s.margin](std::vector<Mover>& list, const SeenThing& t,
+                                                   float worth, float reach) {
         Mover& m = list.emplace_back();
         m.position = t.position;
         m.velocity = t.velocity;
         m.halfSize = t.halfSize;
         m.worth = worth;
         m.end = {m.position.x + m.velocity.x * T, m.position.y + m.velocity.y * T};
+        m.extent = {m.halfSize.x + half_.x, m.halfSize.y + half_.y};
+        m.berth = {m.extent.x + margin, m.extent.y + margin};
         const Vector2 r{m.halfSize.x + half_.x + reach + slack,
                         m.halfSize.y + half_.y + reach + slack};
         m.zoneLow = {std::min(m.position.x, m.end.x) - r.x, std::min(m.position.y, m.end.y) - r.y};
@@ -187,16 +189,14 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             const Mover& m = threats_[static_cast<size_t>(i)];
             if (!meets(m, low, high)) continue;
             const Vector2 at{m.position.x + m.velocity.x * t0, m.position.y + m.velocity.y * t0};
-            const Vector2 extent{m.halfSize.x + half_.x, m.halfSize.y + half_.y};
+            const Vector2 extent = m.extent, berth = m.berth;
             const Vector2 from{a.x - at.x, a.y - at.y};
             const Vector2 relative{moved.x - m.velocity.x * span, moved.y - m.velocity.y * span};
-            const Vector2 berth{extent.x + s.margin, extent.y + s.margin};
             // Both ends of the piece on one side of the berth: neither box is entered.
             const Vector2 to{from.x + relative.x, from.y + relative.y};
-            const bool apart = (from.x >= berth.x && to.x >= berth.x) ||
-                               (from.x <= -berth.x && to.x <= -berth.x) ||
-                               (from.y >= berth.y && to.y >= berth.y) ||
-                               (from.y <= -berth.y && to.y <= -berth.y);
+            const bool apart =
+                (std::min(from.x, to.x) >= berth.x) | (std::max(from.x, to.x) <= -berth.x) |
+                (std::min(from.y, to.y) >= berth.y) | (std::max(from.y, to.y) <= -berth.y);
             // A hit costs a heart, then the player cannot be hurt for longer than the look-ahead:
             // only the first counts.
             if (hitIn < 0 && !apart) {
@@ -226,13 +226,12 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             const Mover& m = prey_[j];
             if (eaten_[j] || !meets(m, low, high)) continue;
             const Vector2 at{m.position.x + m.velocity.x * t0, m.position.y + m.velocity.y * t0};
-            const Vector2 extent{m.halfSize.x + half_.x, m.halfSize.y + half_.y};
+            const Vector2 extent = m.extent;
             const Vector2 from{a.x - at.x, a.y - at.y};
             const Vector2 relative{moved.x - m.velocity.x * span, moved.y - m.velocity.y * span};
             const Vector2 to{from.x + relative.x, from.y + relative.y};
-            if ((from.x > extent.x && to.x > extent.x) ||
-                (from.x < -extent.x && to.x < -extent.x) ||
-                (from.y > extent.y && to.y > extent.y) || (from.y < -extent.y && to.y < -extent.y))
+            if ((std::min(from.x, to.x) > extent.x) | (std::max(from.x, to.x) < -extent.x) |
+                (std::min(from.y, to.y) > extent.y) | (std::max(from.y, to.y) < -extent.y))
                 continue;
             if (Entry(from, relative, extent) >= 0) {
                 eaten_[j] = 1;

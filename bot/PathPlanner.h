@@ -54,6 +54,8 @@ class PathPlanner {
         Vector2 position, velocity, halfSize;
         float worth = 0;            // prey only
         Vector2 end;                // where it is at the end of the look-ahead
+        Vector2 extent;             // its half size and the player's: the boxes touch within
+        Vector2 berth;              // the extent and the margin kept from bigger monsters
         Vector2 zoneLow, zoneHigh;  // a path that stays out of this box does not meet it
         bool guarded = false;       // prey a bigger monster will lie on at the end
     };
