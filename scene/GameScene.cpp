@@ -65,6 +65,9 @@ constexpr int kEffectsAtOnce = 32;
 constexpr size_t kLargeModelsAtOnce = 4;
 
 constexpr size_t kRoutineFrameRoom = 1024;
+// Frames of one size alive at once: the troublemaker's sequences with the ad card's two picture
+// loads on the result screen take four.
+constexpr int kRoutineFramesKept = 4;
 
 // Half the view height before the first match; the match zooms out from it by level.
 constexpr float kCameraOrthoSize = 3.84f;
@@ -241,7 +244,7 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     }
     // Coroutine frames: a few of each size, so a routine first started in play (the surge's
     // second spawn chain, the troublemaker's countdown) finds one.
-    engine.routines().frameMemory().Keep(kRoutineFrameRoom, 2);
+    engine.routines().frameMemory().Keep(kRoutineFrameRoom, kRoutineFramesKept);
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");
@@ -254,15 +257,17 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
 
     BuildArenaBackground(scene);
     SceneObject& cover = scene.Instantiate(CoverTemplate());
+    // The screens a match brings up are built with its HUD, so that showing one only wakes it.
+    constexpr bool kInMatch = true;
     UIManager& ui = BuildUIRoot(scene,
                                 {{UIPanelType::StartPanel, StartTemplate()},
                                  {UIPanelType::SettingPanel, SettingTemplate()},
                                  {UIPanelType::GamePanel, HudWithWorldModels()},
-                                 {UIPanelType::ResultPanel, ResultTemplate()},
-                                 {UIPanelType::PausePanel, PauseTemplate()},
-                                 {UIPanelType::MessageToast, ToastTemplate()},
+                                 {UIPanelType::ResultPanel, ResultTemplate(), kInMatch},
+                                 {UIPanelType::PausePanel, PauseTemplate(), kInMatch},
+                                 {UIPanelType::MessageToast, ToastTemplate(), kInMatch},
                                  {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()},
-                                 {UIPanelType::ScorePanel, ScoreTemplate()},
+                                 {UIPanelType::ScorePanel, ScoreTemplate(), kInMatch},
                                  {UIPanelType::QuitPanel, QuitTemplate()}},
                                 ObjectRef(cover));
     GameResultPanel::ServeMatchResults(ui);

@@ -42,8 +42,9 @@ Template StarEffectTemplate() {
 Pool StarEffectPool() {
     return Pool{.tag = StarEffect::effectName,
                 .prefab = StarEffectTemplate(),
-                // As many as fly at once when meals come fast, so none is built in play.
-                .initialSize = 16,
+                // As many as fly at once when meals come fast (a quick player's surge combo
+                // passes 16), so none is built in play.
+                .initialSize = 32,
                 .canExpand = true,
                 .maxSize = 100};
 }
