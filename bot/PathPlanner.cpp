@@ -195,8 +195,8 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             // Both ends of the piece on one side of the berth: neither box is entered.
             const Vector2 to{from.x + relative.x, from.y + relative.y};
             const bool apart =
-                (std::min(from.x, to.x) >= berth.x) | (std::max(from.x, to.x) <= -berth.x) |
-                (std::min(from.y, to.y) >= berth.y) | (std::max(from.y, to.y) <= -berth.y);
+                (std::min(from.x, to.x) >= berth.x) || (std::max(from.x, to.x) <= -berth.x) ||
+                (std::min(from.y, to.y) >= berth.y) || (std::max(from.y, to.y) <= -berth.y);
             // A hit costs a heart, then the player cannot be hurt for longer than the look-ahead:
             // only the first counts.
             if (hitIn < 0 && !apart) {
@@ -230,8 +230,8 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
             const Vector2 from{a.x - at.x, a.y - at.y};
             const Vector2 relative{moved.x - m.velocity.x * span, moved.y - m.velocity.y * span};
             const Vector2 to{from.x + relative.x, from.y + relative.y};
-            if ((std::min(from.x, to.x) > extent.x) | (std::max(from.x, to.x) < -extent.x) |
-                (std::min(from.y, to.y) > extent.y) | (std::max(from.y, to.y) < -extent.y))
+            if ((std::min(from.x, to.x) > extent.x) || (std::max(from.x, to.x) < -extent.x) ||
+                (std::min(from.y, to.y) > extent.y) || (std::max(from.y, to.y) < -extent.y))
                 continue;
             if (Entry(from, relative, extent) >= 0) {
                 eaten_[j] = 1;
