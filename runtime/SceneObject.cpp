@@ -56,6 +56,12 @@ void SceneObject::SetActive(bool active) {
     if (effective != activeInHierarchy_) PropagateActivity(effective);
 }
 
+void SceneObject::CreateComponents() {
+    // Walked by index: a created step may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->Create();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->CreateComponents();
+}
+
 void SceneObject::PropagateActivity(bool active) {
     activeInHierarchy_ = active;
     scene_->MarkStructureChanged();

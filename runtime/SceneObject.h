@@ -41,6 +41,9 @@ class SceneObject {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // Runs the created step of every component in this tree that has not had it, active or
+    // not: a tree built ahead (a screen a match shows later) then only wakes when shown.
+    void CreateComponents();
     bool destroyPending() const { return destroyPending_; }
 
     Transform& transform() { return transform_; }

@@ -67,6 +67,22 @@ TEST_F(SceneObjectTest, InactiveObjectDefersCreationUntilFirstActivation) {
         << "created runs once, enabled and disabled on every change";
 }
 
+TEST_F(SceneObjectTest, CreatingAnInactiveTreeRunsOnlyItsCreatedStepsOnce) {
+    SceneObject& root = scene.CreateObject("Root");
+    root.SetActive(false);
+    SceneObject& child = scene.CreateObject("Child", &root);
+    root.AddComponent<Recorder>(log, "root");
+    child.AddComponent<Recorder>(log, "child");
+    root.CreateComponents();
+    EXPECT_EQ(log, (std::vector<std::string>{"root:created", "child:created"}));
+    root.CreateComponents();
+    engine.Frame(0.016f);
+    EXPECT_EQ(log.size(), 2u) << "created once, and still asleep";
+    root.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"root:created", "child:created", "root:enabled",
+                                             "child:enabled"}));
+}
+
 TEST_F(SceneObjectTest, ParentActivityChangesReachDescendantsParentFirst) {
     SceneObject& root = scene.CreateObject("Root");
     SceneObject& child = scene.CreateObject("Child", &root);
