@@ -35,58 +35,12 @@ namespace {
 // A match is let go after this much loop time (a bot that never dies nor wins).
 constexpr double kMatchLoopSeconds = 3600;
 
-struct Played {
-    std::optional<MatchRecord> record;
-    std::string digest;  // of the match's log and record (BotRunResult::digest)
-    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
-    // Around the match's loop: making the engine and the scene, and taking them down.
-    double setupSeconds = 0, setupCpuSeconds = 0;
-};
-
-// One match in a fresh engine, as the app would play it headless with the bot.
-Played PlayOne(const std::shared_ptr<const SharedAssets>& shared, const AppOptions& o,
-               const std::string& tuning, uint64_t seed) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuSeconds();
-    Played p;
-    {
-        GameEngineDesc desc;
-        desc.assetDir = shared->assetDir;
-        desc.echoLog = false;
-        desc.simulatedHost = true;
-        desc.seed = seed;
-        desc.shared = shared;
-        GameEngine game(desc);
-        Engine& engine = game.engine();
-        engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
-        // Checked before the workers start: a failure here cannot happen but would show.
-        if (!tuning.empty() && !engine.Use<MatchTuning>().Load(tuning).empty()) return p;
-        if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
-        const BotRunResult run = RunBotHeadless(
-            engine,
-            BotOptions{.seed = seed, .skill = o.botSkill, .matches = 1, .maxRevives = o.botRevives},
-            kMatchLoopSeconds);
-        if (!run.records.empty())
-            p.record = run.records.front();
-        else
-            p.record = run.unfinished;
-        p.digest = run.digest;
-        p.gameSeconds = run.gameSeconds;
-        p.wallSeconds = run.wallSeconds;
-        p.cpuSeconds = run.cpuSeconds;
-    }
-    p.setupSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
-        p.wallSeconds;
-    p.setupCpuSeconds = ThreadCpuSeconds() - cpuStart - p.cpuSeconds;
-    return p;
-}
-
 // Plays match `i` and writes "<index> <game s> <wall s> <CPU s> <set-up wall s> <set-up CPU s>
 // <digest> <record JSON>" to `out` (an empty record: "-").
 void Work(const std::shared_ptr<const SharedAssets>& shared, const AppOptions& o,
           const std::string& tuning, uint64_t firstSeed, int i, int out) {
-    const Played p = PlayOne(shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
+    const SimMatch p =
+        PlaySimMatch(shared->assetDir, shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
     char head[160];
     std::snprintf(head, sizeof head, "%d %.6f %.6f %.6f %.6f %.6f %s ", i, p.gameSeconds,
                   p.wallSeconds, p.cpuSeconds, p.setupSeconds, p.setupCpuSeconds,
@@ -102,7 +56,7 @@ void Work(const std::shared_ptr<const SharedAssets>& shared, const AppOptions& o
 }
 
 // Reads what Work wrote for one of `matches`; false when the line is not whole.
-bool ReadWork(const std::string& line, int matches, int& index, Played& p) {
+bool ReadWork(const std::string& line, int matches, int& index, SimMatch& p) {
     char digest[40] = {};
     int used = 0;
     if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %39s %n", &index, &p.gameSeconds,
@@ -137,7 +91,7 @@ double ProcessCpuSeconds(bool children) {
 
 // Every match of one configuration, in seed order whatever order they were played in.
 struct Batch {
-    std::vector<Played> played;
+    std::vector<SimMatch> played;
     double wallSeconds = 0;
     double cpuSeconds = 0;  // of the whole run: every worker, with its start-up and take-down
 };
@@ -162,8 +116,8 @@ std::optional<Batch> PlayOnThreads(const std::shared_ptr<const SharedAssets>& sh
     for (int w = 0; w < jobs; ++w)
         workers.emplace_back([&] {
             for (int i; (i = next.fetch_add(1)) < matches;) {
-                batch.played[static_cast<size_t>(i)] =
-                    PlayOne(shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
+                batch.played[static_cast<size_t>(i)] = PlaySimMatch(
+                    shared->assetDir, shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
                 done.fetch_add(1);
             }
         });
@@ -259,7 +213,7 @@ std::optional<Batch> PlayOnProcesses(const std::shared_ptr<const SharedAssets>& 
             int status = 0;
             waitpid(w.pid, &status, 0);
             int index = -1;
-            Played p;
+            SimMatch p;
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                 ReadWork(w.pending, matches, index, p)) {
                 batch.played[static_cast<size_t>(index)] = std::move(p);
@@ -299,7 +253,7 @@ void PrintBatch(const std::string& name, const AppOptions& o, uint64_t firstSeed
     int won = 0;
     double game = 0, matchWall = 0, matchCpu = 0, setupWall = 0, setupCpu = 0;
     RunDigest digest;  // every match's digest in seed order: the same however they were played
-    for (const Played& p : batch.played) {
+    for (const SimMatch& p : batch.played) {
         won += p.record && p.record->outcome == "win" ? 1 : 0;
         game += p.gameSeconds;
         matchWall += p.wallSeconds;
@@ -327,6 +281,45 @@ void PrintBatch(const std::string& name, const AppOptions& o, uint64_t firstSeed
 }
 
 }  // namespace
+
+SimMatch PlaySimMatch(const std::string& assetDir,
+                      const std::shared_ptr<const SharedAssets>& shared, const AppOptions& o,
+                      const std::string& tuning, uint64_t seed) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    SimMatch p;
+    {
+        GameEngineDesc desc;
+        desc.assetDir = assetDir;
+        desc.echoLog = false;
+        desc.simulatedHost = true;
+        desc.seed = seed;
+        desc.shared = shared;
+        GameEngine game(desc);
+        Engine& engine = game.engine();
+        engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
+        // Checked before the workers start: a failure here cannot happen but would show.
+        if (!tuning.empty() && !engine.Use<MatchTuning>().Load(tuning).empty()) return p;
+        if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
+        const BotRunResult run = RunBotHeadless(
+            engine,
+            BotOptions{.seed = seed, .skill = o.botSkill, .matches = 1, .maxRevives = o.botRevives},
+            kMatchLoopSeconds);
+        if (!run.records.empty())
+            p.record = run.records.front();
+        else
+            p.record = run.unfinished;
+        p.digest = run.digest;
+        p.gameSeconds = run.gameSeconds;
+        p.wallSeconds = run.wallSeconds;
+        p.cpuSeconds = run.cpuSeconds;
+    }
+    p.setupSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
+        p.wallSeconds;
+    p.setupCpuSeconds = ThreadCpuSeconds() - cpuStart - p.cpuSeconds;
+    return p;
+}
 
 int RunSimulation(const AppOptions& o, const std::string& assetDir) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -364,7 +357,7 @@ int RunSimulation(const AppOptions& o, const std::string& assetDir) {
         PrintBatch(name, o, firstSeed, jobs, *batch);
         std::vector<MatchRecord> records;
         records.reserve(batch->played.size());
-        for (Played& p : batch->played)
+        for (SimMatch& p : batch->played)
             if (p.record) records.push_back(std::move(*p.record));
         report.AddConfiguration(name, std::move(records));
     }

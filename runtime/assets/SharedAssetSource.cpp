@@ -21,7 +21,8 @@ std::shared_ptr<const SharedAssetSource::Files> SharedAssetSource::Keep(
         kept->folders.insert(folder);
         for (const std::string& name : from->List(folder)) {
             std::string path = folder + "/" + name;
-            if (std::optional<AssetBytes> bytes = from->Map(path))
+            // Copies, not mappings: a file rewritten while the engines run leaves them as it was.
+            if (std::optional<AssetBytes> bytes = from->Read(path))
                 kept->files.emplace(std::move(path), std::move(*bytes));
         }
     }
