@@ -349,6 +349,20 @@ int RunSimulation(const AppOptions& o, const std::string& assetDir) {
     // Loaded once for every match of both configurations (a forked match reads its copy).
     const std::shared_ptr<const SharedAssets> shared = SharedAssets::Load(assetDir);
     BalanceReport report;
+    {
+        char text[256];
+        std::snprintf(
+            text, sizeof text,
+            "Seeds %llu to %llu in each configuration; the bot at skill %.2f with up to %d "
+            "revive%s a match. default: the game's own numbers",
+            static_cast<unsigned long long>(firstSeed),
+            static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
+            o.botSkill, o.botRevives, o.botRevives == 1 ? "" : "s");
+        std::string description = text;
+        if (configurations.size() > 1)
+            description += "; " + configurations[1].first + ": the numbers of " + o.compare;
+        report.Describe(description + ".");
+    }
     for (const auto& [name, tuning] : configurations) {
         std::optional<Batch> batch =
             o.processes ? PlayOnProcesses(shared, o, tuning, firstSeed, jobs, "playing " + name)
