@@ -21,8 +21,9 @@ std::shared_ptr<const SharedAssetSource::Files> SharedAssetSource::Keep(
         kept->folders.insert(folder);
         for (const std::string& name : from->List(folder)) {
             std::string path = folder + "/" + name;
-            // Copies, not mappings: a file rewritten while the engines run leaves them as it was.
-            if (std::optional<AssetBytes> bytes = from->Read(path))
+            // Mapped where `from` can: only the pages read take memory (a headless game reads
+            // no picture and only the headers of its sounds).
+            if (std::optional<AssetBytes> bytes = from->Map(path))
                 kept->files.emplace(std::move(path), std::move(*bytes));
         }
     }

@@ -21,7 +21,8 @@ class SharedAssetSource : public AssetSource {
         std::set<std::string, std::less<>> folders;  // the folders kept whole
         std::map<std::string, AssetBytes, std::less<>> files;
     };
-    // Keeps every file directly inside each of `folders`, as `from` reads it.
+    // Keeps every file directly inside each of `folders`, as `from` maps it (FolderAssetSource:
+    // a kept file must not be cut short while the files are kept).
     static std::shared_ptr<const Files> Keep(std::shared_ptr<const AssetSource> from,
                                              const std::vector<std::string>& folders);
 
