@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AllocationCount.h"
@@ -43,6 +44,7 @@
 #include "platform/sdl/HttpPictureBackend.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAssetSource.h"
+#include "platform/sdl/SdlFonts.h"
 #endif
 #if DEVOUR_HAVE_JNI
 #include "platform/jni/JniHost.h"
@@ -99,12 +101,21 @@ BotOptions BotOptionsFrom(const AppOptions& o) {
                       .maxRevives = o.botRevives};
 }
 
+// The fonts found at start-up, when texts are drawn (null in a build without SDL).
+#if DEVOUR_HAVE_SDL
+using StartFonts = std::shared_ptr<SdlFonts>;
+#else
+using StartFonts = std::shared_ptr<void>;
+#endif
+
 int SaveScreenshotIfAsked(Engine& engine, const AppOptions& o,
-                          [[maybe_unused]] const std::string& assetDir) {
+                          [[maybe_unused]] const std::string& assetDir,
+                          [[maybe_unused]] const StartFonts& fonts) {
     if (o.screenshot.empty()) return 0;
 #if DEVOUR_HAVE_SDL
     // No window: the last frame is drawn once into a software surface.
-    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight, assetDir)
+    return SaveSoftwareScreenshot(engine, o.screenshot, o.windowWidth, o.windowHeight, assetDir,
+                                  fonts)
                ? 0
                : 1;
 #else
@@ -131,7 +142,7 @@ void LogInterstitials(Engine& engine) {
 }
 
 int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& assetDir,
-                   WallTimeLimit& wallLimit) {
+                   const StartFonts& fonts, WallTimeLimit& wallLimit) {
     // Without --seconds the bot plays until its matches are over. Its own work is not counted
     // among the game's allocations.
     AllocationsAfterWarmUp allocations;
@@ -148,7 +159,7 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& asset
                                    .afterFrames = [&allocations] { allocations.Finish(); }});
     ReportAllocations(engine, allocations, o);
     LogInterstitials(engine);
-    int status = SaveScreenshotIfAsked(engine, o, assetDir);
+    int status = SaveScreenshotIfAsked(engine, o, assetDir, fonts);
     engine.NotifyAppQuit();
     if (!o.summary.empty() && !WriteBotRecords(run.records, o.summary)) {
         std::fprintf(stderr, "devour: cannot write %s\n", o.summary.c_str());
@@ -159,8 +170,8 @@ int RunHeadlessBot(Engine& engine, const AppOptions& o, const std::string& asset
 }
 
 int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir,
-                WallTimeLimit& wallLimit) {
-    if (o.bot) return RunHeadlessBot(engine, o, assetDir, wallLimit);
+                const StartFonts& fonts, WallTimeLimit& wallLimit) {
+    if (o.bot) return RunHeadlessBot(engine, o, assetDir, fonts, wallLimit);
     // A wall-time limit alone sets the length: the loop time is then unbounded.
     HeadlessLoop loop(
         engine, HeadlessDesc{.seconds = o.seconds.value_or(o.wallSeconds ? kMaxSeconds : 5.0)});
@@ -191,7 +202,7 @@ int RunHeadless(Engine& engine, const AppOptions& o, const std::string& assetDir
                                   : std::string()));
     }
     LogInterstitials(engine);
-    const int status = SaveScreenshotIfAsked(engine, o, assetDir);
+    const int status = SaveScreenshotIfAsked(engine, o, assetDir, fonts);
     engine.NotifyAppQuit();
     return status;
 }
@@ -206,7 +217,7 @@ SdlAppDesc WindowDesc(const AppOptions& o) {
 
 // Builds the window's scene and runs its first, undrawn update (before the device opens: it need
 // not exist yet). -1 when ready, else the exit status.
-int PrepareWindow(Engine& engine, const AppOptions& o) {
+int PrepareWindow(Engine& engine, const AppOptions& o, const StartFonts& fonts) {
     UseSdlAudio(engine);
     // The host's native ads carry pictures on web addresses (behind the stand-in's own).
     PictureDownloads& pictures = engine.Use<PictureDownloads>();
@@ -216,13 +227,15 @@ int PrepareWindow(Engine& engine, const AppOptions& o) {
         pictures.SetBackend(std::make_unique<HttpPictureBackend>());
     if (!BuildScene(engine, o)) return 1;
     if (o.bot) engine.AddSystem<UncountedBot>(engine, BotOptionsFrom(o));
-    PrepareSdlWindow(engine, WindowDesc(o));
+    SdlAppDesc desc = WindowDesc(o);
+    desc.fonts = fonts;
+    PrepareSdlWindow(engine, desc);
     return -1;
 }
 
 int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
-              std::chrono::steady_clock::time_point mainStart, WallTimeLimit& wallLimit,
-              SdlDevice device) {
+              const StartFonts& fonts, std::chrono::steady_clock::time_point mainStart,
+              WallTimeLimit& wallLimit, SdlDevice device) {
     Bot* bot = engine.FindSystem<UncountedBot>();
     const bool* stop = bot ? bot->doneFlag() : nullptr;
     const auto start = std::chrono::steady_clock::now();
@@ -237,6 +250,7 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                    .screenshot = o.screenshot,
                    .iconPath = assetDir + "/icons/devour_256.png",
                    .assetDir = assetDir,
+                   .fonts = fonts,
                    .mainStart = mainStart,
                    .stop = stop,
                    .driverWatch = [](bool inDriver) { SetAllocationsCounted(!inDriver); },
@@ -341,6 +355,8 @@ int main(int argc, char** argv) {
     // --host says otherwise.
     const bool simulated = o.host.empty() ? (!o.headless || o.bot) : o.host == "simulated";
     std::optional<GameEngine> game;
+    // Found once, when texts are drawn: checked here, then drawn with.
+    StartFonts fonts;
     // Builds the game: -1 when it is ready, else the exit status.
     auto build = [&]() -> int {
         game.emplace(GameEngineDesc{.dataDir = dataDir,
@@ -361,28 +377,36 @@ int main(int argc, char** argv) {
         }
 #if DEVOUR_HAVE_SDL
         // Texts are drawn in the window and into a screenshot; a pure headless run draws none.
-        if (!o.headless || !o.screenshot.empty())
-            if (std::string problem = CheckSdlFonts(
-                    FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir},
-                    engine.log());
-                !problem.empty())
+        if (!o.headless || !o.screenshot.empty()) {
+            fonts = std::make_shared<SdlFonts>(
+                engine.log(),
+                FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir});
+            if (std::string problem = CheckSdlFonts(*fonts, engine.log()); !problem.empty())
                 return Fail(problem);
+        }
 #endif
         if (o.randomTaps > 0) engine.AddSystem<RandomTaps>(o.randomTaps, o.seed.value_or(1));
         return -1;
     };
 #if DEVOUR_HAVE_SDL && !defined(__ANDROID__)
     if (!o.headless) {
-        // The game is built on this thread before the window opens: an engine is made, run and
-        // destroyed on one thread (built on a helper thread while the device opened, a window
-        // run's Play spent energy and never started the match).
-        int status = build();
-        if (status < 0) status = PrepareWindow(game->engine(), o);
-        if (status >= 0) return status;
+        // Opening the window's device is the longest step before the first frame: the game is
+        // built, and its first frame prepared, on a helper thread meanwhile. Then the engine is
+        // handed over to this thread, which runs it from there on.
+        int status = -1;
+        std::thread builder([&] {
+            status = build();
+            if (status < 0) status = PrepareWindow(game->engine(), o, fonts);
+            if (game) game->engine().LeaveThread();
+        });
         SdlDevice device = OpenSdlDevice(WindowDesc(o));
+        builder.join();
+        if (game) game->engine().JoinThread();
+        if (status >= 0) return status;
         // Counted from the start of the process: the whole run lasts about --wall-seconds.
         WallTimeLimit wallLimit(game->engine(), o.wallSeconds, mainStart);
-        return RunWindow(game->engine(), o, assetDir, mainStart, wallLimit, std::move(device));
+        return RunWindow(game->engine(), o, assetDir, fonts, mainStart, wallLimit,
+                         std::move(device));
     }
 #endif
     if (const int status = build(); status >= 0) return status;
@@ -401,8 +425,9 @@ int main(int argc, char** argv) {
 
     if (!o.headless) {
 #if DEVOUR_HAVE_SDL
-        if (const int status = PrepareWindow(engine, o); status >= 0) return status;
-        return RunWindow(engine, o, assetDir, mainStart, wallLimit, OpenSdlDevice(WindowDesc(o)));
+        if (const int status = PrepareWindow(engine, o, fonts); status >= 0) return status;
+        return RunWindow(engine, o, assetDir, fonts, mainStart, wallLimit,
+                         OpenSdlDevice(WindowDesc(o)));
 #else
         std::fprintf(stderr, "devour: this build has no window; run with --headless\n");
         return 2;
@@ -411,5 +436,5 @@ int main(int argc, char** argv) {
     // Headless has no sound device: the recording backend keeps clip lengths and plays as data.
     engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
     if (!BuildScene(engine, o)) return 1;
-    return RunHeadless(engine, o, assetDir, wallLimit);
+    return RunHeadless(engine, o, assetDir, fonts, wallLimit);
 }

@@ -40,8 +40,7 @@ Engine::CurrentScope::~CurrentScope() {
 }
 
 Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {
-    threadEngines.push_back(this);
-    currentEngine = this;
+    JoinThread();
 }
 
 Engine::~Engine() {
@@ -50,8 +49,18 @@ Engine::~Engine() {
         scene_->Clear();
         scene_.reset();
     }
+    LeaveThread();
+}
+
+void Engine::LeaveThread() {
     std::erase(threadEngines, this);
     if (currentEngine == this) currentEngine = NewestOnThread();
+}
+
+void Engine::JoinThread() {
+    if (std::find(threadEngines.begin(), threadEngines.end(), this) == threadEngines.end())
+        threadEngines.push_back(this);
+    currentEngine = this;
 }
 
 void Engine::RunSystems(FramePhase phase) {

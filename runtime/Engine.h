@@ -71,7 +71,9 @@ class Engine {
     //   - an engine is current while it runs a frame, a component's lifecycle step, an app
     //     notification or its own teardown, and the one before is restored afterwards;
     //   - CurrentScope makes an engine current for a block (a test driving two by hand).
-    // An engine is made, run and destroyed on one thread, so engines on two threads never meet.
+    // An engine lives on one thread at a time, so engines on two threads never meet. It moves
+    // only by hand: LeaveThread on the thread it was on, then, once that thread is done with it
+    // (joined), JoinThread on the one that runs it from then on.
     static Engine* Current();
     // Current(), or a logic_error naming `who` when no engine lives on this thread.
     static Engine& RequireCurrent(const char* who);
@@ -82,6 +84,10 @@ class Engine {
         T* const* slot = e ? e->slots_.Find<T*>() : nullptr;
         return slot ? *slot : nullptr;
     }
+    // Takes this engine off the calling thread's engines (and out of its current pointer).
+    void LeaveThread();
+    // Makes this engine the calling thread's newest and current one.
+    void JoinThread();
     class CurrentScope {
       public:
         explicit CurrentScope(Engine& engine);

@@ -31,19 +31,16 @@
 
 namespace devour {
 
-std::string CheckSdlFonts(const FontSource& fonts, Log& log) {
-    const FontFinder finder(fonts);
+std::string CheckSdlFonts(const SdlFonts& fonts, Log& log) {
     std::string missing;
     int found = 0;
     for (int f = 0; f < FontFinder::kFaceCount; ++f) {
         const auto face = static_cast<FontFinder::Face>(f);
-        const FoundFont font = finder.Find(face);
-        if (font.found()) {
+        if (fonts.found(face)) {
             ++found;
             log.Info(std::string("font: ") + FontFinder::kNeeds[f].family +
-                     (FontFinder::kNeeds[f].bold ? " Bold" : "") + " from " + font.where);
+                     (FontFinder::kNeeds[f].bold ? " Bold" : "") + " from " + fonts.where(face));
         } else {
-            log.Error(FontFinder::MissingText(face));
             const std::string package = FontFinder::kNeeds[f].package;
             if (missing.find(package) == std::string::npos)
                 missing += (missing.empty() ? "" : ", ") + package;
@@ -125,7 +122,17 @@ void PrepareSdlWindow(Engine& engine, const SdlAppDesc& desc) {
     engine.Use<Screen>().SetSize(expected.width, expected.height);
     engine.Frame(1.0f / 60);
     IMG_Init(IMG_INIT_PNG);
-    engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels);
+    // The texts its canvases show are rendered meanwhile too, with the fonts found at the start.
+    Renderer::TextRasterizer texts;
+    if (desc.fonts)
+        texts = [fonts = desc.fonts, &log = engine.log()](std::string_view text,
+                                                          const TextStyle& style, int& width,
+                                                          int& height, std::vector<uint8_t>& rgba) {
+            return SdlRenderBackend::RenderTextPixels(*fonts, text, style, log, width, height,
+                                                      rgba);
+        };
+    engine.Use<Renderer>().ReadAhead(expected.height, &SdlRenderBackend::ReadImagePixels,
+                                     std::move(texts));
 }
 
 SdlDevice OpenSdlDevice(const SdlAppDesc& desc) {
@@ -143,6 +150,7 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc, SdlDevice device) {
                                    .height = desc.windowHeight,
                                    .iconPath = desc.iconPath,
                                    .assetDir = desc.assetDir,
+                                   .fonts = desc.fonts,
                                    .driverWatch = desc.driverWatch,
                                    .beforeFrame = desc.beforeFrame,
                                    .afterFrames = desc.afterFrames},
@@ -168,11 +176,12 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc, SdlDevice device) {
 }
 
 bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height,
-                            const std::string& assetDir) {
+                            const std::string& assetDir, std::shared_ptr<SdlFonts> fonts) {
     IMG_Init(IMG_INIT_PNG);
-    SdlSurfaceTarget target(
-        width, height, engine.log(),
-        FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir});
+    if (!fonts)
+        fonts = std::make_shared<SdlFonts>(
+            engine.log(), FontSource{.assets = &engine.Use<Assets>().source(), .folder = assetDir});
+    SdlSurfaceTarget target(width, height, engine.log(), std::move(fonts));
     if (!target.ok()) return false;
     target.Attach(engine);
     engine.Use<Renderer>().DrawFrame();

@@ -3,15 +3,16 @@
 // headless run, sound, and the drawing demo scene.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/sdl/SdlDevice.h"
 
 namespace devour {
 
-struct FontSource;
 class Engine;
 class Log;
+class SdlFonts;
 
 struct SdlAppDesc {
     int windowWidth = 540;
@@ -20,6 +21,7 @@ struct SdlAppDesc {
     std::string screenshot;     // write the last frame here at exit
     std::string iconPath = {};  // the window's icon (a PNG)
     std::string assetDir = {};  // the game's assets (their fonts/ serve where the system has none)
+    std::shared_ptr<SdlFonts> fonts = {};  // the fonts found at start-up (null: found here)
     // When main() began; used for the start-up time where the system cannot tell when the
     // process started.
     std::chrono::steady_clock::time_point mainStart = std::chrono::steady_clock::now();
@@ -39,8 +41,9 @@ double MillisecondsSinceStart(std::chrono::steady_clock::time_point mainStart);
 // the time runs out), then runs the quit steps. Returns the process exit status.
 int RunSdlWindow(Engine& engine, const SdlAppDesc& desc);
 // The same in steps, so the device can open while the game is built on another thread:
-// PrepareSdlWindow runs one undrawn update for the window's size and starts reading the art
-// its first frame draws (any thread, before the device exists); OpenSdlDevice opens SDL's
+// PrepareSdlWindow runs one undrawn update for the window's size, starts reading the art its
+// first frame draws and renders its texts (with `desc.fonts`) (any thread, before the device
+// exists; the engine then moves to the window's thread); OpenSdlDevice opens SDL's
 // video, the window and its renderer (the main thread); RunSdlWindow then draws with them.
 void PrepareSdlWindow(Engine& engine, const SdlAppDesc& desc);
 SdlDevice OpenSdlDevice(const SdlAppDesc& desc);
@@ -49,12 +52,13 @@ int RunSdlWindow(Engine& engine, const SdlAppDesc& desc, SdlDevice device);
 // Draws the engine's current frame into a software surface of width x height and writes it as
 // a PNG (for --screenshot without a window). False, with a log line, on failure.
 bool SaveSoftwareScreenshot(Engine& engine, const std::string& path, int width, int height,
-                            const std::string& assetDir = {});
+                            const std::string& assetDir = {}, std::shared_ptr<SdlFonts> fonts = {});
 
 // Logs where each font the game draws its texts with comes from (the system's through
-// fontconfig, or the copy shipped in `assets`), and each missing one with the package that
-// brings it. Empty when at least one font is usable; otherwise one line saying what to install.
-std::string CheckSdlFonts(const FontSource& fonts, Log& log);
+// fontconfig, or the copy shipped in the assets; `fonts` logged each missing one with the
+// package that brings it when it looked). Empty when at least one font is usable; otherwise one
+// line saying what to install.
+std::string CheckSdlFonts(const SdlFonts& fonts, Log& log);
 
 // The language part of the user's first preferred locale ("zh", "en", ...), lower case; empty
 // when the system names none.

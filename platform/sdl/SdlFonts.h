@@ -38,6 +38,7 @@ class SdlFonts {
     static bool NeedsCjkFont(std::string_view utf8);
     // Where a face came from ("" when missing).
     const std::string& where(FontFinder::Face face) const { return found_[face].where; }
+    bool found(FontFinder::Face face) const { return found_[face].found(); }
 
   private:
     TTF_Font* Open(FontFinder::Face face, int pixelSize);

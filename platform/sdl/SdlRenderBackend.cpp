@@ -19,7 +19,11 @@ static_assert(offsetof(RenderVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(RenderVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log, FontSource fonts)
-    : renderer_(renderer), log_(log), fonts_(log, std::move(fonts)) {
+    : SdlRenderBackend(renderer, log, std::make_shared<SdlFonts>(log, std::move(fonts))) {}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Log& log,
+                                   std::shared_ptr<SdlFonts> fonts)
+    : renderer_(renderer), log_(log), fonts_(std::move(fonts)) {
     // PNG support is set up here, once, so pages can then be decoded on several threads.
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -163,11 +167,54 @@ TextureInfo SdlRenderBackend::CreateTexture(int width, int height, const uint8_t
     return {Register(t), width, height};
 }
 
-TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle& style) {
+TextureInfo SdlRenderBackend::CreateTextureFromParts(int width, int height,
+                                                     std::span<const TexturePart> parts,
+                                                     int frame) {
     const InDriver inDriver(driverWatch_);
-    if (utf8.empty()) return {};
-    TTF_Font* font = fonts_.FontFor(utf8, style.pixelSize, style.bold, style.face);
-    if (!font) return {};
+    if (width <= 0 || height <= 0) return {};
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                       SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        log_.Error(std::string("cannot create a texture: ") + SDL_GetError());
+        return {};
+    }
+    // Clipped to the texture; rows of `rgba` are `stride` pixels apart.
+    const auto upload = [&](int x, int y, int w, int h, const uint8_t* rgba, int stride) {
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateTexture(t, &r,
+                          rgba + (static_cast<size_t>(y0 - y) * static_cast<size_t>(stride) +
+                                  static_cast<size_t>(x0 - x)) *
+                                     4,
+                          stride * 4);
+    };
+    // The frames are strips cut from one block of zeros as long as the longest side of a part.
+    std::vector<uint8_t> zeros;
+    if (frame > 0) {
+        int longest = 0;
+        for (const TexturePart& p : parts) longest = std::max({longest, p.w, p.h});
+        zeros.assign(static_cast<size_t>(longest + 2 * frame) * static_cast<size_t>(frame) * 4, 0);
+    }
+    // The frames first, so a part next to another keeps its own pixels.
+    if (frame > 0)
+        for (const TexturePart& p : parts) {
+            const int across = p.w + 2 * frame;
+            upload(p.x - frame, p.y - frame, across, frame, zeros.data(), across);  // above
+            upload(p.x - frame, p.y + p.h, across, frame, zeros.data(), across);    // below
+            upload(p.x - frame, p.y, frame, p.h, zeros.data(), frame);              // left
+            upload(p.x + p.w, p.y, frame, p.h, zeros.data(), frame);                // right
+        }
+    for (const TexturePart& p : parts) upload(p.x, p.y, p.w, p.h, p.rgba, p.stride);
+    return {Register(t), width, height};
+}
+
+SDL_Surface* SdlRenderBackend::RenderTextSurface(SdlFonts& fonts, std::string_view utf8,
+                                                 const TextStyle& style, Log& log) {
+    if (utf8.empty()) return nullptr;
+    TTF_Font* font = fonts.FontFor(utf8, style.pixelSize, style.bold, style.face);
+    if (!font) return nullptr;
     const std::string text(utf8);
     TTF_SetFontWrappedAlign(font, style.alignX < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT
                                   : style.alignX > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
@@ -175,10 +222,36 @@ TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle&
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         font, text.c_str(), white, static_cast<Uint32>(style.wrapWidth > 0 ? style.wrapWidth : 0));
-    if (!surface) {
-        log_.Error("cannot render text \"" + text + "\": " + TTF_GetError());
-        return {};
-    }
+    if (!surface) log.Error("cannot render text \"" + text + "\": " + TTF_GetError());
+    return surface;
+}
+
+bool SdlRenderBackend::RenderTextPixels(SdlFonts& fonts, std::string_view utf8,
+                                        const TextStyle& style, Log& log, int& width, int& height,
+                                        std::vector<uint8_t>& rgba) {
+    SDL_Surface* surface = RenderTextSurface(fonts, utf8, style, log);
+    if (!surface) return false;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) return false;
+    width = converted->w;
+    height = converted->h;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (SDL_MUSTLOCK(converted)) SDL_LockSurface(converted);
+    for (int y = 0; y < height; ++y)
+        SDL_memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
+                   static_cast<const uint8_t*>(converted->pixels) +
+                       static_cast<ptrdiff_t>(y) * converted->pitch,
+                   static_cast<size_t>(width) * 4);
+    if (SDL_MUSTLOCK(converted)) SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+TextureInfo SdlRenderBackend::RenderText(std::string_view utf8, const TextStyle& style) {
+    const InDriver inDriver(driverWatch_);
+    SDL_Surface* surface = fonts_ ? RenderTextSurface(*fonts_, utf8, style, log_) : nullptr;
+    if (!surface) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class SdlRenderBackend : public RenderBackend {
     // `renderer` is not owned and must outlive this backend.
     // `fonts`: where the fonts are looked for (FontFinder).
     SdlRenderBackend(SDL_Renderer* renderer, Log& log, FontSource fonts = {});
+    // With fonts found already (the app's start-up check found them).
+    SdlRenderBackend(SDL_Renderer* renderer, Log& log, std::shared_ptr<SdlFonts> fonts);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -46,6 +49,9 @@ class SdlRenderBackend : public RenderBackend {
 
     TextureInfo LoadTexture(std::span<const unsigned char> png, std::string& error) override;
     TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) override;
+    // Uploads each part (and its frame) straight into the texture, with no composed copy.
+    TextureInfo CreateTextureFromParts(int width, int height, std::span<const TexturePart> parts,
+                                       int frame) override;
     TextureInfo RenderText(std::string_view utf8, const TextStyle& style) override;
     void DestroyTexture(int id) override;
     bool LoadImagePixels(std::span<const unsigned char> png, int halvings, int& width, int& height,
@@ -53,6 +59,10 @@ class SdlRenderBackend : public RenderBackend {
     // The same without a renderer (Renderer::ReadAhead before the window exists).
     static bool ReadImagePixels(std::span<const unsigned char> png, int halvings, int& width,
                                 int& height, std::vector<uint8_t>& rgba, std::string& error);
+    // A text as RenderText draws it, in 8-bit RGBA pixels, without a renderer (Renderer's
+    // ReadAhead, before the window exists). False when it renders empty.
+    static bool RenderTextPixels(SdlFonts& fonts, std::string_view utf8, const TextStyle& style,
+                                 Log& log, int& width, int& height, std::vector<uint8_t>& rgba);
     int maxTextureSize() const override { return maxTexture_; }
     void BeginFrame(Color clear) override;
     void DrawTriangles(int texture, const RenderVertex* vertices, int vertexCount,
@@ -88,6 +98,9 @@ class SdlRenderBackend : public RenderBackend {
         const std::function<void(bool)>& watch_;
     };
     std::function<void(bool)> driverWatch_;
+    // White text on transparent (ARGB); null, logged, when it cannot be rendered.
+    static SDL_Surface* RenderTextSurface(SdlFonts& fonts, std::string_view utf8,
+                                          const TextStyle& style, Log& log);
     int Register(SDL_Texture* texture);
     void DrawSoftware(SDL_Texture* texture, const SDL_Vertex* v, int vertexCount,
                       const int* indices, int indexCount);
@@ -101,7 +114,7 @@ class SdlRenderBackend : public RenderBackend {
 
     SDL_Renderer* renderer_;
     Log& log_;
-    SdlFonts fonts_;
+    std::shared_ptr<SdlFonts> fonts_;
     std::vector<SDL_Texture*> textures_;  // id - 1 -> texture (null: free slot)
     std::vector<int> free_;
     ViewportRect viewport_;

@@ -8,7 +8,11 @@
 
 namespace devour {
 
-SdlSurfaceTarget::SdlSurfaceTarget(int width, int height, Log& log, FontSource fonts) {
+SdlSurfaceTarget::SdlSurfaceTarget(int width, int height, Log& log, FontSource fonts)
+    : SdlSurfaceTarget(width, height, log, std::make_shared<SdlFonts>(log, std::move(fonts))) {}
+
+SdlSurfaceTarget::SdlSurfaceTarget(int width, int height, Log& log,
+                                   std::shared_ptr<SdlFonts> fonts) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface_) {
         log.Error(std::string("cannot create a drawing surface: ") + SDL_GetError());

@@ -23,6 +23,8 @@ class SdlSurfaceTarget {
   public:
     // `fonts`: where the fonts are looked for (FontFinder).
     SdlSurfaceTarget(int width, int height, Log& log, FontSource fonts = {});
+    // With fonts found already.
+    SdlSurfaceTarget(int width, int height, Log& log, std::shared_ptr<SdlFonts> fonts);
     ~SdlSurfaceTarget();
     SdlSurfaceTarget(const SdlSurfaceTarget&) = delete;
     SdlSurfaceTarget& operator=(const SdlSurfaceTarget&) = delete;

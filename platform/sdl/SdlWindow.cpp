@@ -31,25 +31,17 @@ SdlWindow::SdlWindow(Engine& engine, const SdlWindowDesc& desc, SdlDevice device
     device.Release();
     IMG_Init(IMG_INIT_PNG);
     if (!window_) return;
-    if (!desc.iconPath.empty()) {
-        std::string error = "not among the assets";
-        const std::optional<AssetBytes> png = engine_.Use<Assets>().source().Map(desc.iconPath);
-        if (SDL_Surface* icon =
-                png ? PictureFile::Decode(png->bytes().data(), png->size(), 1024, error)
-                    : nullptr) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            engine_.log().Warning("no window icon (" + desc.iconPath + "): " + error);
-        }
-    }
+    iconPath_ = desc.iconPath;
     if (!renderer_) return;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     engine_.log().Info("renderer: " + rendererName_);
-    backend_ = std::make_unique<SdlRenderBackend>(
-        renderer_, engine_.log(),
-        FontSource{.assets = &engine_.Use<Assets>().source(), .folder = desc.assetDir});
+    std::shared_ptr<SdlFonts> fonts = desc.fonts;
+    if (!fonts)
+        fonts = std::make_shared<SdlFonts>(
+            engine_.log(),
+            FontSource{.assets = &engine_.Use<Assets>().source(), .folder = desc.assetDir});
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_, engine_.log(), std::move(fonts));
     backend_->SetDriverWatch(desc.driverWatch);
     beforeFrame_ = desc.beforeFrame;
     afterFrames_ = desc.afterFrames;
@@ -64,6 +56,20 @@ SdlWindow::~SdlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::SetIcon() {
+    if (iconPath_.empty()) return;
+    std::string error = "not among the assets";
+    const std::optional<AssetBytes> png = engine_.Use<Assets>().source().Map(iconPath_);
+    if (SDL_Surface* icon =
+            png ? PictureFile::Decode(png->bytes().data(), png->size(), 1024, error) : nullptr) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        engine_.log().Warning("no window icon (" + iconPath_ + "): " + error);
+    }
+    iconPath_.clear();
 }
 
 void SdlWindow::UpdateGeometry() {
@@ -229,7 +235,11 @@ long SdlWindow::Run(double seconds, const bool* stop,
         }
         if (beforeFrame_) beforeFrame_(loopTime);
         engine_.Frame(dt);
-        if (++frames == 1 && afterFirstFrame) afterFirstFrame();
+        if (++frames == 1) {
+            // The icon is for the task bar, not the frame: set once the game is on screen.
+            SetIcon();
+            if (afterFirstFrame) afterFirstFrame();
+        }
         loopTime += dt;
         if (seconds > 0 && loopTime >= seconds) break;
         if (stop && *stop) break;

@@ -27,8 +27,10 @@ struct SdlWindowDesc {
     int height = 960;
     const char* title = "devour";
     bool vsync = true;
-    std::string iconPath = {};  // PNG shown as the window's icon; empty or unreadable: none
+    // PNG shown as the window's icon, from the first frame on; empty or unreadable: none.
+    std::string iconPath = {};
     std::string assetDir = {};  // the game's assets, whose fonts/ serve where the system has none
+    std::shared_ptr<SdlFonts> fonts = {};  // the fonts found already (null: found from the above)
     std::function<void(bool inDriver)> driverWatch = {};       // SdlRenderBackend::SetDriverWatch
     std::function<void(double loopSeconds)> beforeFrame = {};  // before each engine frame
     std::function<void()> afterFrames = {};                    // once the loop has ended
@@ -67,6 +69,8 @@ class SdlWindow {
 
   private:
     void UpdateGeometry();
+    // Decodes and sets the icon once.
+    void SetIcon();
     // Runs the quit steps once and ends the loop.
     void Quit();
     void EnterBackground();
@@ -80,6 +84,7 @@ class SdlWindow {
     std::function<void()> afterFrames_;
     SdlInputTranslator input_;
     std::string rendererName_;
+    std::string iconPath_;  // still to set
     bool quit_ = false;
     bool background_ = false;
     bool focused_ = true;

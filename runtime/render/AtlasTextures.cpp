@@ -157,18 +157,16 @@ void AtlasTextures::LoadSinglePage(size_t page, bool whole) {
     }
     parts_.resize(places_.size());
     parts_[page].clear();
-    if (!whole && PackWantedSprites(page, l)) {
-        const TextureInfo t = backend_->CreateTexture(l.w, l.h, l.rgba.data());
+    std::vector<TexturePart> cuts;
+    int w = 0, h = 0;
+    if (!whole && PackWantedSprites(page, l, cuts, w, h)) {
+        const TextureInfo t = backend_->CreateTextureFromParts(w, h, cuts, 1);
         if (t.id) {
             ownedTextures_.push_back(t.id);
-            places_[page] = {t.id, l.w, l.h, 0, 0, l.scale, true};
+            places_[page] = {t.id, w, h, 0, 0, l.scale, true};
             return;
         }
-        parts_[page].clear();  // too large after all: read whole below
-        if (!LoadPagePixels(page, l, error)) {
-            engine_->log().Error("cannot load atlas page " + path + ": " + error);
-            return;
-        }
+        parts_[page].clear();  // too large after all: whole below
     }
     const TextureInfo t = backend_->CreateTexture(l.w, l.h, l.rgba.data());
     if (!t.id)
@@ -178,9 +176,11 @@ void AtlasTextures::LoadSinglePage(size_t page, bool whole) {
     places_[page] = {t.id, l.w, l.h, 0, 0, l.scale};
 }
 
-// Replaces the page's pixels in `l` by the sprites the frame marked on it, each with a margin,
-// in rows; false (pixels untouched) when nothing is marked or that would save little.
-bool AtlasTextures::PackWantedSprites(size_t page, LoadedPage& l) {
+// Lays out the sprites the frame marked on the page, each with a margin, in rows of a `width` x
+// `height` texture: `cuts` are their parts, read from `l`'s pixels. False when nothing is marked
+// or that would save little.
+bool AtlasTextures::PackWantedSprites(size_t page, const LoadedPage& l,
+                                      std::vector<TexturePart>& placed, int& width, int& height) {
     if (page >= wantedSprites_.size() || wantedSprites_[page].empty()) return false;
     std::vector<const SpriteInfo*>& sprites = wantedSprites_[page];
     // In page order, so the layout is the same on every run.
@@ -210,7 +210,8 @@ bool AtlasTextures::PackWantedSprites(size_t page, LoadedPage& l) {
     std::stable_sort(cuts.begin(), cuts.end(),
                      [](const Cut& a, const Cut& b) { return a.h > b.h; });
     // Rows as wide as the page at most, tallest first.
-    int x = 0, y = 0, row = 0, width = 0;
+    int x = 0, y = 0, row = 0;
+    width = 0;
     for (Cut& cut : cuts) {
         if (x > 0 && x + cut.w > l.w) {
             x = 0;
@@ -223,28 +224,22 @@ bool AtlasTextures::PackWantedSprites(size_t page, LoadedPage& l) {
         width = std::max(width, x);
         row = std::max(row, cut.h);
     }
-    const int height = y + row;
+    height = y + row;
     // Most of the page in use (its sprites all on one screen): kept whole, so a sprite shown
     // later does not read the page again.
     if (cuts.empty() || static_cast<long>(width) * height * 4 > static_cast<long>(l.w) * l.h * 3)
         return false;
-    std::vector<uint8_t> packed(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    placed.clear();
+    placed.reserve(cuts.size());
     for (const Cut& cut : cuts) {
-        for (int r = 0; r < cut.h; ++r)
-            std::copy_n(
-                l.rgba.data() + (static_cast<size_t>(cut.y0 + r) * static_cast<size_t>(l.stride) +
-                                 static_cast<size_t>(cut.x0)) *
-                                    4,
-                static_cast<size_t>(cut.w) * 4,
-                packed.data() + (static_cast<size_t>(cut.toY + r) * static_cast<size_t>(width) +
-                                 static_cast<size_t>(cut.toX)) *
-                                    4);
+        placed.push_back(
+            {cut.toX, cut.toY, cut.w, cut.h,
+             l.rgba.data() + (static_cast<size_t>(cut.y0) * static_cast<size_t>(l.stride) +
+                              static_cast<size_t>(cut.x0)) *
+                                 4,
+             l.stride});
         parts_[page].push_back({cut.sprite, cut.toX - cut.x0, cut.toY - cut.y0});
     }
-    std::vector<uint8_t>().swap(l.rgba);
-    l.rgba.swap(packed);
-    l.w = l.stride = width;
-    l.h = height;
     return true;
 }
 
@@ -322,21 +317,15 @@ void AtlasTextures::EnsurePage(size_t page) {
             shelf = std::max(shelf, l.h + kPad);
         }
         const int usedH = y + shelf;
-        std::vector<uint8_t> sheet(static_cast<size_t>(usedW) * static_cast<size_t>(usedH) * 4, 0);
+        // Rows keep the width they were read with; only the used part goes to the sheet.
+        std::vector<TexturePart> sheetParts;
+        sheetParts.reserve(placed.size());
         for (const auto& [index, at] : placed) {
-            LoadedPage& l = packable[index];
-            // Rows keep the width they were read with; only the used part is copied.
-            for (int row = 0; row < l.h; ++row)
-                std::copy_n(
-                    l.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(l.stride) * 4,
-                    static_cast<size_t>(l.w) * 4,
-                    sheet.data() +
-                        (static_cast<size_t>(at.second + row) * static_cast<size_t>(usedW) +
-                         static_cast<size_t>(at.first)) *
-                            4);
-            std::vector<uint8_t>().swap(l.rgba);
+            const LoadedPage& l = packable[index];
+            sheetParts.push_back({at.first, at.second, l.w, l.h, l.rgba.data(), l.stride});
         }
-        const TextureInfo t = backend_->CreateTexture(usedW, usedH, sheet.data());
+        const TextureInfo t = backend_->CreateTextureFromParts(usedW, usedH, sheetParts, kPad);
+        for (const auto& [index, at] : placed) std::vector<uint8_t>().swap(packable[index].rgba);
         if (t.id)
             ownedTextures_.push_back(t.id);
         else

@@ -97,7 +97,8 @@ class AtlasTextures {
         const SpriteInfo* sprite;
         int dx, dy;
     };
-    bool PackWantedSprites(size_t page, LoadedPage& l);
+    bool PackWantedSprites(size_t page, const LoadedPage& l, std::vector<TexturePart>& placed,
+                           int& width, int& height);
     const SpritePart* FindPart(const SpriteInfo& info) const;
     // Replaces a cropped page's texture by the whole page (a sprite it lacks is drawn).
     void MakeWhole(size_t page);

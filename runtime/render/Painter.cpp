@@ -6,10 +6,12 @@
 namespace devour {
 
 bool Painter::SpriteTexture(const SpriteInfo* info, int& texture, UvRect& uv) {
+    if (textsOnly_) return false;
     return textures_.SpriteTexture(info, texture, uv);
 }
 
 int Painter::Missing(std::string_view name) {
+    if (textsOnly_) return 0;
     textures_.LogMissing(name);
     return textures_.CheckerTexture();
 }

@@ -46,6 +46,9 @@ class Painter {
     bool SpriteTexture(const SpriteInfo* info, int& texture, UvRect& uv);
     // Logs a missing sprite (once per name) and returns the checker texture to draw instead.
     int Missing(std::string_view name);
+    // Drawing for the texts alone (rendered ahead, before the device exists): sprites are
+    // neither loaded nor reported missing, and draw untextured.
+    void SetTextsOnly(bool textsOnly) { textsOnly_ = textsOnly; }
     // The texture of a text in the frame's text face, rendered on first use and kept while in
     // use; null when empty.
     const TextureInfo* TextTexture(const std::string& text, const TextStyle& style);
@@ -72,6 +75,7 @@ class Painter {
     const SpriteAtlas* atlas_;
     uint64_t frame_;
     FontFace textFace_ = FontFace::Latin;
+    bool textsOnly_ = false;
     Affine worldToOut_;
     float pixelsPerWorldUnit_ = 1;
 };

@@ -41,6 +41,13 @@ struct TextStyle {
     FontFace face = FontFace::Latin;
 };
 
+// A block of 8-bit RGBA pixels (rows `stride` pixels apart) placed at (x, y) of a texture.
+struct TexturePart {
+    int x = 0, y = 0, w = 0, h = 0;
+    const uint8_t* rgba = nullptr;
+    int stride = 0;
+};
+
 struct ViewportRect {
     int x = 0, y = 0, width = 0, height = 0;  // output pixels, y down
 };
@@ -57,6 +64,12 @@ class RenderBackend {
     virtual TextureInfo LoadTexture(std::span<const unsigned char> png, std::string& error) = 0;
     // A texture from 8-bit RGBA pixels, rows top first.
     virtual TextureInfo CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // A texture made of `parts`, each framed by `frame` transparent texels where no other part
+    // lies; texels farther from every part are left undefined (nothing may sample them).
+    // Here composed in memory for CreateTexture; a device that can fill a texture in parts
+    // spares that copy.
+    virtual TextureInfo CreateTextureFromParts(int width, int height,
+                                               std::span<const TexturePart> parts, int frame);
     // White text on a transparent texture (tinted by the vertices when drawn). id 0 for an
     // empty text or when no font is available.
     virtual TextureInfo RenderText(std::string_view utf8, const TextStyle& style) = 0;

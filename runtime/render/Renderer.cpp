@@ -23,17 +23,27 @@ int DownscaleFor(int screenHeight) {
 }
 
 // Stands in for the device while ReadAhead collects what the scene would draw: nothing is
-// drawn or created through it.
+// drawn or created through it; texts are rendered into pixels when it has a rasterizer.
 class NoDevice : public RenderBackend {
   public:
     ViewportRect viewport() const override { return {}; }
     TextureInfo LoadTexture(std::span<const unsigned char>, std::string&) override { return {}; }
     TextureInfo CreateTexture(int, int, const uint8_t*) override { return {}; }
-    TextureInfo RenderText(std::string_view, const TextStyle&) override { return {}; }
+    TextureInfo RenderText(std::string_view text, const TextStyle& style) override {
+        if (!rasterize || !*rasterize) return {};
+        TextPixels t{.text = std::string(text), .style = style};
+        if (!(*rasterize)(text, style, t.width, t.height, t.rgba)) return {};
+        const TextureInfo info{static_cast<int>(rendered.size()) + 1, t.width, t.height};
+        rendered.push_back(std::move(t));
+        return info;
+    }
     void DestroyTexture(int) override {}
     void BeginFrame(Color) override {}
     void DrawTriangles(int, const RenderVertex*, int, const int*, int) override {}
     void EndFrame() override {}
+
+    const Renderer::TextRasterizer* rasterize = nullptr;
+    std::vector<TextPixels> rendered;
 };
 
 }  // namespace
@@ -76,7 +86,7 @@ void Renderer::WantFrameSprites(Painter& painter, Overlay* overlay) {
     if (overlay) overlay->WantSprites(painter);
 }
 
-void Renderer::ReadAhead(int screenHeight, PixelReader read) {
+void Renderer::ReadAhead(int screenHeight, PixelReader read, TextRasterizer rasterize) {
     const SpriteAtlas* atlas = engine_.FindSystem<SpriteAtlas>();
     if (!atlas || textures_.readingAhead() || !read) return;
     NoDevice none;
@@ -91,6 +101,15 @@ void Renderer::ReadAhead(int screenHeight, PixelReader read) {
     WantFrameSprites(painter, ui);
     std::vector<size_t> todo = textures_.TakeWanted();
     world_.Clear();
+    if (ui && rasterize) {
+        // Drawn for their texts alone; the entries this made name no texture.
+        none.rasterize = &rasterize;
+        painter.SetTextsOnly(true);
+        ui->DrawScreen(painter, static_cast<float>(engine_.Use<Screen>().height()));
+        batch_.Flush();
+        texts_.Forget();
+        texts_.AddAhead(std::move(none.rendered));
+    }
     if (todo.empty()) return;
     textures_.StartReadAhead(std::move(todo), DownscaleFor(screenHeight), std::move(read));
 }
@@ -145,6 +164,7 @@ void Renderer::DrawFrame() {
         textures_.Prefetch();
     }
     if (ui) ui->DrawScreen(painter, H);
+    texts_.DropAhead();
     batch_.Flush();
     textures_.EndFrame();
     texts_.Sweep(*backend_, frame_, textCacheFrames);

@@ -16,8 +16,10 @@
 // Runs in FramePhase::Draw when a backend is attached (the window or a test's surface);
 // headless games attach none and pay nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/EngineSystem.h"
@@ -52,10 +54,16 @@ class Renderer : public EngineSystem {
     void ReloadTextures();
 
     using PixelReader = AtlasPageReader::PixelReader;
+    // Renders a text into 8-bit RGBA pixels without a device (what RenderBackend::RenderText
+    // draws); false when it renders empty.
+    using TextRasterizer = std::function<bool(std::string_view text, const TextStyle& style,
+                                              int& width, int& height, std::vector<uint8_t>& rgba)>;
     // Starts reading, on worker threads, the atlas pages the scene as it stands would draw on
     // a screen `screenHeight` pixels high, so the reads overlap the device's start-up. The
-    // first frame drawn at that size takes them (pages it lacks it reads itself).
-    void ReadAhead(int screenHeight, PixelReader read);
+    // first frame drawn at that size takes them (pages it lacks it reads itself). With
+    // `rasterize`, the texts the screen's canvases show are rendered now too, and become
+    // textures when first drawn.
+    void ReadAhead(int screenHeight, PixelReader read, TextRasterizer rasterize = {});
 
     // Label texts unused for this many frames are freed.
     int textCacheFrames = 120;

@@ -65,6 +65,9 @@ class SpriteAtlas : public EngineSystem {
     // Adds a sprite by hand (tests, generated textures).
     int AddPage(AtlasPage page);
     void AddSprite(SpriteInfo info);
+    // Room for `count` more pages and sprites (names up to `nameRoom` characters), so adding
+    // them later (pictures downloaded in play) takes nothing from the heap.
+    void Reserve(size_t count, size_t nameRoom);
 
     // The sprite called `name`, or null.
     const SpriteInfo* Find(std::string_view name) const;
@@ -86,10 +89,11 @@ class SpriteAtlas : public EngineSystem {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    using SpriteMap = std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>>;
     struct Table {
         std::string assetDir;  // the folder LoadFolder read last
         std::vector<AtlasPage> pages;
-        std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>> sprites;
+        SpriteMap sprites;
     };
 
   private:
@@ -98,6 +102,7 @@ class SpriteAtlas : public EngineSystem {
 
     std::shared_ptr<const Table> table_;  // read here, and maybe by other atlases
     Table* own_ = nullptr;  // table_ while no other atlas has it (it may change); else null
+    std::vector<SpriteMap::node_type> spareSprites_;  // entries kept by Reserve
     uint32_t version_ = 1;
     std::unique_ptr<Assets> ownAssets_;  // only outside an engine
     const Assets* assets_;               // the engine's; systems live as long as their engine

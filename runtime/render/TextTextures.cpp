@@ -20,9 +20,7 @@ TextTextures::TextTextures() {
     }
 }
 
-const TextureInfo* TextTextures::Get(RenderBackend& backend, const std::string& text,
-                                     const TextStyle& style, uint64_t frame) {
-    if (text.empty()) return nullptr;
+void TextTextures::MakeKey(std::string_view text, const TextStyle& style) {
     key_.clear();
     key_.append(text);
     char buf[48];
@@ -34,10 +32,35 @@ const TextureInfo* TextTextures::Get(RenderBackend& backend, const std::string& 
     key_.append(buf, res2.ptr);
     key_.push_back(static_cast<char>('0' + static_cast<int>(style.alignX * 2)));
     key_.push_back(style.face == FontFace::Chinese ? 'c' : 'l');
+}
+
+void TextTextures::AddAhead(std::vector<TextPixels> texts) {
+    for (TextPixels& t : texts) {
+        MakeKey(t.text, t.style);
+        ahead_.insert_or_assign(key_, std::move(t));
+    }
+}
+
+void TextTextures::Forget() {
+    while (!texts_.empty() && spare_.size() < kKeptNodes)
+        spare_.push_back(texts_.extract(texts_.begin()));
+    texts_.clear();
+}
+
+const TextureInfo* TextTextures::Get(RenderBackend& backend, const std::string& text,
+                                     const TextStyle& style, uint64_t frame) {
+    if (text.empty()) return nullptr;
+    MakeKey(text, style);
     auto it = texts_.find(key_);
     if (it == texts_.end()) {
         Entry e;
-        e.texture = backend.RenderText(text, style);
+        if (auto ahead = ahead_.find(key_); ahead != ahead_.end()) {
+            const TextPixels& t = ahead->second;
+            e.texture = backend.CreateTexture(t.width, t.height, t.rgba.data());
+            ahead_.erase(ahead);
+        } else {
+            e.texture = backend.RenderText(text, style);
+        }
         if (!spare_.empty()) {
             Texts::node_type node = std::move(spare_.back());
             spare_.pop_back();

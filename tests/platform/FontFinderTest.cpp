@@ -109,7 +109,7 @@ TEST_F(FontFinderTest, OneFontServesEverySizeOfAFace) {
 
 TEST_F(FontFinderTest, AMissingFontIsNamedWithItsPackageAndNoneAtAllFailsTheStart) {
     // No font anywhere: every face is named with its package, and the start fails.
-    std::string problem = CheckSdlFonts(shippedOnly, log);
+    std::string problem = CheckSdlFonts(SdlFonts(log, shippedOnly), log);
     EXPECT_NE(problem.find("no usable font"), std::string::npos) << problem;
     EXPECT_NE(problem.find("fonts-dejavu-core"), std::string::npos) << problem;
     EXPECT_NE(problem.find("fonts-wqy-microhei"), std::string::npos) << problem;
@@ -121,7 +121,7 @@ TEST_F(FontFinderTest, AMissingFontIsNamedWithItsPackageAndNoneAtAllFailsTheStar
     log.ClearCaptured();
     PackShippedFonts(2);
     if (HasFatalFailure() || IsSkipped()) return;
-    EXPECT_EQ(CheckSdlFonts(shippedOnly, log), "");
+    EXPECT_EQ(CheckSdlFonts(SdlFonts(log, shippedOnly), log), "");
     EXPECT_EQ(ErrorsSaying("font missing: WenQuanYi Micro Hei"), 1);
     EXPECT_EQ(ErrorsSaying("font missing"), 1);
 }

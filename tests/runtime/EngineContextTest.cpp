@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/Engine.h"
@@ -22,6 +23,16 @@ struct Witness : Component {
     void OnFrame() override { frames.push_back(Engine::Current()); }
     void OnDestroyed() override {
         if (destroyedInOwn) destroyedInOwn->push_back(Engine::Current() == &engine());
+    }
+};
+
+// Makes its own engine current again for a block inside its step, as a step calling into code
+// that opens a scope does; records the engine current once that block has ended.
+struct NestedScope : Component {
+    std::vector<Engine*> after;
+    void OnFrame() override {
+        { Engine::CurrentScope inner(engine()); }
+        after.push_back(Engine::Current());
     }
 };
 
@@ -147,6 +158,34 @@ TEST(EngineContextTest, TeardownStepsRunInTheEngineBeingDestroyed) {
     doomed.reset();
     EXPECT_EQ(destroyedIn, (std::vector<bool>{true}));
     EXPECT_EQ(Engine::Current(), &outer);
+}
+
+// Built on one thread and run on another (the window's start): once handed over, the engine is
+// the running thread's own, between frames and after a nested scope inside a step, and no
+// longer the building thread's.
+TEST(EngineContextTest, AnEngineHandedToAnotherThreadIsThatThreadsOwn) {
+    std::unique_ptr<Engine> engine;
+    NestedScope* nested = nullptr;
+    Engine* currentOnBuilder = nullptr;
+    std::thread builder([&] {
+        engine = std::make_unique<Engine>();
+        nested = &engine->scene().CreateObject("N").AddComponent<NestedScope>();
+        engine->Frame(0.1f);
+        engine->LeaveThread();
+        currentOnBuilder = Engine::Current();
+    });
+    builder.join();
+    EXPECT_EQ(currentOnBuilder, nullptr) << "left the thread that built it";
+    EXPECT_EQ(Engine::Current(), nullptr) << "not yet this thread's";
+    engine->JoinThread();
+    EXPECT_EQ(Engine::Current(), engine.get());
+    engine->Frame(0.1f);
+    engine->Frame(0.1f);
+    EXPECT_EQ(nested->after, (std::vector<Engine*>(3, engine.get())));
+    EXPECT_EQ(Engine::Current(), engine.get()) << "still current between frames";
+    Engine newer;
+    engine.reset();
+    EXPECT_EQ(Engine::Current(), &newer) << "gone from this thread's engines when destroyed";
 }
 
 }  // namespace

@@ -521,6 +521,66 @@ TEST_F(RendererFixture, LabelTextsAreRenderedOnceAndFreedWhenUnused) {
     EXPECT_EQ(backend.texts.begin()->second, "13");
 }
 
+// At start-up the screen's texts are rendered ahead with the pages, before any device: the
+// first frame makes textures of those it draws instead of rendering them, renders only what came
+// later, and drops the rest (a text drawn later is rendered then).
+TEST_F(RendererFixture, TextsRenderedAheadBecomeTexturesWhenFirstDrawn) {
+    engine.Use<Renderer>().SetBackend(nullptr);
+    SceneObject& canvas = engine.scene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto label = [&](const char* name, const char* text, Vector3 at) -> Label& {
+        SceneObject& o = engine.scene().CreateObject(name, &canvas);
+        o.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {at.x, at.y}, {200, 100});
+        Label& l = o.AddComponent<Label>(text);
+        l.fontSize = 40;
+        return l;
+    };
+    Label& play = label("Play", "Play", {0, 300, 0});
+    label("Caption", "Reset progress now!!", {0, 0, 0});  // shrinks to 20 px
+    SceneObject& icon = engine.scene().CreateObject("Icon", &canvas);
+    icon.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0, -300}, {100, 100});
+    icon.AddComponent<Image>("A/1");
+    std::vector<std::pair<std::string, int>> rendered;
+    auto rasterize = [&](std::string_view text, const TextStyle& style, int& w, int& h,
+                         std::vector<uint8_t>& rgba) {
+        rendered.emplace_back(std::string(text), style.pixelSize);
+        w = static_cast<int>(text.size()) * style.pixelSize / 2;
+        h = style.pixelSize;
+        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+        return true;
+    };
+    auto reader = [](std::span<const unsigned char>, int halvings, int& w, int& h,
+                     std::vector<uint8_t>& rgba, std::string&) {
+        w = h = 256 >> halvings;
+        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        return true;
+    };
+    engine.Use<Renderer>().ReadAhead(1920, reader, rasterize);
+    EXPECT_EQ(rendered,
+              (std::vector<std::pair<std::string, int>>{
+                  {"Play", 40}, {"Reset progress now!!", 40}, {"Reset progress now!!", 20}}));
+    for (const LogLine& line : engine.log().captured())
+        EXPECT_EQ(line.level, LogLevel::Info) << line.text;  // no sprite taken for missing
+
+    play.text = "Go";  // changed and added after the read-ahead: these two are rendered
+    label("Late", "Late", {0, -150, 0});
+    engine.Use<Renderer>().SetBackend(&backend);
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.textRenders, 2);
+    const auto made = [&](int w, int h) {
+        return std::count(backend.createdSizes.begin(), backend.createdSizes.end(),
+                          std::pair<int, int>{w, h});
+    };
+    EXPECT_EQ(made(400, 40), 1) << "the caption's first try, which measures it";
+    EXPECT_EQ(made(200, 20), 1) << "the caption at the size that fits";
+    EXPECT_EQ(engine.Use<Renderer>().lastFrame().textTextures, 4);
+
+    play.text = "Play";  // not drawn by the first frame: its pixels were dropped
+    engine.Frame(1 / 60.0f);
+    EXPECT_EQ(backend.textRenders, 3);
+    EXPECT_EQ(made(80, 40), 0);
+}
+
 TEST_F(RendererFixture, ALabelTooLongForItsBoxIsRenderedSmallerInTheRenderersFace) {
     SceneObject& canvas = engine.scene().CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
