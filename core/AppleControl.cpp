@@ -3,10 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "core/DevouringController.h"
 #include "core/MatchHud.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
+#include "runtime/physics/BoxCollider2D.h"
 #include "runtime/render/Camera.h"
 #include "runtime/tween/TweenManager.h"
 #include "runtime/ui/Label.h"
@@ -38,6 +40,21 @@ int ParseInt(std::string_view text) {
 }
 
 }  // namespace
+
+void AppleControl::OnCreated() {
+    collider_ = object().GetComponent<BoxCollider2D>();
+    if (SceneObject* arena = object().parent())
+        if (auto* director = arena->GetComponent<DevouringController>()) director->Join(*this);
+}
+
+BoxCollider2D* AppleControl::collider() {
+    BoxCollider2D* box = collider_.get();
+    if (!box || box->destroyPending()) {
+        box = object().GetComponent<BoxCollider2D>();
+        collider_ = box;
+    }
+    return box;
+}
 
 void AppleControl::Init(bool spawnFromLeft, float scaleFactor) {
     isMoving = false;

@@ -2,10 +2,13 @@
 // An apple: drifts across the screen (sometimes also up or down), grows with the player's
 // growth factor and pulses; when eaten it flies into the HUD's apple counter and raises it by one.
 #include "runtime/Component.h"
+#include "runtime/Ref.h"
 #include "runtime/Vector3.h"
 #include "runtime/tween/TweenHandle.h"
 
 namespace devour {
+
+class BoxCollider2D;
 
 class AppleControl : public Component {
   public:
@@ -32,8 +35,11 @@ class AppleControl : public Component {
     Vector3 originalScale() const { return originalScale_; }
     Vector3 newScale() const { return newScale_; }
     bool goYOrNot() const { return goYOrNot_; }  // whether it also drifts vertically
+    // The box its contacts are tested with (kept from the last lookup); null when it has none.
+    BoxCollider2D* collider();
 
   protected:
+    void OnCreated() override;
     void OnFrame() override;
     void OnDestroyed() override;
 
@@ -45,6 +51,7 @@ class AppleControl : public Component {
     bool goYOrNot_ = false;
     bool goUpY_ = false;
     TweenHandle scaleTween_;
+    Ref<BoxCollider2D> collider_;
     Vector3 originalScale_;
     Vector3 newScale_;
     Vector3 newPos_;

@@ -39,6 +39,35 @@ int ParseInt(std::string_view text) {
     return v;
 }
 
+// A spawn is the arena's newest child and goes last; a member that is not (a component added
+// to an older child) goes to its place by sibling order.
+template <class T>
+void JoinInChildOrder(std::vector<Ref<T>>& list, T& member, const SceneObject& arena) {
+    const SceneObject& o = member.object();
+    if (o.parent() != &arena) return;
+    if (arena.childCount() > 0 && arena.GetChild(arena.childCount() - 1) == &o) {
+        list.emplace_back(member);
+        return;
+    }
+    const int at = o.GetSiblingIndex();
+    auto it = list.begin();
+    while (it != list.end() &&
+           !(*it && (*it)->object().parent() == &arena && (*it)->object().GetSiblingIndex() > at))
+        ++it;
+    list.insert(it, Ref<T>(member));
+}
+
+// Drops the members that left: destroyed (their handle reads absent), destroyed on their own
+// (lookups no longer find them) or moved under another parent. Order is kept.
+template <class T>
+const std::vector<Ref<T>>& Pruned(std::vector<Ref<T>>& list, const SceneObject& arena) {
+    std::erase_if(list, [&arena](const Ref<T>& r) {
+        const T* m = r.get();
+        return !m || m->destroyPending() || m->object().parent() != &arena;
+    });
+    return list;
+}
+
 }  // namespace
 
 DevouringController::~DevouringController() {
@@ -47,7 +76,10 @@ DevouringController::~DevouringController() {
 
 void DevouringController::OnCreated() {
     engine().slots().Get<DevouringController*>() = this;
-    childScratch_.reserve(512);
+    // Room for a crowded arena: joining and looking allocate nothing in play.
+    enemies_.reserve(512);
+    apples_.reserve(128);
+    enemyScratch_.reserve(512);
     countdownScratch_.reserve(16);
 }
 
@@ -145,13 +177,8 @@ void DevouringController::GiveUp() {
 
 void DevouringController::FreezeArena(bool frozen) {
     arenaFrozen_ = frozen;
-    for (int i = 0; i < object().childCount(); ++i) {
-        SceneObject* child = object().GetChild(i);
-        if (auto* enemy = child->GetComponent<EnemyControl>())
-            enemy->Freeze(frozen);
-        else if (auto* apple = child->GetComponent<AppleControl>())
-            apple->Freeze(frozen);
-    }
+    for (const Ref<EnemyControl>& enemy : enemies()) enemy->Freeze(frozen);
+    for (const Ref<AppleControl>& apple : apples()) apple->Freeze(frozen);
 }
 
 void DevouringController::Reborn() {
@@ -185,6 +212,7 @@ void DevouringController::ClearResource() {
     if (player) player->ClearPlayer();
 }
 
+// In child order, as the destruction queue then ends them (rare: not worth the lists).
 void DevouringController::DestroyEnemiesAndApples() {
     for (int i = 0; i < object().childCount(); ++i) {
         SceneObject* c = object().GetChild(i);
@@ -198,14 +226,29 @@ void DevouringController::Clear() {
 
 void DevouringController::ClearEnemies() {
     if (!player) return;
-    childScratch_.clear();
-    for (int i = 0; i < object().childCount(); ++i)
-        if (object().GetChild(i)->GetComponent<EnemyControl>())
-            childScratch_.push_back(object().GetChild(i));
-    for (const ObjectRef& ref : childScratch_) {
-        if (!ref || !player) continue;
-        if (auto* enemy = ref->GetComponent<EnemyControl>()) player->Eat(*enemy, true);
+    // A copy: eating changes the arena under the walk.
+    const std::vector<Ref<EnemyControl>>& all = enemies();
+    enemyScratch_.assign(all.begin(), all.end());
+    for (const Ref<EnemyControl>& enemy : enemyScratch_) {
+        if (!enemy || enemy->destroyPending() || !player) continue;
+        player->Eat(*enemy, true);
     }
+}
+
+void DevouringController::Join(EnemyControl& enemy) {
+    JoinInChildOrder(enemies_, enemy, object());
+}
+
+void DevouringController::Join(AppleControl& apple) {
+    JoinInChildOrder(apples_, apple, object());
+}
+
+const std::vector<Ref<EnemyControl>>& DevouringController::enemies() {
+    return Pruned(enemies_, object());
+}
+
+const std::vector<Ref<AppleControl>>& DevouringController::apples() {
+    return Pruned(apples_, object());
 }
 
 // ================================================================ spawning

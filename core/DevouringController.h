@@ -24,6 +24,7 @@ namespace devour {
 class PlayerControl;
 class MatchHud;
 class EnemyControl;
+class AppleControl;
 class Label;
 
 class DevouringController : public Component {
@@ -71,6 +72,16 @@ class DevouringController : public Component {
     void ClearEnemies();
     void ClearResource();
     void GameOverSet();
+
+    // --- the arena's enemies and apples ---
+    // Handles to the enemies and apples among this object's children, in their order there, so
+    // a look over the arena asks no child for its components. Each joins when it wakes under
+    // this object; one destroyed (or its object destroyed), or moved elsewhere, is left out
+    // from then on. The lists are kept in place: copy one before eating or spawning over it.
+    void Join(EnemyControl& enemy);
+    void Join(AppleControl& apple);
+    const std::vector<Ref<EnemyControl>>& enemies();
+    const std::vector<Ref<AppleControl>>& apples();
 
     // --- spawning ---
     // Lane heights, in reference-canvas pixels (1080x1920) whatever the window's size.
@@ -181,7 +192,9 @@ class DevouringController : public Component {
         {&DevouringController::troubleTag, nullptr, nullptr, {}},
     }};
     std::string countdownScratch_;
-    std::vector<ObjectRef> childScratch_;
+    std::vector<Ref<EnemyControl>> enemies_;
+    std::vector<Ref<AppleControl>> apples_;
+    std::vector<Ref<EnemyControl>> enemyScratch_;
 };
 
 }  // namespace devour

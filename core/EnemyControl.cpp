@@ -1,5 +1,6 @@
 #include "core/EnemyControl.h"
 
+#include "core/DevouringController.h"
 #include "core/LevelTag.h"
 #include "core/MatchServices.h"
 #include "core/MonsterData.h"
@@ -8,6 +9,7 @@
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Text.h"
+#include "runtime/physics/BoxCollider2D.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextMesh.h"
 #include "runtime/skeleton/SkeletonAnimation.h"
@@ -29,6 +31,18 @@ void EnemyControl::OnCreated() {
     pumpking = o.Find("icon-Pumpkin-1");
     if (pumpking) pumpkinLook_ = pumpking->GetComponent<SpriteRenderer>();
     if (SceneObject* t = o.Find("LevelText")) tag_ = t->GetComponent<LevelTag>();
+    collider_ = o.GetComponent<BoxCollider2D>();
+    if (SceneObject* arena = o.parent())
+        if (auto* director = arena->GetComponent<DevouringController>()) director->Join(*this);
+}
+
+BoxCollider2D* EnemyControl::collider() {
+    BoxCollider2D* box = collider_.get();
+    if (!box || box->destroyPending()) {
+        box = object().GetComponent<BoxCollider2D>();
+        collider_ = box;
+    }
+    return box;
 }
 
 void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {

@@ -7,6 +7,7 @@
 
 namespace devour {
 
+class BoxCollider2D;
 class LevelTag;
 class SkeletonAnimation;
 class SpriteRenderer;
@@ -36,6 +37,8 @@ class EnemyControl : public Component {
     void Freeze(bool frozen);
 
     Ref<SkeletonAnimation> animator() const { return animator_; }
+    // The box its contacts are tested with (kept from the last lookup); null when it has none.
+    BoxCollider2D* collider();
 
   protected:
     void OnCreated() override;
@@ -49,6 +52,7 @@ class EnemyControl : public Component {
     Ref<LevelTag> tag_;
     Ref<SpriteRenderer> pumpkinLook_;
     Ref<SkeletonAnimation> animator_;
+    Ref<BoxCollider2D> collider_;
     // The glow ring (GuangquanEffect, child "Guangquan"), hidden; its scale sizes the hit effect.
     ObjectRef glowRingEffect_;
     ObjectRef heightRef_;

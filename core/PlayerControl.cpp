@@ -232,11 +232,8 @@ void PlayerControl::BindModelParts(SceneObject& model) {
 }
 
 void PlayerControl::UpdateAppleScale() {
-    SceneObject* parent = object().parent();
-    if (!parent) return;
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (auto* apple = parent->GetChild(i)->GetComponent<AppleControl>())
-            apple->UpdateAppleScale(scaleSize);
+    if (DevouringController* arena = Arena())
+        for (const Ref<AppleControl>& apple : arena->apples()) apple->UpdateAppleScale(scaleSize);
 }
 
 Bounds PlayerControl::VisibleBounds() const {
@@ -257,11 +254,8 @@ Bounds PlayerControl::VisibleBounds() const {
 
 void PlayerControl::ShowThreats() {
     if (ownTag_) ownTag_->SetZoom(LevelTag::ZoomFor(scaleSize));
-    SceneObject* parent = object().parent();
-    if (!parent) return;
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (auto* enemy = parent->GetChild(i)->GetComponent<EnemyControl>())
-            enemy->ShowThreat(level, scaleSize);
+    if (DevouringController* arena = Arena())
+        for (const Ref<EnemyControl>& enemy : arena->enemies()) enemy->ShowThreat(level, scaleSize);
 }
 
 void PlayerControl::UpdateHpProgress() {
@@ -386,15 +380,17 @@ void PlayerControl::CheckAppleContacts() {
 void PlayerControl::CollectArena() {
     enemyScratch_.clear();
     appleScratch_.clear();
+    DevouringController* arena = Arena();
+    if (!arena || !ContactPreconditions()) return;
+    const std::vector<Ref<EnemyControl>>& enemies = arena->enemies();
+    enemyScratch_.assign(enemies.begin(), enemies.end());
+    const std::vector<Ref<AppleControl>>& apples = arena->apples();
+    appleScratch_.assign(apples.begin(), apples.end());
+}
+
+DevouringController* PlayerControl::Arena() const {
     SceneObject* parent = object().parent();
-    if (!parent || !ContactPreconditions()) return;
-    for (int i = 0; i < parent->childCount(); ++i) {
-        SceneObject* child = parent->GetChild(i);
-        if (auto* e = child->GetComponent<EnemyControl>())
-            enemyScratch_.push_back(e);
-        else if (auto* a = child->GetComponent<AppleControl>())
-            appleScratch_.push_back(a);
-    }
+    return parent ? parent->GetComponent<DevouringController>() : nullptr;
 }
 
 bool PlayerControl::ContactPreconditions() const {
@@ -412,7 +408,7 @@ void PlayerControl::ScanEnemies() {
     for (const Ref<EnemyControl>& ref : enemyScratch_) {
         EnemyControl* enemy = ref.get();
         if (!enemy || !enemy->isActiveAndEnabled() || enemy->isCheckingEnter) continue;
-        auto* other = enemy->object().GetComponent<BoxCollider2D>();
+        auto* other = enemy->collider();
         if (!other || !Overlaps(mine, other->Bounds())) continue;
         enemy->isCheckingEnter = true;
         if (enemy->level > level) {
@@ -456,7 +452,7 @@ void PlayerControl::ScanApples() {
     for (const Ref<AppleControl>& ref : appleScratch_) {
         AppleControl* apple = ref.get();
         if (!apple || !apple->CanBeEaten()) continue;
-        auto* other = apple->object().GetComponent<BoxCollider2D>();
+        auto* other = apple->collider();
         if (!other || !Overlaps(mine, other->Bounds())) continue;
         Eat(*apple, false);
         AddCombo();

@@ -107,6 +107,8 @@ class PlayerControl : public Component {
     bool isMoving = false;
     bool isTouching() const { return isTouching_; }
     SceneObject* model() const;
+    // The director whose children the player walks among; null when it has none.
+    DevouringController* Arena() const;
     // What of the player shows in the world: its model's box, up to the top of its tag.
     Bounds VisibleBounds() const;
 

@@ -23,6 +23,12 @@ Native_Selfad::AdList& Native_Selfad::allAd() {
 namespace {
 
 constexpr std::string_view kShortWebp = ".short.webp";
+// Room for the card's own texts (four numbers and a picture name) and for the host's values
+// and picture addresses.
+constexpr size_t kTextRoom = 96;
+constexpr size_t kAddressRoom = 256;
+// An ad's logo and picture, and those of one more ad.
+constexpr size_t kPicturesKept = 4;
 
 // Calls `entry(key, value)` for each entry of an ad text, in order, until it returns false.
 template <class Entry>
@@ -69,6 +75,20 @@ void GiveSprite(Engine& engine, const Ref<Image>& image, const std::string& spri
 }  // namespace
 
 // ---- showing -------------------------------------------------------------------------------
+
+void Native_Selfad::OnCreated() {
+    adstr.reserve(kTextRoom);
+    btnstr.reserve(kTextRoom);
+    value_.reserve(kTextRoom);
+    logoAddress_.reserve(kAddressRoom);
+    pictureAddress_.reserve(kAddressRoom);
+    AdList& ads = allAd();
+    ads.reserve(ads.size() + 1);
+    // The button's shipped picture is read now, and room is kept for the ad's pictures.
+    PictureDownloads& pictures = engine().Use<PictureDownloads>();
+    pictures.Reserve(kPicturesKept);
+    if (!btnbgname.empty()) pictures.Release(pictures.LoadShipped(btnbgname));
+}
 
 void Native_Selfad::OnEnabled() {
     MeasureCanvas();

@@ -72,6 +72,9 @@ class Native_Selfad : public Component {
     void OnAdText(std::optional<std::string_view> text);
 
   protected:
+    // Makes its room once: the texts it builds and reads, its place in the list of cards, and
+    // its pictures, so that showing the card takes nothing from the heap.
+    void OnCreated() override;
     void OnEnabled() override;
     void OnDestroyed() override;
 

@@ -21,13 +21,17 @@ Engine& Component::engine() const {
 }
 
 // Lifecycle steps run in their own engine, also when called from outside its frame.
+void Component::Create() {
+    if (destroyed_ || created_) return;
+    Engine::CurrentScope scope(engine());
+    created_ = true;
+    OnCreated();
+}
+
 void Component::Activate() {
     if (destroyed_) return;
     Engine::CurrentScope scope(engine());
-    if (!created_) {
-        created_ = true;
-        OnCreated();
-    }
+    Create();
     if (enabledSelf_ && !enabledEffective_ && object_->activeInHierarchy() && !destroyed_) {
         enabledEffective_ = true;
         object_->scene().ListEnabled(*this);

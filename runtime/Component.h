@@ -101,6 +101,7 @@ class Component {
     friend class ComponentRef;
     friend struct ComponentSteps;
     friend struct ComponentRelease;
+    void Create();
     void Activate();
     void Deactivate();
 

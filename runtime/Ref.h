@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 namespace devour {
 
@@ -26,8 +27,14 @@ class MissingObjectError : public std::logic_error {
 
 namespace detail {
 SceneObject* ResolveObject(const Scene* scene, uint32_t index, uint32_t generation);
-Component* ResolveComponent(const Scene* scene, uint32_t index, uint32_t generation);
 [[noreturn]] void ThrowMissing(const char* what);
+// A scene's component slots (the scene keeps them; see Scene.h). Component handles point at
+// the table itself, so the hot lookups resolve without a call.
+struct ComponentSlot {
+    Component* component = nullptr;  // owned by its SceneObject
+    uint32_t generation = 1;
+};
+using ComponentSlots = std::vector<ComponentSlot>;
 }  // namespace detail
 
 class ObjectRef {
@@ -61,14 +68,18 @@ class ComponentRef {
   public:
     ComponentRef() = default;
     ComponentRef(Component* component);  // NOLINT
-    Component* get() const { return detail::ResolveComponent(scene_, index_, generation_); }
+    Component* get() const {
+        if (!slots_ || index_ >= slots_->size()) return nullptr;
+        const detail::ComponentSlot& s = (*slots_)[index_];
+        return s.generation == generation_ ? s.component : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ComponentRef& o) const {
-        return scene_ == o.scene_ && index_ == o.index_ && generation_ == o.generation_;
+        return slots_ == o.slots_ && index_ == o.index_ && generation_ == o.generation_;
     }
 
   private:
-    const Scene* scene_ = nullptr;
+    const detail::ComponentSlots* slots_ = nullptr;  // the scene's table
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };

@@ -10,9 +10,6 @@ namespace detail {
 SceneObject* ResolveObject(const Scene* scene, uint32_t index, uint32_t generation) {
     return scene ? scene->ObjectAt(index, generation) : nullptr;
 }
-Component* ResolveComponent(const Scene* scene, uint32_t index, uint32_t generation) {
-    return scene ? scene->ComponentAt(index, generation) : nullptr;
-}
 void ThrowMissing(const char* what) {
     throw MissingObjectError(std::string("the ") + what +
                              " behind this reference was destroyed; test the reference first");
@@ -28,7 +25,7 @@ ObjectRef::ObjectRef(SceneObject* object) {
 
 ComponentRef::ComponentRef(Component* component) {
     if (!component || !component->object_) return;
-    scene_ = &component->object_->scene();
+    slots_ = &component->object_->scene().components_;
     index_ = component->slot_;
     generation_ = component->generation_;
 }
@@ -37,6 +34,7 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     objects_.reserve(1024);
     components_.reserve(2048);
     spareObjects_.reserve(1024);
+    holders_.reserve(16);
     freeObjects_.reserve(1024);
     freeComponents_.reserve(2048);
     findStack_.reserve(256);
@@ -63,6 +61,15 @@ Component* Scene::ComponentAt(uint32_t index, uint32_t generation) const {
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    // A template's own kept objects first: the same place in the same tree needs the same
+    // buffers (child and component lists, name) as last time.
+    return CreateObjectFrom(
+        std::move(name), parent,
+        building_ && !building_->objects.empty() ? building_->objects : spareObjects_);
+}
+
+SceneObject& Scene::CreateObjectFrom(std::string name, SceneObject* parent,
+                                     std::vector<std::unique_ptr<SceneObject>>& spares) {
     MarkStructureChanged();
     uint32_t slot;
     if (!freeObjects_.empty()) {
@@ -72,10 +79,6 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
         slot = static_cast<uint32_t>(objects_.size());
         objects_.emplace_back();
     }
-    // A template's own kept objects first: the same place in the same tree needs the same
-    // buffers (child and component lists, name) as last time.
-    std::vector<std::unique_ptr<SceneObject>>& spares =
-        building_ && !building_->objects.empty() ? building_->objects : spareObjects_;
     if (!spares.empty()) {
         objects_[slot].object = std::move(spares.back());
         spares.pop_back();
@@ -98,7 +101,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject& Scene::Instantiate(const Template& t, SceneObject* parent, bool active) {
     // Build under a detached, inactive holder so no component wakes before the tree is whole.
-    SceneObject& holder = CreateObject("(building)", nullptr);
+    SceneObject& holder = CreateObjectFrom("(building)", nullptr, holders_);
     holder.activeSelf_ = false;
     holder.activeInHierarchy_ = false;
     KeptTrees* outer = building_;
@@ -117,7 +120,7 @@ SceneObject& Scene::Instantiate(const Template& t, SceneObject* parent, bool act
     if (!active) root.activeSelf_ = false;
     root.SetParent(parent, false);
     // The holder has no children left; free it at once so lookups never see it.
-    DestroyNow(holder);
+    FreeTree(holder, holders_);
     return root;
 }
 

@@ -134,10 +134,7 @@ class Scene {
         std::unique_ptr<SceneObject> object;
         uint32_t generation = 1;
     };
-    struct ComponentSlot {
-        Component* component = nullptr;  // owned by its SceneObject
-        uint32_t generation = 1;
-    };
+    using ComponentSlot = detail::ComponentSlot;
     // The freed objects of one reserved template's copies, the last freed first taken.
     struct KeptTrees {
         const void* key = nullptr;
@@ -151,6 +148,9 @@ class Scene {
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(SceneObject& owner, size_t index);
     void FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares);
+    // CreateObject taking a freed object from `spares` when there is one.
+    SceneObject& CreateObjectFrom(std::string name, SceneObject* parent,
+                                  std::vector<std::unique_ptr<SceneObject>>& spares);
     KeptTrees* KeptFor(const void* key, bool add);
     // Where a freed copy's objects wait: its reserved template's list, else the general one.
     std::vector<std::unique_ptr<SceneObject>>& SparesFor(const SceneObject& root);
@@ -160,13 +160,17 @@ class Scene {
     ComponentMemory memory_;
     std::vector<ObjectSlot> objects_;
     std::vector<uint32_t> freeObjects_;
-    std::vector<ComponentSlot> components_;
+    detail::ComponentSlots components_;
     std::vector<uint32_t> freeComponents_;
     std::array<std::vector<ListedComponent>, kStepListCount> stepLists_;
     ComponentKinds kinds_;
     // Freed objects, kept for CreateObject with their buffers (names, child and component
     // lists), so spawning in steady play takes nothing from the heap.
     std::vector<std::unique_ptr<SceneObject>> spareObjects_;
+    // The holders Instantiate builds under, kept apart: a copy built beyond its template's
+    // kept objects takes general ones, which then go back to that template, so the general
+    // spares can run dry while a holder never does.
+    std::vector<std::unique_ptr<SceneObject>> holders_;
     // Freed copies of templates, by template; CreateObject takes from `building_`'s first.
     std::deque<KeptTrees> keptTrees_;  // a deque: `building_` stays valid as it grows
     KeptTrees* building_ = nullptr;

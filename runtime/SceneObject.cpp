@@ -8,6 +8,7 @@ namespace devour {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene),
+      engine_(&scene.engine()),
       kinds_(&scene.componentKinds()),
       memory_(&scene.componentMemory()),
       name_(std::move(name)) {
@@ -46,10 +47,6 @@ void SceneObject::MarkLayoutChanged(bool sizesToo) {
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::engine() const {
-    return scene_->engine();
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -57,6 +54,12 @@ void SceneObject::SetActive(bool active) {
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     const bool effective = parentActive && active;
     if (effective != activeInHierarchy_) PropagateActivity(effective);
+}
+
+void SceneObject::CreateComponents() {
+    // Walked by index: a created step may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->Create();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->CreateComponents();
 }
 
 void SceneObject::PropagateActivity(bool active) {
@@ -122,11 +125,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
 void SceneObject::RemoveChild(SceneObject* child) {
     std::erase(children_, child);
     scene_->MarkStructureChanged();
-}
-
-SceneObject* SceneObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
 }
 
 int SceneObject::GetSiblingIndex() const {

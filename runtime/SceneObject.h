@@ -41,12 +41,15 @@ class SceneObject {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // Runs the created step of every component in this tree that has not had it, active or
+    // not: a tree built ahead (a screen a match shows later) then only wakes when shown.
+    void CreateComponents();
     bool destroyPending() const { return destroyPending_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
 
     // Hierarchy. Child 0 is the first (drawn first among siblings).
     SceneObject* parent() const { return parent_; }
@@ -54,7 +57,10 @@ class SceneObject {
     int childCount() const { return static_cast<int>(children_.size()); }
     // Room for this many children, so a parent that gathers spawns takes none from the heap.
     void ReserveChildren(size_t count) { children_.reserve(count); }
-    SceneObject* GetChild(int index) const;
+    SceneObject* GetChild(int index) const {
+        if (index < 0 || index >= childCount()) return nullptr;
+        return children_[static_cast<size_t>(index)];
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -137,7 +143,8 @@ class SceneObject {
 
     static constexpr size_t kListRoom = 4;
     Scene* scene_;
-    ComponentKinds* kinds_;    // the scene's
+    Engine* engine_;           // the scene's
+    ComponentKinds* kinds_;    // likewise
     ComponentMemory* memory_;  // likewise
     uint32_t slot_ = 0;
     // The template this object is the root of a copy of (null: none); its tree is kept whole

@@ -40,8 +40,13 @@ Affine Affine::Inverse() const {
 }
 
 Affine Affine::Trs(Vector3 p, float rotationDeg, Vector3 s) {
-    const float rad = rotationDeg * std::numbers::pi_v<float> / 180.0f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Most objects never turn: +0 degrees gives cos 1 and sin +0 exactly, without the call.
+    float cs = 1, sn = 0;
+    if (rotationDeg != 0 || std::signbit(rotationDeg)) {
+        const float rad = rotationDeg * std::numbers::pi_v<float> / 180.0f;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Affine m;
     m.a = cs * s.x;
     m.b = sn * s.x;
@@ -69,6 +74,8 @@ void Transform::Invalidate() {
     if (worldStale_) return;
     worldStale_ = true;
     inverseStale_ = true;
+    if (!freshChildren_) return;
+    freshChildren_ = false;
     for (int i = 0; i < owner_->childCount(); ++i) owner_->GetChild(i)->transform().Invalidate();
 }
 
@@ -99,7 +106,11 @@ void Transform::SetLocalScale(Vector3 s) {
 
 const Affine& Transform::ParentToWorld() const {
     const SceneObject* parent = owner_->parent();
-    return parent ? parent->transform().LocalToWorld() : kIdentity;
+    if (!parent) return kIdentity;
+    const Transform& p = parent->transform();
+    const Affine& world = p.LocalToWorld();
+    p.freshChildren_ = true;  // this one is about to be fresh: a move of the parent marks it
+    return world;
 }
 
 const Affine& Transform::LocalToWorld() const {

@@ -70,11 +70,14 @@ class Transform {
     float localRotation_ = 0;
     Vector3 localScale_ = Vector3::One();
     // Stale transforms have only stale descendants: a read cleans the parents first, so
-    // Invalidate can stop at a transform that is stale already.
+    // Invalidate can stop at a transform that is stale already. A transform whose children
+    // are all stale (nobody read them since) has no subtree to mark either: a child that works
+    // out its world values notes it in its parent (freshChildren_).
     mutable Affine world_;
     mutable Affine inverse_;
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
+    mutable bool freshChildren_ = false;
     bool followsLayout_ = false;
 };
 

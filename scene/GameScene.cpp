@@ -254,15 +254,17 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
 
     BuildArenaBackground(scene);
     SceneObject& cover = scene.Instantiate(CoverTemplate());
+    // The screens a match brings up are built with its HUD, so that showing one only wakes it.
+    constexpr bool kInMatch = true;
     UIManager& ui = BuildUIRoot(scene,
                                 {{UIPanelType::StartPanel, StartTemplate()},
                                  {UIPanelType::SettingPanel, SettingTemplate()},
                                  {UIPanelType::GamePanel, HudWithWorldModels()},
-                                 {UIPanelType::ResultPanel, ResultTemplate()},
-                                 {UIPanelType::PausePanel, PauseTemplate()},
-                                 {UIPanelType::MessageToast, ToastTemplate()},
+                                 {UIPanelType::ResultPanel, ResultTemplate(), kInMatch},
+                                 {UIPanelType::PausePanel, PauseTemplate(), kInMatch},
+                                 {UIPanelType::MessageToast, ToastTemplate(), kInMatch},
                                  {UIPanelType::LuckyDrawPanel, LuckyDrawTemplate()},
-                                 {UIPanelType::ScorePanel, ScoreTemplate()},
+                                 {UIPanelType::ScorePanel, ScoreTemplate(), kInMatch},
                                  {UIPanelType::QuitPanel, QuitTemplate()}},
                                 ObjectRef(cover));
     GameResultPanel::ServeMatchResults(ui);

@@ -70,15 +70,13 @@ bool HudClearance::LookAtArena() {
 void HudClearance::LookAtThreats() {
     threatsKnown_ = true;
     const PlayerControl* player = PlayerControl::Instance();
-    SceneObject* arena = player ? player->object().parent() : nullptr;
+    DevouringController* arena = player ? player->Arena() : nullptr;
     if (!arena) return;
     const Camera::ScreenMap& map = map_;
-    for (int i = 0; i < arena->childCount(); ++i) {
-        SceneObject* child = arena->GetChild(i);
-        if (!child->activeInHierarchy()) continue;
-        const EnemyControl* enemy = child->GetComponent<EnemyControl>();
-        if (!enemy || enemy->level <= player->level) continue;
-        if (const auto* box = child->GetComponent<BoxCollider2D>())
+    for (const Ref<EnemyControl>& ref : arena->enemies()) {
+        EnemyControl& enemy = *ref;
+        if (!enemy.object().activeInHierarchy() || enemy.level <= player->level) continue;
+        if (const auto* box = enemy.collider())
             threats_.push_back(WorldToScreen(map, box->Bounds()));
     }
 }

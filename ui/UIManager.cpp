@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/MatchPanels.h"
 #include "host/FallbackToast.h"
@@ -11,6 +13,11 @@
 #include "runtime/ui/Label.h"
 
 namespace devour {
+
+namespace {
+// The name of a panel built with the scene until its first show (its room serves the real one).
+constexpr std::string_view kNotShownYet = "(not shown yet) ";
+}  // namespace
 
 UIManager* UIManager::Instance() {
     return Engine::CurrentInstance<UIManager>();
@@ -29,6 +36,20 @@ void UIManager::OnCreated() {
         screens.push_back({.of = &config.prefab, .count = 1, .dress = nullptr});
     object().scene().Reserve(screens);
     AnswerPortRequests();
+}
+
+void UIManager::BuildMatchScreens() {
+    if (matchScreensBuilt_) return;
+    matchScreensBuilt_ = true;
+    for (const auto& [type, config] : panelConfigMap) {
+        if (!config.builtWithMatch || !config.prefab || activePanels.count(type)) continue;
+        SceneObject& panel = BuildPanel(config);
+        panel.CreateComponents();
+        // Found by its name only from its first show, as a panel built then is.
+        panel.SetName(std::string(kNotShownYet).append(UIPanelTypeName(type)));
+        activePanels[type] = ObjectRef(panel);
+        notShownYet_.push_back(type);
+    }
 }
 
 // The layers below ask for screens through their ports (MatchPanels, FallbackToast); the result
@@ -64,8 +85,15 @@ Transform* UIManager::ShowUIPanel(UIPanelType type, bool show) {
 }
 
 Transform* UIManager::ShowPanel(const UIPanelConfig& config) {
+    if (config.type == UIPanelType::GamePanel) BuildMatchScreens();
     Transform* panel = GetOrCreatePanel(config);
     if (panel) {
+        if (auto early = std::find(notShownYet_.begin(), notShownYet_.end(), config.type);
+            early != notShownYet_.end()) {
+            panel->object().SetAsLastSibling();
+            panel->object().SetName(UIPanelTypeName(config.type));
+            notShownYet_.erase(early);
+        }
         panel->object().SetActive(true);
         activePanels[config.type] = ObjectRef(panel->object());
     }
@@ -87,13 +115,17 @@ Transform* UIManager::GetOrCreatePanel(const UIPanelConfig& config) {
         engine().log().Error("Failed to load panel prefab: UIPanelConfig");
         return nullptr;
     }
+    return &BuildPanel(config).transform();
+}
+
+SceneObject& UIManager::BuildPanel(const UIPanelConfig& config) {
     // Built inactive and woken by ShowPanel, so its components are created under their final
     // name and parent; the copy is the last child and draws above every earlier panel.
     SceneObject& panel = object().scene().Instantiate(config.prefab, &object(), false);
     if (panel.parent() != &object()) panel.SetParent(&object(), false);
     panel.SetAsLastSibling();
     panel.SetName(UIPanelTypeName(config.type));
-    return &panel.transform();
+    return panel;
 }
 
 Transform* UIManager::ShowHomePanel() {

@@ -1,7 +1,8 @@
 #pragma once
 // The single owner of every screen. A panel is built from its configured template the first
-// time it is shown, kept for the rest of the run, and from then on only shown and hidden by
-// activating its root. Also places the camera for the home screen and shows toasts.
+// time it is shown (or when the match's HUD first shows, when its row says so), kept for the rest
+// of the run, and from then on only shown and hidden by activating its root. Also places the camera
+// for the home screen and shows toasts.
 //
 //   ui.panelConfigs = {{UIPanelType::MessageToast, ToastTemplate()}, ...};  // before creation
 //   Transform* panel = UIManager::Instance()->ShowUIPanel(UIPanelType::LuckyDrawPanel, true);
@@ -65,7 +66,15 @@ class UIManager : public Component {
     Transform* ShowPanel(const UIPanelConfig& config);
     Transform* HidePanel(const UIPanelConfig& config);
     Transform* GetOrCreatePanel(const UIPanelConfig& config);
+    SceneObject& BuildPanel(const UIPanelConfig& config);
+    // The screens a match brings up, built when its HUD first shows (once).
+    void BuildMatchScreens();
     void AnswerPortRequests();
+
+    // Panels built with the scene and not shown yet: the first show puts one above the others,
+    // as a panel built at its first show is.
+    std::vector<UIPanelType> notShownYet_;
+    bool matchScreensBuilt_ = false;
 };
 
 }  // namespace devour

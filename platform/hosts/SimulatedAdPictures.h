@@ -6,11 +6,10 @@
 //
 //   auto pictures = std::make_unique<SimulatedAdPictures>(engine, std::move(http));
 //   pictures->Serve("picture.png", assetDir + "/house_ad.png");  // kAddress + "picture.png"
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "runtime/render/PictureBackend.h"
 
@@ -26,7 +25,8 @@ class SimulatedAdPictures : public PictureBackend {
     static constexpr std::string_view kLogoName = "logo.png";
 
     SimulatedAdPictures(Engine& engine, std::unique_ptr<PictureBackend> next);
-    // Answers kAddress + `name` with the PNG at `assetPath` (read through the engine's assets).
+    // Answers kAddress + `name` with the PNG at `assetPath` (read through the engine's assets;
+    // its size is read now, so answering in play takes nothing from the heap).
     void Serve(std::string name, std::string assetPath);
     void SetNext(std::unique_ptr<PictureBackend> next) { next_ = std::move(next); }
     PictureBackend* next() const { return next_.get(); }
@@ -35,10 +35,22 @@ class SimulatedAdPictures : public PictureBackend {
     bool TakeFinished(PictureArrival& out) override;
 
   private:
+    struct Served {
+        std::string name;
+        std::string path;
+        int width = 0, height = 0;
+        std::string error;  // why the picture cannot be served (empty: it can)
+    };
+    // The next answer's place in the ring of kept answers (which grows when full).
+    PictureArrival& NextAnswer();
+
     Engine& engine_;
     std::unique_ptr<PictureBackend> next_;
-    std::unordered_map<std::string, std::string> served_;  // name -> asset path
-    std::deque<PictureArrival> finished_;
+    std::vector<Served> served_;
+    // Answers waiting, oldest at `first_`; each keeps its texts' room for the next.
+    std::vector<PictureArrival> finished_;
+    size_t first_ = 0;
+    size_t waiting_ = 0;
 };
 
 }  // namespace devour

@@ -77,7 +77,14 @@ bool PictureDownloads::ReadPngSize(const AssetSource& source, const std::string&
     return true;
 }
 
-PictureDownloads::PictureDownloads(Engine& engine) : engine_(engine) {}
+PictureDownloads::PictureDownloads(Engine& engine) : engine_(engine) {
+    // Slots with room for usual addresses and sprite names, so taking a ticket allocates nothing.
+    tickets_.resize(kTicketsAtOnce);
+    for (Entry& entry : tickets_) {
+        entry.url.reserve(kAddressRoom);
+        entry.sprite.reserve(kSpriteNameRoom);
+    }
+}
 PictureDownloads::~PictureDownloads() = default;
 
 void PictureDownloads::SetBackend(std::unique_ptr<PictureBackend> backend) {
@@ -158,8 +165,8 @@ PictureTicket PictureDownloads::Download(std::string_view url) {
                               Cut(url), More(url));
         return Finished(PictureStatus::Failed, url, {});
     }
-    if (auto it = downloaded_.find(url); it != downloaded_.end())
-        return Finished(PictureStatus::Ready, url, it->second);
+    if (const std::string* sprite = DownloadedSprite(url))
+        return Finished(PictureStatus::Ready, url, *sprite);
     if (!backend_) {
         engine_.log().Warning("no picture downloader: {0}{1}", Cut(url), More(url));
         return Finished(PictureStatus::Failed, url, {});
@@ -184,7 +191,7 @@ PictureTicket PictureDownloads::LoadShipped(std::string_view fileName) {
         engine_.log().Warning("no assets folder for the picture " + std::string(fileName));
         return Finished(PictureStatus::Failed, std::string(fileName), {});
     }
-    const std::string path = atlas.assetDir() + "/" + std::string(fileName) + ".png";
+    std::string path = atlas.assetDir() + "/" + std::string(fileName) + ".png";
     int w = 0, h = 0;
     std::string error;
     if (!ReadPngSize(engine_.Use<Assets>().source(), path, w, h, error)) {
@@ -192,13 +199,29 @@ PictureTicket PictureDownloads::LoadShipped(std::string_view fileName) {
         return Finished(PictureStatus::Failed, std::string(fileName), {});
     }
     return Finished(PictureStatus::Ready, std::string(fileName),
-                    AddSprite(std::move(name), path, w, h));
+                    AddSprite(std::move(name), std::move(path), w, h));
 }
 
-std::string PictureDownloads::AddSprite(std::string name, const std::string& imagePath, int width,
+void PictureDownloads::Reserve(size_t count) {
+    engine_.Use<SpriteAtlas>().Reserve(count, kSpriteNameRoom);
+    if (downloaded_.size() >= downloadedCount_ + count) return;
+    downloaded_.resize(downloadedCount_ + count);
+    for (size_t i = downloadedCount_; i < downloaded_.size(); ++i) {
+        downloaded_[i].url.reserve(kAddressRoom);
+        downloaded_[i].sprite.reserve(kSpriteNameRoom);
+    }
+}
+
+const std::string* PictureDownloads::DownloadedSprite(std::string_view url) const {
+    for (size_t i = 0; i < downloadedCount_; ++i)
+        if (downloaded_[i].url == url) return &downloaded_[i].sprite;
+    return nullptr;
+}
+
+std::string PictureDownloads::AddSprite(std::string name, std::string imagePath, int width,
                                         int height, std::shared_ptr<const DecodedPicture> pixels) {
     SpriteAtlas& atlas = engine_.Use<SpriteAtlas>();
-    const int page = atlas.AddPage(AtlasPage{.imagePath = imagePath,
+    const int page = atlas.AddPage(AtlasPage{.imagePath = std::move(imagePath),
                                              .jsonPath = {},
                                              .usedW = width,
                                              .usedH = height,
@@ -247,15 +270,18 @@ void PictureDownloads::Arrive(PictureArrival& arrival) {
             "picture download failed: {0}{1}: {2}", Cut(entry.url), More(entry.url),
             arrival.ok ? std::string_view("empty picture") : std::string_view(arrival.error));
         entry.status = PictureStatus::Failed;
-    } else if (auto known = downloaded_.find(entry.url); known != downloaded_.end()) {
+    } else if (const std::string* known = DownloadedSprite(entry.url)) {
         // Two requests for one address: the first picture serves both.
-        entry.sprite = known->second;
+        entry.sprite = *known;
         entry.status = PictureStatus::Ready;
     } else {
         std::string name = std::string(kDownloadedPrefix) + std::to_string(nextPicture_++);
-        entry.sprite = AddSprite(std::move(name), arrival.imagePath, arrival.width, arrival.height,
-                                 std::move(arrival.pixels));
-        downloaded_.emplace(entry.url, entry.sprite);
+        entry.sprite = AddSprite(std::move(name), std::move(arrival.imagePath), arrival.width,
+                                 arrival.height, std::move(arrival.pixels));
+        if (downloadedCount_ == downloaded_.size()) downloaded_.emplace_back();
+        Downloaded& kept = downloaded_[downloadedCount_++];
+        kept.url.assign(entry.url);
+        kept.sprite.assign(entry.sprite);
         entry.status = PictureStatus::Ready;
     }
     if (entry.released) Free(entry);

@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/EngineSystem.h"
@@ -36,12 +35,6 @@ struct PictureTicket {
 };
 
 enum class PictureStatus : uint8_t { Unknown, Pending, Ready, Failed };
-
-// Hashes addresses as views, so a lookup by std::string_view makes no string.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
 
 class PictureDownloads : public EngineSystem {
   public:
@@ -66,6 +59,10 @@ class PictureDownloads : public EngineSystem {
     static bool ReadPngSize(const AssetSource& source, const std::string& path, int& width,
                             int& height, std::string& error);
 
+    // Room for `count` more downloaded pictures (their sprites, pages and kept addresses), so
+    // their arrival in play takes nothing from the heap.
+    void Reserve(size_t count);
+
     PictureTicket Download(std::string_view url);
     // <assets>/<fileName>.png, read at once (only its header: the renderer decodes it).
     PictureTicket LoadShipped(std::string_view fileName);
@@ -80,6 +77,11 @@ class PictureDownloads : public EngineSystem {
     void Step(FramePhase phase, Engine& engine) override;
 
   private:
+    // Slots made up front, with room for their texts (more are made when needed).
+    static constexpr size_t kTicketsAtOnce = 8;
+    static constexpr size_t kAddressRoom = 256;
+    static constexpr size_t kSpriteNameRoom = 48;
+
     // A ticket's slot; a released one keeps its texts' room for the next ticket.
     struct Entry {
         uint32_t id = 0;  // 0: free
@@ -93,14 +95,22 @@ class PictureDownloads : public EngineSystem {
     const Entry* Find(uint32_t id) const;
     void Free(Entry& entry);
     void Arrive(PictureArrival& arrival);
-    std::string AddSprite(std::string name, const std::string& imagePath, int width, int height,
+    std::string AddSprite(std::string name, std::string imagePath, int width, int height,
                           std::shared_ptr<const DecodedPicture> pixels = nullptr);
+    // The sprite of a downloaded address, or null.
+    const std::string* DownloadedSprite(std::string_view url) const;
 
     Engine& engine_;
     std::unique_ptr<PictureBackend> backend_;
     std::vector<Entry> tickets_;  // slots, searched by id (a handful are held at once)
-    // address -> sprite
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> downloaded_;
+    // Each downloaded address and its sprite: the first `downloadedCount_` are in use, the
+    // rest keep room for the next (a handful per run, searched in order).
+    struct Downloaded {
+        std::string url;
+        std::string sprite;
+    };
+    std::vector<Downloaded> downloaded_;
+    size_t downloadedCount_ = 0;
     std::string shippedName_;  // LoadShipped's sprite name, built in kept room
     uint32_t nextTicket_ = 1;
     uint32_t nextPicture_ = 1;

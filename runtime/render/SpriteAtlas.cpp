@@ -149,9 +149,33 @@ void SpriteAtlas::AddSprite(SpriteInfo info) {
         p.usedW = std::max(p.usedW, info.x + info.w);
         p.usedH = std::max(p.usedH, info.y + info.h);
     }
+    ++version_;
+    if (!spareSprites_.empty() && !sprites_.count(info.name)) {
+        SpriteMap::node_type node = std::move(spareSprites_.back());
+        spareSprites_.pop_back();
+        node.key().assign(info.name);
+        node.mapped() = std::move(info);
+        sprites_.insert(std::move(node));
+        return;
+    }
     std::string key = info.name;
     sprites_.insert_or_assign(std::move(key), std::move(info));
-    ++version_;
+}
+
+void SpriteAtlas::Reserve(size_t count, size_t nameRoom) {
+    if (spareSprites_.size() >= count) return;
+    pages_.reserve(pages_.size() + count);
+    sprites_.reserve(sprites_.size() + count);
+    spareSprites_.reserve(count);
+    // A made entry taken out again keeps its memory (and its name's room) for AddSprite.
+    for (size_t n = 0; spareSprites_.size() < count; ++n) {
+        std::string key(nameRoom, ' ');
+        key.append(std::to_string(n));
+        const auto made = sprites_.try_emplace(std::move(key));
+        if (!made.second) continue;  // a sprite of that name: not ours to take
+        spareSprites_.push_back(sprites_.extract(made.first));
+        spareSprites_.back().key().clear();
+    }
 }
 
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {

@@ -65,6 +65,9 @@ class SpriteAtlas : public EngineSystem {
     // Adds a sprite by hand (tests, generated textures).
     int AddPage(AtlasPage page);
     void AddSprite(SpriteInfo info);
+    // Room for `count` more pages and sprites (names up to `nameRoom` characters), so adding
+    // them later (pictures downloaded in play) takes nothing from the heap.
+    void Reserve(size_t count, size_t nameRoom);
 
     // The sprite called `name`, or null.
     const SpriteInfo* Find(std::string_view name) const;
@@ -80,7 +83,9 @@ class SpriteAtlas : public EngineSystem {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::vector<AtlasPage> pages_;
-    std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>> sprites_;
+    using SpriteMap = std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>>;
+    SpriteMap sprites_;
+    std::vector<SpriteMap::node_type> spareSprites_;  // entries kept by Reserve
     uint32_t version_ = 1;
     std::string assetDir_;
     std::unique_ptr<Assets> ownAssets_;  // only outside an engine

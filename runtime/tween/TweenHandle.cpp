@@ -170,7 +170,8 @@ float TweenHandle::Duration(bool includeLoops) const {
 
 float TweenHandle::Elapsed() const {
     DEVOUR_TWEEN_RECORD_OR_RETURN(0.0f);
-    return r->elapsed > r->delay ? r->elapsed - r->delay : 0.0f;
+    const float elapsed = manager_->ElapsedOf(index_);
+    return elapsed > r->delay ? elapsed - r->delay : 0.0f;
 }
 
 int TweenHandle::CompletedLoops() const {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "runtime/tween/TweenPath.h"
 
@@ -11,22 +12,63 @@ namespace devour {
 
 namespace {
 
-constexpr uint32_t kNone = 0xffffffffu;
-
-// The clock's step this pass (the numbers WithinPlay gives); false when the full step must
-// handle it.
-inline bool Advance(TweenClock& c, float gameSeconds, float realSeconds, Ease defaultEase,
-                    float& k) {
+// The clock's step this pass (the numbers WithinPlay gives): the linear progress `t`; false
+// when the full step must handle it.
+[[gnu::always_inline]] inline bool Advance(TweenClock& c, float gameSeconds, float realSeconds,
+                                           float& t, bool& crossed) {
     const float next = c.elapsed + (c.realTime ? realSeconds : gameSeconds);
     const float local = next - c.delay;
-    if (!(local >= c.first && local < c.end)) return false;
+    crossed = false;
+    if (!(local >= c.first && local < c.end)) {
+        if (!(local >= c.end) || !TweenLanes::NextPlay(c, local)) return false;
+        crossed = true;
+    }
     float position = local - c.start;
     if (c.backwards) position = c.duration - position;
-    const float t = position / c.duration;
+    t = position / c.duration;
     c.elapsed = next;
-    const Ease ease = c.ease == Ease::Default ? defaultEase : c.ease;
-    k = ease == Ease::Linear ? t : EvaluateEase(ease, t);
     return true;
+}
+
+// Eased progress as the full step works it out (Linear is t itself), by an ease fixed at compile
+// time for the inline curves ...
+template <Ease kEase>
+struct Curve {
+    float operator()(float t) const { return kEase == Ease::Linear ? t : EvaluateEase(kEase, t); }
+};
+// ... or at run time for the rest.
+struct AnyCurve {
+    Ease ease;
+    float operator()(float t) const { return EvaluateEase(ease, t); }
+};
+
+template <class Fn>
+void WithCurve(Ease ease, Fn&& fn) {
+    switch (ease) {
+        case Ease::Linear:
+            return fn(Curve<Ease::Linear>{});
+        case Ease::InQuad:
+            return fn(Curve<Ease::InQuad>{});
+        case Ease::Default:
+        case Ease::OutQuad:
+            return fn(Curve<Ease::OutQuad>{});
+        case Ease::InOutQuad:
+            return fn(Curve<Ease::InOutQuad>{});
+        case Ease::InCubic:
+            return fn(Curve<Ease::InCubic>{});
+        case Ease::OutCubic:
+            return fn(Curve<Ease::OutCubic>{});
+        case Ease::InOutCubic:
+            return fn(Curve<Ease::InOutCubic>{});
+        case Ease::InSine:
+            return fn(Curve<Ease::InSine>{});
+        case Ease::OutSine:
+            return fn(Curve<Ease::OutSine>{});
+        case Ease::InOutSine:
+            return fn(Curve<Ease::InOutSine>{});
+        default:
+            return fn(AnyCurve{ease});
+    }
 }
 
 // std::nextafter towards 0 and towards infinity, without a library call for a positive float
@@ -63,16 +105,41 @@ bool FirstOfPlay(int play, float duration, float& first) {
     return true;
 }
 
-template <class E>
-void ComputeValues(std::vector<E>& lane, std::vector<TweenStep>& steps, float game, float real,
-                   Ease defaultEase, uint32_t pass) {
+template <class E, class C>
+void ComputeValues(E* first, E* last, std::vector<TweenStep>& steps, float game, float real,
+                   uint32_t pass, C curve) {
     constexpr int n = static_cast<int>(sizeof(E::from) / sizeof(float));
-    for (E& e : lane) {
-        float k;
-        if (!e.clock.valid || !Advance(e.clock, game, real, defaultEase, k)) continue;
-        TweenStep& step = steps[e.clock.record];
-        for (int i = 0; i < n; ++i) step.value[i] = e.from[i] + (e.to[i] - e.from[i]) * k;
-        step.elapsed = e.clock.elapsed;
+    for (E* e = first; e != last; ++e) {
+        float t;
+        bool crossed;
+        if (!e->clock.valid || !Advance(e->clock, game, real, t, crossed)) continue;
+        const float k = curve(t);
+        TweenStep& step = steps[e->clock.record];
+        for (int i = 0; i < n; ++i) step.value[i] = e->from[i] + (e->to[i] - e->from[i]) * k;
+        step.elapsed = e->clock.elapsed;
+        step.crossed = crossed;
+        if (crossed) step.play = e->clock.play;
+        step.pass = pass;
+    }
+}
+
+template <class E, class C>
+void ComputePoints(E* first, E* last, std::vector<TweenStep>& steps, float game, float real,
+                   uint32_t pass, C curve) {
+    for (E* e = first; e != last; ++e) {
+        float t;
+        bool crossed;
+        if (!e->clock.valid || !e->path || e->path->empty() ||
+            !Advance(e->clock, game, real, t, crossed))
+            continue;
+        const Vector3 p = e->path->At(curve(t));
+        TweenStep& step = steps[e->clock.record];
+        step.value[0] = p.x;
+        step.value[1] = p.y;
+        step.value[2] = p.z;
+        step.elapsed = e->clock.elapsed;
+        step.crossed = crossed;
+        if (crossed) step.play = e->clock.play;
         step.pass = pass;
     }
 }
@@ -80,81 +147,147 @@ void ComputeValues(std::vector<E>& lane, std::vector<TweenStep>& steps, float ga
 }  // namespace
 
 void TweenLanes::SetPlay(TweenClock& c, int loops, int completedLoops, bool yoyo) {
+    c.loops = loops;
+    c.play = completedLoops;
+    c.yoyo = yoyo;
     c.start = static_cast<float>(completedLoops) * c.duration;
     c.backwards = yoyo && completedLoops % 2 == 1;
     if (!(c.duration > 0) || completedLoops < 0 ||
         !FirstOfPlay(completedLoops, c.duration, c.first) ||
         !FirstOfPlay(completedLoops + 1, c.duration, c.end)) {
         c.first = c.end = 0;  // never inside: every step is a full one
+        c.next = std::numeric_limits<float>::infinity();
         return;
     }
+    c.next = c.end;
     if (loops >= 0) c.end = std::min(c.end, c.duration * static_cast<float>(loops));
 }
 
+// The bounds the full step would copy after ending this play, so the next play's values come
+// out the same either way.
+bool TweenLanes::NextPlay(TweenClock& c, float local) {
+    if ((c.loops >= 0 && c.play + 1 >= c.loops) || !(local >= c.next)) return false;
+    const int play = c.play + 1;
+    float after;
+    if (!FirstOfPlay(play + 1, c.duration, after)) return false;
+    const float end =
+        c.loops >= 0 ? std::min(after, c.duration * static_cast<float>(c.loops)) : after;
+    if (!(local < end)) return false;
+    c.play = play;
+    c.start = static_cast<float>(play) * c.duration;
+    c.backwards = c.yoyo && play % 2 == 1;
+    c.first = c.next;
+    c.end = end;
+    c.next = after;
+    return true;
+}
+
 void TweenLanes::Reserve(size_t entries) {
-    scalar_.reserve(entries);
-    vector_.reserve(entries);
-    color_.reserve(entries);
-    path_.reserve(entries);
+    scalar_.entries.reserve(entries);
+    vector_.entries.reserve(entries);
+    color_.entries.reserve(entries);
+    path_.entries.reserve(entries);
     Cover(entries);
 }
 
-uint32_t TweenLanes::Add(TweenLane lane, uint32_t record) {
-    TweenClock clock;
-    clock.record = record;
-    auto add = [&clock](auto& entries) {
-        entries.emplace_back();
-        entries.back().clock = clock;
-        return static_cast<uint32_t>(entries.size() - 1);
-    };
-    switch (lane) {
-        case TweenLane::Scalar:
-            return add(scalar_);
-        case TweenLane::Vector:
-            return add(vector_);
-        case TweenLane::Color:
-            return add(color_);
-        case TweenLane::Path:
-            return add(path_);
-        case TweenLane::None:
-            break;
-    }
-    return kNone;
-}
-
 template <class E>
-uint32_t TweenLanes::RemoveFrom(std::vector<E>& lane, uint32_t slot) {
-    if (slot >= lane.size()) return kNone;
-    const bool last = slot + 1 == lane.size();
-    if (!last) lane[slot] = lane.back();
-    lane.pop_back();
-    return last ? kNone : lane[slot].clock.record;
+void TweenLanes::Move(Lane<E>& lane, uint32_t from, uint32_t to) {
+    lane.entries[to] = lane.entries[from];
+    steps_[lane.entries[to].clock.record].slot = to;
 }
 
-uint32_t TweenLanes::Remove(TweenLane lane, uint32_t slot) {
+// The new entry goes at the end of its ease's entries: each later ease's first entry moves to
+// that ease's end to make room.
+template <class E>
+void TweenLanes::AddTo(Lane<E>& lane, uint32_t record, Ease ease) {
+    const int g = static_cast<int>(ease);
+    auto hole = static_cast<uint32_t>(lane.entries.size());
+    lane.entries.emplace_back();
+    for (int h = kEases - 1; h > g; --h) {
+        if (lane.begin[h] != lane.begin[h + 1]) Move(lane, lane.begin[h], hole);
+        hole = lane.begin[h];
+        ++lane.begin[h + 1];
+    }
+    ++lane.begin[g + 1];
+    lane.entries[hole] = E{};
+    lane.entries[hole].clock.record = record;
+    TweenStep& step = steps_[record];
+    step.slot = hole;
+    step.ease = ease;
+}
+
+// The last entry of its ease takes the removed one's place, then each later ease's last entry
+// moves to the hole left at its start.
+template <class E>
+void TweenLanes::RemoveFrom(Lane<E>& lane, uint32_t record) {
+    const TweenStep& step = steps_[record];
+    const int g = static_cast<int>(step.ease);
+    uint32_t hole = step.slot;
+    if (hole >= lane.entries.size() || lane.entries[hole].clock.record != record) return;
+    for (int h = g; h < kEases; ++h) {
+        const uint32_t last = lane.begin[h + 1] - 1;  // an empty ease's is the hole itself
+        if (last != hole) Move(lane, last, hole);
+        hole = last;
+        --lane.begin[h + 1];
+    }
+    lane.entries.pop_back();
+}
+
+void TweenLanes::Add(TweenLane lane, uint32_t record, Ease ease) {
     switch (lane) {
         case TweenLane::Scalar:
-            return RemoveFrom(scalar_, slot);
+            return AddTo(scalar_, record, ease);
         case TweenLane::Vector:
-            return RemoveFrom(vector_, slot);
+            return AddTo(vector_, record, ease);
         case TweenLane::Color:
-            return RemoveFrom(color_, slot);
+            return AddTo(color_, record, ease);
         case TweenLane::Path:
-            return RemoveFrom(path_, slot);
+            return AddTo(path_, record, ease);
         case TweenLane::None:
             break;
     }
-    return kNone;
 }
 
-float* TweenLanes::From(TweenLane lane, uint32_t slot) {
+void TweenLanes::Remove(TweenLane lane, uint32_t record) {
     switch (lane) {
         case TweenLane::Scalar:
-            return scalar_[slot].from;
+            return RemoveFrom(scalar_, record);
         case TweenLane::Vector:
-            return vector_[slot].from;
+            return RemoveFrom(vector_, record);
         case TweenLane::Color:
-            return color_[slot].from;
+            return RemoveFrom(color_, record);
+        case TweenLane::Path:
+            return RemoveFrom(path_, record);
+        case TweenLane::None:
+            break;
+    }
+}
+
+TweenClock& TweenLanes::Clock(TweenLane lane, uint32_t record) {
+    const uint32_t slot = steps_[record].slot;
+    switch (lane) {
+        case TweenLane::Scalar:
+            return scalar_.entries[slot].clock;
+        case TweenLane::Vector:
+            return vector_.entries[slot].clock;
+        case TweenLane::Color:
+            return color_.entries[slot].clock;
+        case TweenLane::Path:
+        case TweenLane::None:
+            break;
+    }
+    return path_.entries[slot].clock;
+}
+
+float* TweenLanes::From(TweenLane lane, uint32_t record) {
+    const uint32_t slot = steps_[record].slot;
+    switch (lane) {
+        case TweenLane::Scalar:
+            return scalar_.entries[slot].from;
+        case TweenLane::Vector:
+            return vector_.entries[slot].from;
+        case TweenLane::Color:
+            return color_.entries[slot].from;
         case TweenLane::Path:
         case TweenLane::None:
             break;
@@ -162,14 +295,15 @@ float* TweenLanes::From(TweenLane lane, uint32_t slot) {
     return nullptr;
 }
 
-float* TweenLanes::To(TweenLane lane, uint32_t slot) {
+float* TweenLanes::To(TweenLane lane, uint32_t record) {
+    const uint32_t slot = steps_[record].slot;
     switch (lane) {
         case TweenLane::Scalar:
-            return scalar_[slot].to;
+            return scalar_.entries[slot].to;
         case TweenLane::Vector:
-            return vector_[slot].to;
+            return vector_.entries[slot].to;
         case TweenLane::Color:
-            return color_[slot].to;
+            return color_.entries[slot].to;
         case TweenLane::Path:
         case TweenLane::None:
             break;
@@ -178,22 +312,24 @@ float* TweenLanes::To(TweenLane lane, uint32_t slot) {
 }
 
 void TweenLanes::Compute(float game, float real, Ease defaultEase, uint32_t pass) {
-    ComputeValues(scalar_, steps_, game, real, defaultEase, pass);
-    ComputeValues(vector_, steps_, game, real, defaultEase, pass);
-    ComputeValues(color_, steps_, game, real, defaultEase, pass);
-    for (PathEntry& e : path_) {
-        float k;
-        if (!e.clock.valid || !e.path || e.path->empty() ||
-            !Advance(e.clock, game, real, defaultEase, k))
-            continue;
-        const Vector3 p = e.path->At(k);
-        TweenStep& step = steps_[e.clock.record];
-        step.value[0] = p.x;
-        step.value[1] = p.y;
-        step.value[2] = p.z;
-        step.elapsed = e.clock.elapsed;
-        step.pass = pass;
-    }
+    auto lane = [&](auto& l) {
+        for (int g = 0; g < kEases; ++g) {
+            if (l.begin[g] == l.begin[g + 1]) continue;
+            auto* first = l.entries.data() + l.begin[g];
+            auto* last = l.entries.data() + l.begin[g + 1];
+            const auto ease = static_cast<Ease>(g);
+            WithCurve(ease == Ease::Default ? defaultEase : ease, [&](auto curve) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*first)>, PathEntry>)
+                    ComputePoints(first, last, steps_, game, real, pass, curve);
+                else
+                    ComputeValues(first, last, steps_, game, real, pass, curve);
+            });
+        }
+    };
+    lane(scalar_);
+    lane(vector_);
+    lane(color_);
+    lane(path_);
 }
 
 }  // namespace devour

@@ -7,6 +7,7 @@
 // An entry is a copy of its record's timing and end values, made after a full step. Anything that
 // changes the record marks the copy stale (`valid` false) and the next frame takes the full step
 // again, which copies it anew. The record stays the authority: the fast path writes `elapsed` back.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,10 @@
 
 namespace devour {
 
+class Scene;
+class SceneObject;
 class TweenPath;
+enum class TweenProperty : uint8_t;
 
 enum class TweenLane : uint8_t { Scalar, Vector, Color, Path, None };
 
@@ -34,30 +38,50 @@ enum class TweenWrite : uint8_t {
 };
 
 // The small hot block of a record, kept by record index so the ordered walk reads it in step
-// and only opens the record for what it writes. `pass` says the value is this pass's; it is 0
-// whenever the record changed, left its lane or died, so a current pass also means "alive, top
-// level, playing, not complete".
-struct TweenStep {
-    uint32_t pass = 0;  // the pass that worked it out (0: none; a full step is needed)
-    float elapsed = 0;  // the tween's time after the step
+// and only opens the record for what it writes (a cache line each). `pass` says the value is this
+// pass's; it is 0 whenever the record changed, left its lane or died, so a current pass also means
+// "alive, top level, playing, not complete".
+struct alignas(64) TweenStep {
+    // What a transform or path tween writes, resolved when the lane copy was made: good while
+    // the scene's structure version is still `version` (nothing made or destroyed since).
+    SceneObject* object = nullptr;
+    const Scene* scene = nullptr;
+    uint32_t version = 0;  // its low bits
+    uint32_t pass = 0;     // the pass that worked it out (0: none; a full step is needed)
+    float elapsed = 0;     // the tween's time after the step
+    // While `holds`, the tween's time is `held`, not its record's: a laned step keeps it here so
+    // a tween with no callbacks is stepped without opening its record. Anything that leaves
+    // the laned step (a change, a full step, leaving the lane) hands it back to the record.
+    float held = 0;
     float value[4] = {};
+    int play = 0;                                // with `crossed`: this many plays completed
+    uint32_t slot = 0;                           // its lane entry, while it has one ...
+    Ease ease = Ease::Default;                   // ... among those of this ease
     TweenWrite write = TweenWrite::FloatSetter;  // fixed when the lane copy is made
+    TweenProperty property{};                    // for TweenWrite::Transform
     bool update = false;       // had an update callback when copied (setting one voids the copy)
     bool checkTarget = false;  // has a target besides what it writes, to check is alive
+    bool crossed = false;      // this pass ended a play and went into the next one
+    bool holds = false;
+    bool silent = false;  // writes a transform or path with no callback: needs no record
 };
+static_assert(sizeof(TweenStep) == 64, "a step is one cache line");
 
 struct TweenClock {
     uint32_t record = 0;
     bool valid = false;      // the copy matches the record
     bool backwards = false;  // a yoyo's odd play
     bool realTime = false;
-    Ease ease = Ease::Default;
+    bool yoyo = false;
+    int loops = 1;      // -1: endless
+    int play = 0;       // plays completed (the record's completedLoops)
     float elapsed = 0;  // since play began, delay included
     float delay = 0;
     float duration = 0;
     // The current play: time since the delay from `first` up to (not including) `end` is inside
     // it; `start` is where it begins. Worked out once so a step needs no division to find its play.
     float first = 0, end = 0, start = 0;
+    float next = 0;  // where the next play begins (`end` before the last play's end cuts it)
 };
 
 // Where a tween `elapsed` seconds into its play stands, when that is still inside the play its
@@ -84,41 +108,35 @@ class TweenLanes {
     void Cover(size_t records) {
         if (steps_.size() < records) steps_.resize(records);
     }
-    // A new stale entry for `record`; returns its slot.
-    uint32_t Add(TweenLane lane, uint32_t record);
-    // Removes the entry in `slot` (the last one moves in); returns the record of the entry that
-    // moved, or 0xffffffff when none did.
-    uint32_t Remove(TweenLane lane, uint32_t slot);
+    // A new stale entry for `record`, among the entries of its ease.
+    void Add(TweenLane lane, uint32_t record, Ease ease);
+    // Removes the entry of `record` (entries of later eases move up by one).
+    void Remove(TweenLane lane, uint32_t record);
+    // The ease whose entries hold `record`'s.
+    Ease EaseOf(uint32_t record) const { return steps_[record].ease; }
 
-    TweenClock& Clock(TweenLane lane, uint32_t slot) {
-        switch (lane) {
-            case TweenLane::Scalar:
-                return scalar_[slot].clock;
-            case TweenLane::Vector:
-                return vector_[slot].clock;
-            case TweenLane::Color:
-                return color_[slot].clock;
-            case TweenLane::Path:
-            case TweenLane::None:
-                break;
-        }
-        return path_[slot].clock;
-    }
+    TweenClock& Clock(TweenLane lane, uint32_t record);
     // Sets the clock's play bounds for a tween that has finished `completedLoops` plays of
     // `loops` (-1: endless).
     static void SetPlay(TweenClock& clock, int loops, int completedLoops, bool yoyo);
+    // Moves the clock on to its next play when `local` (time since the delay) lies inside it and
+    // that play is not past the last; false, with the clock unchanged, otherwise.
+    static bool NextPlay(TweenClock& clock, float local);
     // The lane's end values of one entry (1, 3 or 4 floats); a path entry has none.
-    float* From(TweenLane lane, uint32_t slot);
-    float* To(TweenLane lane, uint32_t slot);
+    float* From(TweenLane lane, uint32_t record);
+    float* To(TweenLane lane, uint32_t record);
     // The step this pass worked out for a record (pass 0 when none).
     TweenStep& Step(uint32_t record) { return steps_[record]; }
-    void SetPath(uint32_t slot, const TweenPath* path) { path_[slot].path = path; }
+    void SetPath(uint32_t record, const TweenPath* path) {
+        path_.entries[steps_[record].slot].path = path;
+    }
     static int Width(TweenLane lane) {
         return lane == TweenLane::Scalar ? 1 : lane == TweenLane::Color ? 4 : 3;
     }
 
-    // Steps every valid entry by its clock's seconds; an entry still inside the play it was in
-    // moves its clock on and gets its record's Step (value, time) for this pass. The rest need
+    // Steps every valid entry by its clock's seconds; an entry still inside the play it was in,
+    // or just inside the next one (`crossed`), moves its clock on and gets its record's Step
+    // (value, time) for this pass. The rest (a start, the end, several plays at once) need
     // the manager's full step, which copies the record anew (as does any change to it), so a
     // clock moved on by a step the manager did not take is never read.
     void Compute(float gameSeconds, float realSeconds, Ease defaultEase, uint32_t pass);
@@ -134,13 +152,25 @@ class TweenLanes {
         TweenClock clock;
         const TweenPath* path = nullptr;
     };
+    static constexpr int kEases = static_cast<int>(Ease::InOutBounce) + 1;
+    // Entries side by side by ease (ease g from begin[g] up to begin[g + 1]), so a pass works out
+    // each ease's entries together, with the curve known in its loop.
     template <class E>
-    static uint32_t RemoveFrom(std::vector<E>& lane, uint32_t slot);
+    struct Lane {
+        std::vector<E> entries;
+        std::array<uint32_t, kEases + 1> begin{};
+    };
+    template <class E>
+    void AddTo(Lane<E>& lane, uint32_t record, Ease ease);
+    template <class E>
+    void RemoveFrom(Lane<E>& lane, uint32_t record);
+    template <class E>
+    void Move(Lane<E>& lane, uint32_t from, uint32_t to);
 
-    std::vector<Entry<1>> scalar_;
-    std::vector<Entry<3>> vector_;
-    std::vector<Entry<4>> color_;
-    std::vector<PathEntry> path_;
+    Lane<Entry<1>> scalar_;
+    Lane<Entry<3>> vector_;
+    Lane<Entry<4>> color_;
+    Lane<PathEntry> path_;
     std::vector<TweenStep> steps_;  // by record index
 };
 

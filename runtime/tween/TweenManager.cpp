@@ -6,6 +6,7 @@
 
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
+#include "runtime/Scene.h"
 #include "runtime/SceneObject.h"
 #include "runtime/Transform.h"
 #include "runtime/render/Camera.h"
@@ -49,9 +50,10 @@ TweenManager::~TweenManager() = default;
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
     const size_t want = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
-    if (want <= pool_.size()) return;
+    // Also when the pool is big enough already: its records may lack the sequences' room.
     pool_.Reserve(want, static_cast<size_t>(std::max(0, sequences)));
     active_.reserve(want);
+    listed_.resize(pool_.size(), 0);
     lanes_.Reserve(want);
 }
 
@@ -77,6 +79,7 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     const uint32_t index = pool_.Take(kind == Kind::Sequence);
     if (grows) {
         active_.reserve(pool_.size());
+        listed_.resize(pool_.size(), 0);
         lanes_.Cover(pool_.size());
     }
     Record& r = At(index);
@@ -114,21 +117,34 @@ uint32_t TweenManager::Allocate(Kind kind, float duration) {
     r.position = -1;
     if (kind == Kind::Sequence) r.ease = Ease::Linear;  // a timeline plays evenly unless told
     active_.push_back(index);
+    listed_[index] = 1;
     return index;
+}
+
+// A tween leaves the top-level list (it died or joined a sequence); the list drops it at the
+// next compaction.
+void TweenManager::Delist(uint32_t index) {
+    needsCompaction_ = true;
+    if (!listed_[index]) return;
+    listed_[index] = 0;
+    ++delisted_;
 }
 
 // Recycles dead records. Only at depth 0: a dead record's callbacks may still be on the stack.
 void TweenManager::Compact() {
     needsCompaction_ = false;
+    delisted_ = 0;
     pool_.Recycle();
-    std::erase_if(active_, [this](uint32_t i) {
-        const Record& r = At(i);
-        return !r.alive || r.parent != kNoTween;
-    });
+    std::erase_if(active_, [this](uint32_t i) { return !listed_[i]; });
 }
 
+// A compaction walks the whole list, so it waits until a good share of it has left, or until the
+// records it would recycle are needed: tweens made from callbacks (no recycling there) must find
+// free records without growing the pool.
 void TweenManager::EndOfEntry() {
-    if (depth_ == 0 && needsCompaction_) Compact();
+    if (depth_ != 0 || !needsCompaction_) return;
+    if (delisted_ * 16 >= active_.size() || pool_.freeCount() < 2 * pool_.retiredCount() + 16)
+        Compact();
 }
 
 TweenHandle TweenManager::Handle(uint32_t index) const {
@@ -340,7 +356,7 @@ void TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float start)
     }
     RemoveFromLane(child);
     c.parent = sequence;
-    needsCompaction_ = true;  // leaves the top-level list
+    Delist(child);
     SequenceItem item;
     item.tween = child;
     item.start = start < 0 ? 0 : start;
@@ -407,7 +423,7 @@ void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbac
             }
             if (position < start) continue;
             if (prev >= start + duration && At(tween).complete) continue;
-            GotoTime(tween, std::min(position - start, duration), true);
+            StepChild(tween, std::min(position - start, duration));
             if (!Alive(index, gen)) return;
         }
     } else {
@@ -420,10 +436,34 @@ void TweenManager::SequenceGoto(uint32_t index, float position, bool fireCallbac
             }
             if (position >= start + duration) continue;
             if (!At(tween).started) continue;
-            GotoTime(tween, std::max(position - start, 0.0f), true);
+            StepChild(tween, std::max(position - start, 0.0f));
             if (!Alive(index, gen)) return;
         }
     }
+}
+
+// A sequence moving one of its tweens to `time`: what GotoTime does for a started tween inside
+// its play, with the transform a transform tween writes resolved once; the rest goes to GotoTime.
+void TweenManager::StepChild(uint32_t index, float time) {
+    Record& r = At(index);
+    float t;
+    if (r.kind != Kind::Transform || r.lane != TweenLane::None || !r.started ||
+        !WithinPlay(time, r.delay, r.duration, r.loops, r.completedLoops,
+                    r.loopType == LoopType::Yoyo, t)) {
+        GotoTime(index, time, true);
+        return;
+    }
+    SceneObject* object = r.object.get();
+    if (!object || !(r.ownTarget || r.target.alive())) return;  // a dead target's step is skipped
+    r.elapsed = time;
+    const uint32_t gen = r.generation;
+    const Ease ease = r.ease == Ease::Default ? defaultEase_ : r.ease;
+    const float k = ease == Ease::Linear ? t : EvaluateEase(ease, t);
+    PropertyAccess::Write(
+        r.property, object->transform(),
+        {Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k), Lerp(r.from[2], r.to[2], k)});
+    if (!Alive(index, gen) || !Run(index, &Record::onUpdate)) return;
+    r.complete = false;  // a step played back into
 }
 
 // Back to the start of the timeline before a restart loop, without running callbacks.
@@ -450,12 +490,18 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
     const size_t n = active_.size();  // tweens made during the step wait for the next one
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = active_[k];
+        // Steps load well ahead; records (not needed by a silent laned step) nearer, once their
+        // step, already loaded, says whether they will be opened.
+        if (k + 2 * kPrefetchAhead < n)
+            __builtin_prefetch(&lanes_.Step(active_[k + 2 * kPrefetchAhead]));
         if (k + kPrefetchAhead < n) {
             const uint32_t ahead = active_[k + kPrefetchAhead];
-            const Record* record = &At(ahead);
-            __builtin_prefetch(record);
-            __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
-            __builtin_prefetch(&lanes_.Step(ahead));
+            const TweenStep& step = lanes_.Step(ahead);
+            if (!(step.silent && step.pass == pass)) {
+                const Record* record = &At(ahead);
+                __builtin_prefetch(record);
+                __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+            }
         }
         // A current pass implies alive, top level, playing and not complete (see TweenStep).
         if (lanes_.Step(i).pass == pass && pass_ == pass) {
@@ -464,6 +510,7 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
         }
         Record& r = At(i);
         if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
+        Settle(i);
         Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
         Refresh(i);
     }
@@ -492,8 +539,27 @@ void TweenManager::Advance(uint32_t index, float seconds) {
 // handle it writes through resolved once). Inlined into Update, its only caller: a call per
 // tween per frame would cost a good part of the step.
 [[gnu::always_inline]] inline void TweenManager::StepReady(uint32_t index) {
+    TweenStep& hot = lanes_.Step(index);
+    if (hot.silent) {  // a transform or path with no callbacks: the step holds all it needs
+        SceneObject* object = hot.object;
+        if (!hot.scene || static_cast<uint32_t>(hot.scene->structureVersion()) != hot.version) {
+            object = At(index).object.get();
+            Remember(hot, object);
+        }
+        if (!object) {
+            Dispose(index, false);
+            return;
+        }
+        hot.held = hot.elapsed;
+        const float* v = hot.value;
+        if (hot.write == TweenWrite::Path)
+            object->transform().SetPosition({v[0], v[1], v[2]});
+        else
+            PropertyAccess::Write(hot.property, object->transform(), {v[0], v[1], v[2]});
+        if (hot.crossed) EndOfPlay(index, At(index).generation, hot.play, false);
+        return;
+    }
     Record& r = At(index);
-    const TweenStep& hot = lanes_.Step(index);
     if (hot.checkTarget && !r.target.alive()) {
         Dispose(index, false);
         return;
@@ -502,32 +568,38 @@ void TweenManager::Advance(uint32_t index, float seconds) {
     // steps.
     const float* v = hot.value;
     const bool update = hot.update;
+    const bool crossed = hot.crossed;
+    const int play = hot.play;
     const uint32_t gen = r.generation;
     switch (hot.write) {
         case TweenWrite::FloatSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setFloat) r.setFloat(v[0]);
             break;
         case TweenWrite::IntSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
             break;
         case TweenWrite::VectorSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setVector) r.setVector({v[0], v[1], v[2]});
             break;
         case TweenWrite::ColorSetter:
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (r.setColor) r.setColor({v[0], v[1], v[2], v[3]});
             break;
         case TweenWrite::Transform:
         case TweenWrite::Path: {
-            SceneObject* object = r.object.get();
+            SceneObject* object = hot.object;
+            if (!hot.scene || static_cast<uint32_t>(hot.scene->structureVersion()) != hot.version) {
+                object = r.object.get();
+                Remember(hot, object);
+            }
             if (!object) {
                 Dispose(index, false);
                 return;
             }
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             if (hot.write == TweenWrite::Path)
                 object->transform().SetPosition({v[0], v[1], v[2]});
             else
@@ -540,12 +612,26 @@ void TweenManager::Advance(uint32_t index, float seconds) {
                 Dispose(index, false);
                 return;
             }
-            r.elapsed = hot.elapsed;
+            hot.held = hot.elapsed;
             PropertyAccess::Write(r.property, *component, v);
             break;
         }
     }
+    if (crossed) {
+        EndOfPlay(index, gen, play, update);
+        return;
+    }
     if (update && r.onUpdate && r.alive && r.generation == gen) Run(r, gen, &Record::onUpdate);
+}
+
+// The rest of a laned step that ended a play: what the full step does there, the count, then
+// the update and step callbacks.
+void TweenManager::EndOfPlay(uint32_t index, uint32_t gen, int play, bool update) {
+    Record& r = At(index);
+    if (!r.alive || r.generation != gen) return;
+    r.completedLoops = play;
+    if (update && r.onUpdate && !Run(r, gen, &Record::onUpdate)) return;
+    Run(index, &Record::onStepComplete);
 }
 
 // The cheap path of most frames: a started tween inside the play it was in, with no start,
@@ -832,40 +918,71 @@ void TweenManager::Refresh(uint32_t index) {
         RemoveFromLane(index);
         return;
     }
+    if (r.lane != TweenLane::None && lanes_.EaseOf(index) != r.ease) RemoveFromLane(index);
     if (r.lane == TweenLane::None) {
-        r.slot = lanes_.Add(lane, index);
+        lanes_.Add(lane, index, r.ease);
         r.lane = lane;
     }
-    TweenClock& c = lanes_.Clock(lane, r.slot);
+    TweenClock& c = lanes_.Clock(lane, index);
     c.valid = true;
     TweenStep& hot = lanes_.Step(index);
     hot.pass = 0;
     hot.write = WriteOf(r);
+    hot.property = r.property;
+    Remember(hot, r.usesObject ? r.object.get() : nullptr);
     hot.update = static_cast<bool>(r.onUpdate);
     hot.checkTarget = !r.ownTarget && !r.target.empty();
+    hot.silent = (hot.write == TweenWrite::Transform || hot.write == TweenWrite::Path) &&
+                 !hot.update && !hot.checkTarget;
+    hot.held = r.elapsed;
+    hot.holds = true;
     c.realTime = r.ignoreTimeScale;
-    c.ease = r.ease;
     c.elapsed = r.elapsed;
     c.delay = r.delay;
     c.duration = r.duration;
     TweenLanes::SetPlay(c, r.loops, r.completedLoops, r.loopType == LoopType::Yoyo);
     if (lane == TweenLane::Path) {
-        lanes_.SetPath(r.slot, &r.path);
+        lanes_.SetPath(index, &r.path);
         return;
     }
-    float* from = lanes_.From(lane, r.slot);
-    float* to = lanes_.To(lane, r.slot);
+    float* from = lanes_.From(lane, index);
+    float* to = lanes_.To(lane, index);
     for (int i = 0, n = TweenLanes::Width(lane); i < n; ++i) {
         from[i] = r.from[i];
         to[i] = r.to[i];
     }
 }
 
+void TweenManager::Remember(TweenStep& step, SceneObject* object) {
+    step.object = object;
+    step.scene = object ? &object->scene() : nullptr;
+    step.version = object ? static_cast<uint32_t>(object->scene().structureVersion()) : 0;
+}
+
+// The record takes its time back from the laned step (see TweenStep::held).
+void TweenManager::Settle(uint32_t index) {
+    Record& r = At(index);
+    if (r.lane == TweenLane::None) return;
+    TweenStep& step = lanes_.Step(index);
+    if (step.holds) r.elapsed = step.held;
+    step.holds = false;
+}
+
+float TweenManager::ElapsedOf(uint32_t index) const {
+    const Record& r = At(index);
+    if (r.lane != TweenLane::None) {
+        const TweenStep& step = const_cast<TweenLanes&>(lanes_).Step(index);
+        if (step.holds) return step.held;
+    }
+    return r.elapsed;
+}
+
 // The record changed outside a step: its lane copy is void until the next full step.
 void TweenManager::Touch(uint32_t index) {
     const Record& r = At(index);
     if (r.lane == TweenLane::None) return;
-    TweenClock& c = lanes_.Clock(r.lane, r.slot);
+    Settle(index);
+    TweenClock& c = lanes_.Clock(r.lane, index);
     c.valid = false;
     lanes_.Step(index).pass = 0;
 }
@@ -873,9 +990,9 @@ void TweenManager::Touch(uint32_t index) {
 void TweenManager::RemoveFromLane(uint32_t index) {
     Record& r = At(index);
     if (r.lane == TweenLane::None) return;
+    Settle(index);
     lanes_.Step(index).pass = 0;
-    const uint32_t moved = lanes_.Remove(r.lane, r.slot);
-    if (moved != kNoTween) At(moved).slot = r.slot;
+    lanes_.Remove(r.lane, index);
     r.lane = TweenLane::None;
 }
 
@@ -972,7 +1089,7 @@ void TweenManager::Dispose(uint32_t index, bool runKillCallback) {
     r.alive = false;
     ++r.generation;
     RemoveFromLane(index);
-    needsCompaction_ = true;
+    Delist(index);
     pool_.Retire(index);
     if (runKillCallback && r.onKill) {
         Callback fn = std::move(r.onKill);

@@ -160,6 +160,7 @@ class TweenManager : public EngineSystem {
 
     void Advance(uint32_t index, float seconds);
     void StepReady(uint32_t index);
+    [[gnu::noinline]] void EndOfPlay(uint32_t index, uint32_t generation, int play, bool update);
     bool StepWithinPlay(uint32_t index, Record& r, float time);
     void GotoTime(uint32_t index, float time, bool fromParent);
     void Render(uint32_t index, float position, int loop);
@@ -170,10 +171,14 @@ class TweenManager : public EngineSystem {
     static TweenLane LaneOf(const Record& r);
     static TweenWrite WriteOf(const Record& r);
     void Refresh(uint32_t index);
+    static void Remember(TweenStep& step, SceneObject* object);
+    void Settle(uint32_t index);
+    float ElapsedOf(uint32_t index) const;
     void Touch(uint32_t index);
     void RemoveFromLane(uint32_t index);
     void CaptureStart(Record& r);
     void SequenceGoto(uint32_t index, float position, bool fireCallbacks);
+    void StepChild(uint32_t index, float time);
     void Rewind(uint32_t index);
     void Finish(uint32_t index);
     void JumpToEnd(uint32_t index);
@@ -190,13 +195,17 @@ class TweenManager : public EngineSystem {
     int KillWhere(Pred pred, bool complete);
     void EndOfEntry();
     void Compact();
+    void Delist(uint32_t index);
 
     TweenPool pool_;
     TweenLanes lanes_;
     uint32_t pass_ = 0;  // counts steps (and changes that void a step's lane values)
     std::vector<TweenPath> sparePaths_;  // room of ended path tweens, for the next ones
     std::vector<uint32_t> active_;       // top-level tweens, in creation order
-    Log* log_ = nullptr;                 // the engine's, when made by the engine
+    // By record: 1 while alive and top level, so a compaction reads bytes, not records.
+    std::vector<uint8_t> listed_;
+    size_t delisted_ = 0;  // entries of `active_` that left it since the last compaction
+    Log* log_ = nullptr;   // the engine's, when made by the engine
     Ease defaultEase_ = kDefaultEase;
     bool defaultAutoKill_ = true;
     int depth_ = 0;  // > 0 while stepping or running callbacks: no recycling

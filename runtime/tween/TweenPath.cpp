@@ -13,7 +13,8 @@ void TweenPath::Clear() {
 }
 
 // The Catmull-Rom point at t on a span, from its terms in the order the sum was always taken.
-Vector3 TweenPath::PointOn(size_t span, float t) const {
+// Inlined: every path tween's frame asks for one.
+[[gnu::always_inline]] inline Vector3 TweenPath::PointOn(size_t span, float t) const {
     const Vector3* c = &terms_[span * 4];
     const float t2 = t * t, t3 = t2 * t;
     return (c[0] + c[1] * t + c[2] * t2 + c[3] * t3) * 0.5f;

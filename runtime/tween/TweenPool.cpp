@@ -10,24 +10,49 @@ TweenPool::TweenPool() = default;
 TweenPool::~TweenPool() = default;
 
 void TweenPool::Reserve(size_t want, size_t sequences) {
-    if (want <= records_.size()) return;
-    const size_t first = records_.size();
-    records_.reserve(want);
-    blocks_.push_back(std::make_unique<TweenRecord[]>(want - first));
-    for (size_t i = first; i < want; ++i) records_.push_back(&blocks_.back()[i - first]);
-    // Sequences get room for a few steps each so building one allocates nothing.
-    for (size_t i = first; i < first + sequences && i < want; ++i) records_[i]->items.reserve(16);
-    free_.reserve(want);
-    freeSequences_.reserve(want);
-    dead_.reserve(want);
-    for (size_t i = want; i-- > first;) {  // lowest index handed out first
-        records_[i]->pooled = true;
-        FreeList(*records_[i]).push_back(static_cast<uint32_t>(i));
+    size_t roomy = 0;
+    for (const TweenRecord* r : records_) roomy += r->items.capacity() >= kStepRoom ? 1 : 0;
+    if (want > records_.size()) {
+        const size_t first = records_.size();
+        records_.reserve(want);
+        blocks_.push_back(std::make_unique<TweenRecord[]>(want - first));
+        for (size_t i = first; i < want; ++i) records_.push_back(&blocks_.back()[i - first]);
+        // Sequences get room for a few steps each so building one allocates nothing.
+        for (size_t i = first; i < want && roomy < sequences; ++i, ++roomy)
+            records_[i]->items.reserve(kStepRoom);
+        free_.reserve(want);
+        freeSequences_.reserve(want);
+        dead_.reserve(want);
+        for (size_t i = want; i-- > first;) {  // lowest index handed out first
+            records_[i]->pooled = true;
+            FreeList(*records_[i]).push_back(static_cast<uint32_t>(i));
+        }
     }
+    // Records made before (tweens of the screens before a match) give free ones the room that
+    // is still missing, and free ones with less room than that get the rest of it.
+    auto give = [this, &roomy, sequences](std::vector<uint32_t>& list) {
+        for (size_t k = list.size(); k-- > 0 && roomy < sequences;) {
+            TweenRecord& r = At(list[k]);
+            if (r.items.capacity() >= kStepRoom) continue;
+            r.items.reserve(kStepRoom);
+            ++roomy;
+            freeSequences_.push_back(list[k]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+    };
+    std::vector<uint32_t> small;
+    for (size_t k = freeSequences_.size(); k-- > 0;)
+        if (At(freeSequences_[k]).items.capacity() < kStepRoom) {
+            small.push_back(freeSequences_[k]);
+            freeSequences_.erase(freeSequences_.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+    give(small);
+    free_.insert(free_.end(), small.begin(), small.end());
+    give(free_);
 }
 
 std::vector<uint32_t>& TweenPool::FreeList(const TweenRecord& r) {
-    return r.items.capacity() > 0 ? freeSequences_ : free_;
+    return r.items.capacity() >= kStepRoom ? freeSequences_ : free_;
 }
 
 uint32_t TweenPool::Take(bool sequence) {

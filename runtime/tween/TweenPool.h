@@ -27,6 +27,8 @@ class TweenPool {
     // few sequence steps each (never shrinks).
     void Reserve(size_t tweens, size_t sequences);
     bool hasFree() const { return !free_.empty() || !freeSequences_.empty(); }
+    size_t freeCount() const { return free_.size() + freeSequences_.size(); }
+    size_t retiredCount() const { return dead_.size(); }
     // A free record (lowest index first), or a new one when none is free. A sequence gets one
     // with room for steps while there is one, other tweens get one without while there is one,
     // so plain tweens do not use up the sequences' room.
@@ -37,6 +39,9 @@ class TweenPool {
     void Recycle();
 
   private:
+    // Steps a reserved sequence holds without allocating; records with less count as plain.
+    static constexpr size_t kStepRoom = 16;
+
     std::vector<uint32_t>& FreeList(const TweenRecord& r);
 
     // Records are made in blocks, side by side in memory, so a step over them in order streams.

@@ -37,40 +37,6 @@ Vector3 PropertyAccess::Read(TweenProperty property, const Transform& t) {
     return v;
 }
 
-void PropertyAccess::Write(TweenProperty property, Transform& t, Vector3 v) {
-    switch (property) {
-        case TweenProperty::Position:
-            t.SetPosition(v);
-            break;
-        case TweenProperty::LocalPosition:
-            t.SetLocalPosition(v);
-            break;
-        case TweenProperty::LocalX: {
-            Vector3 lp = t.localPosition();
-            lp.x = v.x;
-            t.SetLocalPosition(lp);
-            break;
-        }
-        case TweenProperty::LocalY: {
-            Vector3 lp = t.localPosition();
-            lp.y = v.x;
-            t.SetLocalPosition(lp);
-            break;
-        }
-        case TweenProperty::LocalScale:
-            t.SetLocalScale(v);
-            break;
-        case TweenProperty::Rotation:
-            t.SetRotation(v.x);
-            break;
-        case TweenProperty::LocalRotation:
-            t.SetLocalRotation(v.x);
-            break;
-        default:
-            break;
-    }
-}
-
 void PropertyAccess::Read(TweenProperty property, Component& c, float* out) {
     switch (property) {
         case TweenProperty::GraphicAlpha:

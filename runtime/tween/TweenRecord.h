@@ -36,8 +36,8 @@ struct SequenceItem {
     Callback callback;
 };
 
-// Aligned to a cache line: a running tween's step reads its first line (state, time, target) and,
-// with callbacks, the next ones (update callback, then the setters).
+// Aligned to a cache line: a running tween's step reads its first line (state, time, the float
+// setter) and, with an update callback, the next one.
 struct alignas(64) TweenRecord {
     // What a running tween's frame reads comes first, so a step touches few cache lines.
     uint32_t generation = 1;  // bumped when the tween dies, so old handles go stale
@@ -60,11 +60,11 @@ struct alignas(64) TweenRecord {
     TweenProperty property = TweenProperty::None;
     TweenLane lane = TweenLane::None;  // where its per-frame numbers are copied, if anywhere
     uint32_t parent = kNoTween;
-    float elapsed = 0;  // since play began, delay included
-    ObjectRef object;
-    ComponentRef component;
+    float elapsed = 0;                    // since play began, delay included
+    std::function<void(float)> setFloat;  // in the first line: most setter tweens are floats
     Callback onUpdate;
-    std::function<void(float)> setFloat;
+    ObjectRef object;  // a laned step writes through its own copy (TweenStep::object)
+    ComponentRef component;
     std::function<void(int)> setInt;
 
     LoopType loopType = LoopType::Restart;
@@ -74,7 +74,6 @@ struct alignas(64) TweenRecord {
     int intId = 0;
     float duration = 0;  // one play; for a sequence, the length of its timeline
     float delay = 0;
-    uint32_t slot = 0;  // its entry in its lane
     float from[4] = {};
     float to[4] = {};
     TweenTarget target;

@@ -6,6 +6,7 @@
 #include "runtime/ui/Label.h"
 #include "runtime/ui/RectTransform.h"
 #include "services/EventHandler.h"
+#include "services/Localization.h"
 #include "services/LocalizedText.h"
 
 namespace devour::panels {
@@ -49,7 +50,10 @@ Label& AddLabel(Scene& scene, SceneObject& parent, std::string name, std::string
 
 Label& AddText(Scene& scene, SceneObject& parent, std::string name, content::TextKey key,
                Vector2 position, Vector2 size, int fontSize, Color color) {
-    Label& label = AddLabel(scene, parent, std::move(name), "", position, size, fontSize, color);
+    // Starts with its text, so showing the label later has nothing to copy.
+    Label& label =
+        AddLabel(scene, parent, std::move(name), std::string(Localization::Lookup(key.name)),
+                 position, size, fontSize, color);
     label.object().AddComponent<LocalizedText>(key);
     return label;
 }

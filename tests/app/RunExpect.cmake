@@ -1,7 +1,9 @@
 # Runs a command and checks its exit status and that its output (stdout and stderr together)
 # matches a pattern:
-#   cmake -DCOMMAND="a|b|c" -DSTATUS=1 -DPATTERN="regex" [-DLINES=1] [-DFRESH=dir] -P RunExpect.cmake
-# FRESH names a folder removed first, so a run that saves there starts as a new player's.
+#   cmake -DCOMMAND="a|b|c" -DSTATUS=1 -DPATTERN="regex" [-DALSO="regex"] [-DLINES=1] [-DFRESH=dir]
+#         -P RunExpect.cmake
+# ALSO is a second pattern the output must match too. FRESH names a folder removed first, so a
+# run that saves there starts as a new player's.
 string(REPLACE "|" ";" COMMAND "${COMMAND}")
 if(DEFINED FRESH)
     file(REMOVE_RECURSE "${FRESH}")
@@ -13,6 +15,9 @@ if(NOT status STREQUAL STATUS)
 endif()
 if(NOT all MATCHES "${PATTERN}")
     message(FATAL_ERROR "output does not match '${PATTERN}':\n${all}")
+endif()
+if(DEFINED ALSO AND NOT all MATCHES "${ALSO}")
+    message(FATAL_ERROR "output does not match '${ALSO}':\n${all}")
 endif()
 if(DEFINED LINES)
     string(REGEX MATCHALL "\n" newlines "${all}")

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
+#include <vector>
 
+#include "runtime/physics/BoxCollider2D.h"
 #include "runtime/render/Screen.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Label.h"
@@ -23,6 +26,21 @@ class DevouringControllerTest : public testing_support::MatchFixture {
         director().StartCountdown(director().totalTime, [this] { director().IsIntoTrouble(); });
     }
     Button& Give() { return *hud().GiveButton(); }
+
+    // The arena's list, and what a walk over its children finds: they must agree, in order.
+    template <class T>
+    static std::vector<const T*> Listed(const std::vector<Ref<T>>& list) {
+        std::vector<const T*> out;
+        for (const Ref<T>& r : list) out.push_back(r.get());
+        return out;
+    }
+    template <class T>
+    std::vector<const T*> AmongChildren() {
+        std::vector<const T*> out;
+        for (int i = 0; i < director().object().childCount(); ++i)
+            if (const T* t = director().object().GetChild(i)->GetComponent<T>()) out.push_back(t);
+        return out;
+    }
 };
 
 TEST_F(DevouringControllerTest, SwitchUpTypePicksTheFirstThresholdAbove) {
@@ -491,6 +509,75 @@ TEST_F(DevouringControllerTest, GameOverSetRemovesEnemiesAndApplesButNotThePlaye
     director().ClearResource();
     engine.Frame(kFrame);
     EXPECT_EQ(nullptr, player().model());
+}
+
+// The lists the contact checks and the HUD walk stand for the children: after every way a
+// member comes or goes, before and after the frame ends the destroyed, they list exactly the
+// enemies and apples a walk over the children finds, in the same order.
+TEST_F(DevouringControllerTest, TheArenasListsAreItsEnemiesAndApplesInChildOrder) {
+    SceneObject& older = engine.scene().CreateObject("Older", &director().object());
+    EnemyControl& a = PlaceEnemy(1, {-2, 3, 3});
+    AppleControl& b = PlaceApple({-1, 3, 3});
+    EnemyControl& c = PlaceEnemy(2, {1, 3, 3});
+    AppleControl& d = PlaceApple({2, 3, 3});
+    EnemyControl& e = PlaceEnemy(3, {2, -3, -3});
+    SceneObject& elsewhere = engine.scene().CreateObject("Elsewhere");
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"an enemy's object destroyed", [&] { a.object().Destroy(); }},
+        {"an apple's component destroyed on its own", [&] { b.Destroy(); }},
+        {"an enemy moved under another parent", [&] { c.object().SetParent(&elsewhere); }},
+        {"an older child made an enemy", [&] { older.AddComponent<EnemyControl>(); }},
+        {"an enemy and an apple spawned",
+         [&] {
+             PlaceEnemy(1, {-2, -3, -3});
+             PlaceApple({0, -3, -3});
+         }},
+        {"an enemy eaten", [&] { player().Eat(e, false); }},
+        {"an apple collected", [&] { player().Eat(d, false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        EXPECT_EQ(AmongChildren<EnemyControl>(), Listed(director().enemies()));
+        EXPECT_EQ(AmongChildren<AppleControl>(), Listed(director().apples()));
+        Run(1.0f);  // the destroyed end, their memory and slots serve the next spawns
+        EXPECT_EQ(AmongChildren<EnemyControl>(), Listed(director().enemies()));
+        EXPECT_EQ(AmongChildren<AppleControl>(), Listed(director().apples()));
+    }
+    EXPECT_EQ(2u, director().enemies().size());  // the older child and the new spawn
+}
+
+// A member that left the arena but still stands on the player, before the frame ends it, is
+// neither eaten nor does it hurt.
+TEST_F(DevouringControllerTest, AnEnemyThatLeftTheArenaIsNotTouched) {
+    SceneObject& elsewhere = engine.scene().CreateObject("Elsewhere");
+    struct Leave {
+        const char* what;
+        int level;
+        std::function<void(EnemyControl&)> apply;
+    };
+    const Leave leaves[] = {
+        {"its component destroyed, smaller", 1, [](EnemyControl& e) { e.Destroy(); }},
+        {"its component destroyed, bigger", 3, [](EnemyControl& e) { e.Destroy(); }},
+        {"moved under another parent, smaller", 1,
+         [&](EnemyControl& e) { e.object().SetParent(&elsewhere); }},
+        {"moved under another parent, bigger", 3,
+         [&](EnemyControl& e) { e.object().SetParent(&elsewhere); }},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.what);
+        EnemyControl& enemy = PlaceEnemy(leave.level, {0.05f, 0.05f, 0});
+        leave.apply(enemy);
+        Run(0.1f);
+        EXPECT_EQ(0, player().killNum);
+        EXPECT_EQ(0, player().experience);
+        EXPECT_EQ(PlayerControl::kMaxHp, player().hp);
+    }
 }
 
 }  // namespace

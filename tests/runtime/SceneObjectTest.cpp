@@ -67,6 +67,22 @@ TEST_F(SceneObjectTest, InactiveObjectDefersCreationUntilFirstActivation) {
         << "created runs once, enabled and disabled on every change";
 }
 
+TEST_F(SceneObjectTest, CreatingAnInactiveTreeRunsOnlyItsCreatedStepsOnce) {
+    SceneObject& root = scene.CreateObject("Root");
+    root.SetActive(false);
+    SceneObject& child = scene.CreateObject("Child", &root);
+    root.AddComponent<Recorder>(log, "root");
+    child.AddComponent<Recorder>(log, "child");
+    root.CreateComponents();
+    EXPECT_EQ(log, (std::vector<std::string>{"root:created", "child:created"}));
+    root.CreateComponents();
+    engine.Frame(0.016f);
+    EXPECT_EQ(log.size(), 2u) << "created once, and still asleep";
+    root.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"root:created", "child:created", "root:enabled",
+                                             "child:enabled"}));
+}
+
 TEST_F(SceneObjectTest, ParentActivityChangesReachDescendantsParentFirst) {
     SceneObject& root = scene.CreateObject("Root");
     SceneObject& child = scene.CreateObject("Child", &root);
@@ -242,6 +258,24 @@ TEST_F(SceneObjectTest, CachedWorldTransformsFollowEveryChangeAbove) {
          [](auto& r, auto&, auto& l, auto&) {
              (void)l.transform().position();
              r.transform().SetLocalPosition({-1, -2});
+         }},
+        {"root moved after mid moved and the leaf alone was read again",
+         [](auto& r, auto& m, auto& l, auto&) {
+             m.transform().Translate({1, 0});
+             (void)l.transform().position();
+             r.transform().SetLocalPosition({-1, -2});
+         }},
+        {"mid moved twice, the leaf alone read between",
+         [](auto&, auto& m, auto& l, auto&) {
+             m.transform().Translate({1, 0});
+             (void)l.transform().position();
+             m.transform().Translate({0, 1});
+         }},
+        {"root moved twice, mid alone read between",
+         [](auto& r, auto& m, auto&, auto&) {
+             r.transform().Translate({1, 0});
+             (void)m.transform().position();
+             r.transform().Translate({0, 1});
          }},
     };
     for (const Case& c : cases) {

@@ -96,6 +96,38 @@ TEST_F(UIManagerTest, PanelsDrawInTheOrderTheyWereFirstShown) {
     EXPECT_LT(game->object().GetSiblingIndex(), wheel->object().GetSiblingIndex());
 }
 
+TEST_F(UIManagerTest, AMatchsScreensAreBuiltWithItsHudAndShownAboveIt) {
+    UIManager& ui = MakeManager({{UIPanelType::GamePanel, ProbePanel("G")},
+                                 {UIPanelType::ResultPanel, ProbePanel("R"), true},
+                                 {UIPanelType::SettingPanel, ProbePanel("S")}});
+    const int before = engine.scene().objectCount();
+    EXPECT_EQ(engine.scene().FindObject("R"), nullptr) << "nothing before the match";
+    Transform* hud = ui.ShowGamePanel();
+    ASSERT_NE(hud, nullptr);
+    SceneObject* early = engine.scene().FindObject("R");
+    ASSERT_NE(early, nullptr) << "built with the HUD";
+    SceneObject& result = *early->parent();
+    EXPECT_FALSE(result.activeSelf());
+    EXPECT_EQ(result.GetComponent<ScreenProbe>()->created, 1) << "created while asleep";
+    EXPECT_EQ(result.GetComponent<ScreenProbe>()->enabled, 0);
+    EXPECT_EQ(engine.scene().FindObject("ResultPanel"), nullptr) << "named at its first show";
+    EXPECT_EQ(engine.scene().FindObject("S"), nullptr) << "other screens wait for their show";
+    const int withMatch = engine.scene().objectCount();
+    EXPECT_GT(withMatch, before);
+
+    Transform* shown = ui.ShowResultPanel();
+    ASSERT_EQ(shown, &result.transform()) << "shown, not built again";
+    EXPECT_EQ(engine.scene().objectCount(), withMatch);
+    EXPECT_EQ(result.name(), "ResultPanel");
+    EXPECT_TRUE(result.activeSelf());
+    EXPECT_EQ(result.GetComponent<ScreenProbe>()->created, 1);
+    EXPECT_EQ(result.GetComponent<ScreenProbe>()->enabled, 1);
+    EXPECT_GT(result.GetSiblingIndex(), hud->object().GetSiblingIndex()) << "drawn above the HUD";
+    ui.HideGamePanel();
+    ui.ShowGamePanel();
+    EXPECT_EQ(engine.scene().objectCount(), withMatch) << "built once";
+}
+
 TEST_F(UIManagerTest, UnknownKindLogsAndReturnsNothing) {
     UIManager& ui = MakeManager({});
     EXPECT_EQ(ui.ShowPausePanel(), nullptr);

@@ -75,4 +75,32 @@ TEST_F(SpriteAtlasTest, GoodFieldsLoadAndSizeThePage) {
     EXPECT_TRUE(log.captured().empty());
 }
 
+// Kept entries are invisible until used, and a sprite added into one behaves as any other:
+// found by name, replacing an older sprite of that name, sizing its page.
+TEST_F(SpriteAtlasTest, ReservedEntriesServeLaterSpritesUnseen) {
+    auto sprite = [](const char* name, int page, int size) {
+        SpriteInfo info;
+        info.name = name;
+        info.page = page;
+        info.w = info.h = size;
+        return info;
+    };
+    atlas.AddSprite(sprite("old", -1, 1));
+    atlas.Reserve(3, 40);
+    EXPECT_EQ(atlas.spriteCount(), 1) << "kept entries are not sprites";
+    const int page = atlas.AddPage(AtlasPage{.imagePath = "p.png", .jsonPath = {}});
+    for (const char* name : {"download/1", "download/2", "old", "a name longer than the room kept"})
+        atlas.AddSprite(sprite(name, page, 8));
+    EXPECT_EQ(atlas.spriteCount(), 4);
+    for (const char* name :
+         {"download/1", "download/2", "old", "a name longer than the room kept"}) {
+        const SpriteInfo* info = atlas.Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_EQ(info->name, name);
+        EXPECT_EQ(info->w, 8) << name;
+    }
+    EXPECT_EQ(atlas.pages()[static_cast<size_t>(page)].usedW, 8);
+    EXPECT_EQ(atlas.Find(""), nullptr);
+}
+
 }  // namespace

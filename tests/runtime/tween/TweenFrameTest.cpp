@@ -272,13 +272,17 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
         reference.Assign(points, {});
         SceneObject& star = engine.scene().CreateObject("Star");
         float value = 1;  // the Value tween's start, shown until its delay is over
-        int plays = 0;
+        int plays = 0, playsSeenByUpdate = -1;
         bool updated = false, stepBeforeUpdate = false;  // a step's update comes first
         auto setup = [&c](TweenHandle h) {
             h.SetLoops(c.loops, c.type).SetEase(c.ease).SetDelay(c.delay);
         };
-        setup(tweens.Value(1, 3, c.duration, [&value](float v) { value = v; })
-                  .OnUpdate([&updated] { updated = true; })
+        TweenHandle valueTween = tweens.Value(1, 3, c.duration, [&value](float v) { value = v; });
+        setup(valueTween
+                  .OnUpdate([&] {
+                      updated = true;
+                      playsSeenByUpdate = valueTween.CompletedLoops();
+                  })
                   .OnStepComplete([&] {
                       ++plays;
                       stepBeforeUpdate |= !updated;
@@ -301,11 +305,113 @@ TEST_F(TweenFrameTest, EveryFrameMatchesTheFormulaAcrossTheEndsOfPlays) {
             int done = local < 0 ? 0 : static_cast<int>(std::floor(local / c.duration));
             if (c.loops >= 0 && done > c.loops) done = c.loops;
             ASSERT_EQ(plays, done) << where;
+            if (local >= 0 && (c.loops < 0 || local < c.duration * static_cast<float>(c.loops))) {
+                ASSERT_EQ(playsSeenByUpdate, done) << where;  // the count is current in the update
+            }
             ASSERT_FALSE(stepBeforeUpdate) << where;
         }
         tweens.KillAll();
         obj.Destroy();
         star.Destroy();
+        engine.Frame(0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Tweens of many eases that start, die and change ease at different times: each keeps its own
+// values, whatever moves around it.
+TEST_F(TweenFrameTest, TweensOfMixedEasesKeepTheirOwnValuesAsOthersComeAndGo) {
+    const Ease eases[] = {Ease::Linear,  Ease::OutQuad, Ease::InOutSine,
+                          Ease::Default, Ease::OutBack, Ease::InCubic};
+    struct Watched {
+        LoopCase c;
+        float to, elapsed, value;
+        TweenHandle handle;
+        bool alive;
+    };
+    std::vector<Watched> watched;
+    watched.reserve(64);
+    auto start = [&](int i) {
+        Watched& w = watched.emplace_back();
+        w.c = {"mixed", 0.3f + 0.05f * static_cast<float>(i % 7),   1.0f / 60,   0,
+               -1,      i % 2 ? LoopType::Yoyo : LoopType::Restart, eases[i % 6]};
+        w.to = 1.0f + static_cast<float>(i);
+        w.elapsed = 0;
+        w.value = 0;
+        w.alive = true;
+        float* value = &w.value;
+        w.handle = tweens.Value(0, w.to, w.c.duration, [value](float v) { *value = v; })
+                       .SetEase(w.c.ease)
+                       .SetLoops(-1, w.c.type);
+    };
+    for (int i = 0; i < 30; ++i) start(i);
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 20)
+            for (size_t i = 0; i < watched.size(); i += 3) {
+                watched[i].handle.Kill();
+                watched[i].alive = false;
+            }
+        if (frame == 40)
+            for (size_t i = 1; i < watched.size(); i += 5) {
+                watched[i].c.ease = eases[(i + 2) % 6];
+                watched[i].handle.SetEase(watched[i].c.ease);
+            }
+        if (frame == 60)
+            for (int i = 30; i < 40; ++i) start(i);
+        engine.Frame(1.0f / 60);
+        for (size_t i = 0; i < watched.size(); ++i) {
+            Watched& w = watched[i];
+            if (!w.alive) continue;
+            w.elapsed += w.c.dt;
+            Ease ease = w.c.ease == Ease::Default ? kDefaultEase : w.c.ease;
+            LoopCase c = w.c;
+            c.ease = ease;
+            ASSERT_EQ(w.value, Expected(c, w.elapsed, 0, w.to))
+                << "tween " << i << ", frame " << frame;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A tween's time as a game reads it (Elapsed) from callbacks before and after its turn in the
+// step, across a pause and a change made while it runs, with and without callbacks of its own.
+TEST_F(TweenFrameTest, ElapsedIsTheTweensOwnTimeWhereverItIsRead) {
+    for (bool withCallback : {false, true}) {
+        SceneObject& obj = engine.scene().CreateObject("Obj");
+        TweenHandle watched;
+        std::vector<float> before, after;
+        float sink = 0;
+        Linear(sink, 1, 4).OnUpdate([&] { before.push_back(watched.Elapsed()); });
+        watched = tweens.MoveLocal(obj.transform(), {8, 0, 0}, 2).SetEase(Ease::Linear);
+        if (withCallback) watched.OnUpdate([] {});
+        Linear(sink, 1, 4).OnUpdate([&] { after.push_back(watched.Elapsed()); });
+        const float dt = 0.0625f;
+        for (int frame = 1; frame <= 12; ++frame) {
+            if (frame == 5) watched.Pause();
+            if (frame == 7) watched.Play();
+            if (frame == 9) watched.SetLoops(2);  // a change while it runs
+            engine.Frame(dt);
+        }
+        // Frames 5 and 6 are paused: the time stands still there.
+        std::vector<float> expectBefore, expectAfter;
+        float t = 0;
+        for (int frame = 1; frame <= 12; ++frame) {
+            expectBefore.push_back(t);
+            if (frame != 5 && frame != 6) t += dt;
+            expectAfter.push_back(t);
+        }
+        EXPECT_EQ(before, expectBefore) << withCallback;
+        EXPECT_EQ(after, expectAfter) << withCallback;
+        EXPECT_EQ(watched.Elapsed(), t) << withCallback;
+        EXPECT_FLOAT_EQ(obj.transform().localPosition().x, 8 * t / 2) << withCallback;
+        tweens.KillAll();
+        obj.Destroy();
         engine.Frame(0);
     }
 }

@@ -343,15 +343,26 @@ TEST_F(TweenManagerTest, ACallbackThatKillsEverythingMidUpdateIsSafe) {
 }
 
 TEST_F(TweenManagerTest, ATweenWhoseTargetDiedIsKilledSilently) {
-    SceneObject& obj = engine.scene().CreateObject("Doomed");
-    int kills = 0;
-    TweenHandle h = tweens.MoveLocal(obj.transform(), {5, 0, 0}, 1).OnKill([&] { ++kills; });
-    engine.Frame(0.0625f);
-    obj.Destroy();
-    engine.Frame(0.0625f);  // destroyed at the end of this frame
-    engine.Frame(0.0625f);
-    EXPECT_FALSE(h.IsActive());
-    EXPECT_EQ(kills, 0);
+    const Vector3 path[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+    for (bool onPath : {false, true}) {
+        SceneObject& obj = engine.scene().CreateObject("Doomed");
+        int kills = 0;
+        TweenHandle h = onPath ? tweens.Path(obj.transform(), path, 1)
+                               : tweens.MoveLocal(obj.transform(), {5, 0, 0}, 1);
+        h.OnKill([&] { ++kills; });
+        engine.Frame(0.0625f);
+        engine.Frame(0.0625f);  // running in its lane now
+        obj.Destroy();
+        engine.Frame(0.0625f);  // destroyed at the end of this frame
+        // A new object may take the dead one's place in the scene: the tween must not move it.
+        SceneObject& next = engine.scene().CreateObject("Next");
+        engine.Frame(0.0625f);
+        EXPECT_FALSE(h.IsActive()) << onPath;
+        EXPECT_EQ(kills, 0) << onPath;
+        EXPECT_EQ(next.transform().localPosition(), (Vector3{0, 0, 0})) << onPath;
+        next.Destroy();
+        engine.Frame(0);
+    }
 }
 
 TEST_F(TweenManagerTest, KillingThroughAHandleThatItsOwnKillCallbackResets) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/Engine.h"
 #include "runtime/tween/TweenManager.h"
+#include "runtime/ui/Image.h"
 
 using namespace devour;
 
@@ -208,6 +210,44 @@ TEST_F(TweenSequenceTest, PrependedIntervalDelaysEverything) {
     EXPECT_FLOAT_EQ(a, 0.5f);
     Run(0.25f);
     EXPECT_EQ(calls, 1);
+}
+
+// Transform steps of a yoyo sequence, there and back on ragged frames: each frame shows exactly
+// what the timeline's position gives, a step played back into is no longer complete, and a step
+// whose own target died is left where it was.
+TEST_F(TweenSequenceTest, TransformStepsFollowTheTimelineBothWays) {
+    SceneObject& obj = engine.scene().CreateObject("Obj");
+    SceneObject& wheel = engine.scene().CreateObject("Wheel");
+    auto& image = engine.scene().CreateObject("Img").AddComponent<Image>();
+    TweenHandle grow = tweens.Scale(obj.transform(), 2, 0.5f).SetEase(Ease::Linear);
+    TweenHandle slide = tweens.MoveLocalX(obj.transform(), 3, 0.5f).SetEase(Ease::OutQuad);
+    TweenHandle spin = tweens.RotateLocal(wheel.transform(), 90, 0.75f).SetTarget(image);
+    tweens.Sequence().Append(grow).Insert(0.25f, slide).Insert(0, spin).SetLoops(2, LoopType::Yoyo);
+    const float length = 0.75f, dt = 1.0f / 60;
+    // A step from `start` for `duration`, from 0 to `to`, at the timeline's position p.
+    auto step = [](float p, float start, float duration, float from, float to, Ease ease) {
+        const float t = std::clamp(p - start, 0.0f, duration) / duration;
+        return from + (to - from) * (ease == Ease::Linear ? t : EvaluateEase(ease, t));
+    };
+    float elapsed = 0, spun = 0;
+    bool imageAlive = true;
+    for (int frame = 0; elapsed + dt < 2 * length; ++frame) {
+        if (frame == 50) image.object().Destroy();  // gone at the end of this frame
+        engine.Frame(dt);
+        elapsed += dt;
+        const int play = static_cast<int>(std::floor(elapsed / length));
+        float position = elapsed - static_cast<float>(play) * length;
+        if (play % 2 == 1) position = length - position;
+        const float p = std::clamp(position / length, 0.0f, 1.0f) * length;
+        const std::string where = "frame " + std::to_string(frame);
+        ASSERT_EQ(obj.transform().localScale().x, step(p, 0, 0.5f, 1, 2, Ease::Linear)) << where;
+        ASSERT_EQ(obj.transform().localPosition().x, step(p, 0.25f, 0.5f, 0, 3, Ease::OutQuad))
+            << where;
+        ASSERT_EQ(grow.IsComplete(), p >= 0.5f) << where;
+        if (imageAlive) spun = step(p, 0, length, 0, 90, kDefaultEase);
+        ASSERT_EQ(wheel.transform().localRotation(), spun) << where;
+        imageAlive = frame < 50;
+    }
 }
 
 }  // namespace
