@@ -10,6 +10,7 @@
 // stale handle never resolves to a recycled slot. Dereferencing an absent handle throws
 // MissingObjectError instead of touching freed memory.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -26,10 +27,14 @@ class MissingObjectError : public std::logic_error {
 };
 
 namespace detail {
-SceneObject* ResolveObject(const Scene* scene, uint32_t index, uint32_t generation);
 [[noreturn]] void ThrowMissing(const char* what);
-// A scene's component slots (the scene keeps them; see Scene.h). Component handles point at
-// the table itself, so the hot lookups resolve without a call.
+// A scene's object and component slots (the scene keeps them; see Scene.h). Handles point at
+// the tables themselves, so the hot lookups resolve without a call.
+struct ObjectSlot {
+    std::unique_ptr<SceneObject> object;
+    uint32_t generation = 1;
+};
+using ObjectSlots = std::vector<ObjectSlot>;
 struct ComponentSlot {
     Component* component = nullptr;  // owned by its SceneObject
     uint32_t generation = 1;
@@ -43,12 +48,16 @@ class ObjectRef {
     ObjectRef(SceneObject* object);  // NOLINT: a live object converts to its handle
     ObjectRef(SceneObject& object) : ObjectRef(&object) {}  // NOLINT
 
-    SceneObject* get() const { return detail::ResolveObject(scene_, index_, generation_); }
+    SceneObject* get() const {
+        if (!slots_ || index_ >= slots_->size()) return nullptr;
+        const detail::ObjectSlot& s = (*slots_)[index_];
+        return s.generation == generation_ ? s.object.get() : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
     SceneObject* operator->() const { return Checked(); }
     SceneObject& operator*() const { return *Checked(); }
     bool operator==(const ObjectRef& o) const {
-        return scene_ == o.scene_ && index_ == o.index_ && generation_ == o.generation_;
+        return slots_ == o.slots_ && index_ == o.index_ && generation_ == o.generation_;
     }
     void Reset() { *this = ObjectRef(); }
 
@@ -58,7 +67,7 @@ class ObjectRef {
         if (!o) detail::ThrowMissing("scene object");
         return o;
     }
-    const Scene* scene_ = nullptr;
+    const detail::ObjectSlots* slots_ = nullptr;  // the scene's table
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };

@@ -7,9 +7,6 @@
 namespace devour {
 
 namespace detail {
-SceneObject* ResolveObject(const Scene* scene, uint32_t index, uint32_t generation) {
-    return scene ? scene->ObjectAt(index, generation) : nullptr;
-}
 void ThrowMissing(const char* what) {
     throw MissingObjectError(std::string("the ") + what +
                              " behind this reference was destroyed; test the reference first");
@@ -18,7 +15,7 @@ void ThrowMissing(const char* what) {
 
 ObjectRef::ObjectRef(SceneObject* object) {
     if (!object) return;
-    scene_ = &object->scene();
+    slots_ = &object->scene().objects_;
     index_ = object->slot_;
     generation_ = object->scene().objects_[index_].generation;
 }

@@ -130,10 +130,7 @@ class Scene {
     friend class Component;
     friend class ObjectRef;
     friend class ComponentRef;
-    struct ObjectSlot {
-        std::unique_ptr<SceneObject> object;
-        uint32_t generation = 1;
-    };
+    using ObjectSlot = detail::ObjectSlot;
     using ComponentSlot = detail::ComponentSlot;
     // The freed objects of one reserved template's copies, the last freed first taken.
     struct KeptTrees {
@@ -158,7 +155,7 @@ class Scene {
     Engine* engine_;
     // Before the objects: components give their blocks back here while the objects go.
     ComponentMemory memory_;
-    std::vector<ObjectSlot> objects_;
+    detail::ObjectSlots objects_;
     std::vector<uint32_t> freeObjects_;
     detail::ComponentSlots components_;
     std::vector<uint32_t> freeComponents_;

@@ -7,14 +7,18 @@
 
 namespace devour {
 
+const Screen& Camera::screen() const {
+    if (!screen_) screen_ = &engine().Use<Screen>();
+    return *screen_;
+}
 float Camera::aspect() const {
-    return engine().Use<Screen>().aspect();
+    return screen().aspect();
 }
 float Camera::pixelWidth() const {
-    return static_cast<float>(engine().Use<Screen>().width());
+    return static_cast<float>(screen().width());
 }
 float Camera::pixelHeight() const {
-    return static_cast<float>(engine().Use<Screen>().height());
+    return static_cast<float>(screen().height());
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {

@@ -12,6 +12,8 @@
 
 namespace devour {
 
+class Screen;
+
 class Engine;
 
 class Camera : public Component {
@@ -52,6 +54,12 @@ class Camera : public Component {
   protected:
     void OnEnabled() override;
     void OnDisabled() override;
+
+  private:
+    // The engine's screen, found once: the point mappings read it for every point. A system
+    // lives as long as its engine, so longer than any component.
+    const Screen& screen() const;
+    mutable const Screen* screen_ = nullptr;
 };
 
 }  // namespace devour

@@ -32,8 +32,11 @@ void LayoutTree(SceneObject& o, const Rect* parentRect, bool all) {
 }  // namespace
 
 RectTransform& Canvas::rectTransform() {
-    if (RectTransform* rt = object().GetComponent<RectTransform>()) return *rt;
-    return object().AddComponent<RectTransform>();
+    if (RectTransform* rt = rect_.get(); rt && !rt->destroyPending()) return *rt;
+    RectTransform* rt = object().GetComponent<RectTransform>();
+    if (!rt) rt = &object().AddComponent<RectTransform>();
+    rect_ = rt;
+    return *rt;
 }
 
 void Canvas::OnCreated() {

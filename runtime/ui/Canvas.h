@@ -7,6 +7,7 @@
 // pixels. A world-space canvas is a rectangle in the world, drawn through the main camera among
 // the sprites. Canvases draw above the world in sortingOrder, children after their parents.
 // Adds a RectTransform to its object when it has none.
+#include "runtime/Ref.h"
 #include "runtime/Vector3.h"
 #include "runtime/render/Drawable.h"
 
@@ -52,6 +53,7 @@ class Canvas : public Drawable {
 
   private:
     float scaleFactor_ = 1.0f;
+    Ref<RectTransform> rect_;  // kept from the last lookup (the UI pass asks every frame)
 };
 
 }  // namespace devour

@@ -113,6 +113,7 @@ void RefreshButtons(SceneObject& o) {
 UIEventSystem::UIEventSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
     sorted_.reserve(16);
+    members_.reserve(16);
     laidOutCanvases_.reserve(16);
     drawn_.reserve(512);
     targets_.reserve(512);
@@ -142,11 +143,16 @@ void UIEventSystem::ForgetComponent(const Component& component) {
 }
 
 const std::vector<Canvas*>& UIEventSystem::SortedCanvases() {
+    const uint64_t version = engine_.scene().structureVersion();
+    if (canvasesDirty_ || version != membersVersion_) {
+        members_.clear();
+        for (const Ref<Canvas>& r : canvases_)
+            if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && !HasCanvasAbove(c->object()))
+                members_.push_back(c);
+        membersVersion_ = version;
+    }
     // Sorting orders can change at any time; re-sorting a handful of canvases is cheap.
-    sorted_.clear();
-    for (const Ref<Canvas>& r : canvases_)
-        if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && !HasCanvasAbove(c->object()))
-            sorted_.push_back(c);
+    sorted_.assign(members_.begin(), members_.end());
     // Insertion sort: stable, and no temporary buffer for a handful of canvases.
     auto before = [](const Canvas* a, const Canvas* b) {
         const bool aw = a->renderMode == CanvasRenderMode::WorldSpace;

@@ -99,6 +99,11 @@ class UIEventSystem : public EngineSystem, public Overlay {
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
+    // The canvases that take part (enabled, none above them), in canvases_'s order, as of the
+    // scene's structure version membersVersion_: only a change of the tree or of the list can
+    // change which they are.
+    std::vector<Canvas*> members_;
+    uint64_t membersVersion_ = 0;
     std::vector<UIGraphicEntry> drawn_;  // what the frame being drawn shows
     std::array<PointerState, Input::kMaxTouches> pointers_{};
     bool canvasesDirty_ = true;

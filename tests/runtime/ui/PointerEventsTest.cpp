@@ -288,3 +288,65 @@ TEST_F(PointerEvents, TheRaycastSeesEveryChangeSinceTheLastOne) {
 }
 
 }  // namespace
+
+// The canvases the UI walks, in order, after every change of which take part or how they sort:
+// right after the change and after a frame.
+TEST_F(PointerEvents, TheSortedCanvasesFollowEveryChange) {
+    auto make = [this](const char* name, SceneObject* parent = nullptr) -> Canvas& {
+        return engine.scene().CreateObject(name, parent).AddComponent<Canvas>();
+    };
+    Canvas& a = make("A");
+    Canvas& b = make("B");
+    Canvas& w = make("W");
+    a.sortingOrder = 1;
+    b.sortingOrder = 2;
+    w.renderMode = CanvasRenderMode::WorldSpace;
+    SceneObject* holder = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<std::string> want;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, {"W", "Canvas", "A", "B"}},
+        {"B sorted lower", [&] { b.sortingOrder = -1; }, {"W", "B", "Canvas", "A"}},
+        {"A disabled", [&] { a.SetEnabled(false); }, {"W", "B", "Canvas"}},
+        {"B hidden", [&] { b.object().SetActive(false); }, {"W", "Canvas"}},
+        {"A enabled inside the first canvas",
+         [&] {
+             a.SetEnabled(true);
+             a.object().SetParent(canvas);
+         },
+         {"W", "Canvas"}},
+        {"B shown", [&] { b.object().SetActive(true); }, {"W", "B", "Canvas"}},
+        {"a canvas made above B",
+         [&] {
+             holder = &engine.scene().CreateObject("Holder");
+             b.object().SetParent(holder);
+             holder->AddComponent<Canvas>();
+         },
+         {"W", "Canvas", "Holder"}},
+        {"A taken out again",
+         [&] { a.object().SetParent(nullptr); },
+         {"W", "Canvas", "Holder", "A"}},
+        {"W destroyed",
+         [&] {
+             w.object().Destroy();
+             engine.Frame(1 / 60.0f);
+         },
+         {"Canvas", "Holder", "A"}},
+    };
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (const Canvas* c : engine.Use<UIEventSystem>().SortedCanvases())
+            out.push_back(c->object().name());
+        return out;
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        EXPECT_EQ(change.want, names());
+        engine.Frame(1 / 60.0f);
+        EXPECT_EQ(change.want, names());
+    }
+}
