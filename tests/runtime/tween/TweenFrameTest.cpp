@@ -91,7 +91,8 @@ struct MidStepCase {
 };
 
 // The first tween's update changes the second during the step, after the second's value for
-// this frame could have been worked out: the second must act on the change this very frame.
+// this frame could have been worked out: the second must act on the change this very frame,
+// whether it has a setter or moves a transform with no callback of its own.
 TEST_F(TweenFrameTest, AChangeMadeByAnEarlierCallbackCountsInTheSameStep) {
     const MidStepCase cases[] = {
         {"nothing", [](TweenManager&, TweenHandle&) {}, 0.125f, true},
@@ -106,26 +107,32 @@ TEST_F(TweenFrameTest, AChangeMadeByAnEarlierCallbackCountsInTheSameStep) {
         {"made endless", [](TweenManager&, TweenHandle& h) { h.SetLoops(-1); }, 0.125f, true},
         {"real time", [](TweenManager&, TweenHandle& h) { h.SetUpdate(true); }, 0.1875f, true},
     };
-    for (const MidStepCase& c : cases) {
-        tweens.SetDefaultEase(Ease::Linear);
-        float first = 0, second = 0, third = 0;
-        TweenHandle changed;
-        int frame = 0;
-        Linear(first, 1, 1).OnUpdate([&] {
-            if (++frame == 2) c.change(tweens, changed);
-        });
-        changed = tweens.Value(0, 1, 1, [&second](float v) { second = v; });
-        // Made last, so the second's removal (a kill) moves it into the second's place.
-        Linear(third, 1, 1);
-        engine.SetTimeScale(0.5f);  // game time 0.0625 s a frame, real time 0.125 s
-        engine.Frame(0.125f);
-        engine.Frame(0.125f);
-        EXPECT_FLOAT_EQ(second, c.expected) << c.name;
-        EXPECT_EQ(changed.IsActive(), c.active) << c.name;
-        EXPECT_FLOAT_EQ(third, 0.125f) << c.name << ": the tween after it";
-        engine.SetTimeScale(1);
-        tweens.KillAll();
-    }
+    Transform& moved = engine.scene().CreateObject("Moved").transform();
+    for (bool onTransform : {false, true})
+        for (const MidStepCase& c : cases) {
+            const std::string where = std::string(c.name) + (onTransform ? ", transform" : "");
+            tweens.SetDefaultEase(Ease::Linear);
+            moved.SetLocalPosition({0, 0, 0});
+            float first = 0, second = 0, third = 0;
+            TweenHandle changed;
+            int frame = 0;
+            Linear(first, 1, 1).OnUpdate([&] {
+                if (++frame == 2) c.change(tweens, changed);
+            });
+            changed = onTransform ? tweens.MoveLocalX(moved, 1, 1)
+                                  : tweens.Value(0, 1, 1, [&second](float v) { second = v; });
+            // Made last, so the second's removal (a kill) moves it into the second's place.
+            Linear(third, 1, 1);
+            engine.SetTimeScale(0.5f);  // game time 0.0625 s a frame, real time 0.125 s
+            engine.Frame(0.125f);
+            engine.Frame(0.125f);
+            if (onTransform) second = moved.localPosition().x;
+            EXPECT_FLOAT_EQ(second, c.expected) << where;
+            EXPECT_EQ(changed.IsActive(), c.active) << where;
+            EXPECT_FLOAT_EQ(third, 0.125f) << where << ": the tween after it";
+            engine.SetTimeScale(1);
+            tweens.KillAll();
+        }
 }
 
 TEST_F(TweenFrameTest, ACallbackThatKillsTheTweensAfterItStopsTheirWrites) {
