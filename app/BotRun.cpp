@@ -13,15 +13,11 @@
 
 namespace devour {
 
-namespace {
-
 double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
-}  // namespace
 
 BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double maxSeconds,
                             const BotRunHooks& hooks) {

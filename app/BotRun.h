@@ -37,6 +37,9 @@ struct BotRunResult {
 BotRunResult RunBotHeadless(Engine& engine, const BotOptions& options, double maxSeconds,
                             const BotRunHooks& hooks = {});
 
+// CPU seconds the calling thread has run.
+double ThreadCpuSeconds();
+
 // "bot: 20 matches, 3 won, 17 lost ..." for the end of a run.
 std::string BotSummaryLine(const BotRunResult& result);
 

@@ -5,11 +5,14 @@
 #include <memory>
 #include <system_error>
 
+#include "app/SharedAssets.h"
 #include "content/AssetNames.h"
 #include "platform/hosts/NoHost.h"
 #include "platform/hosts/SimulatedAdPictures.h"
 #include "platform/hosts/SimulatedHost.h"
 #include "runtime/PreferenceStore.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/assets/SharedAssetSource.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/host/HostBridge.h"
 #include "runtime/render/PictureDownloads.h"
@@ -45,9 +48,21 @@ GameEngine::GameEngine(const GameEngineDesc& desc) {
     }
     DataSaveManager::Bind(&engine_.Use<PreferenceStore>());
 
-    // Points every asset user (sprites, skeletons, sounds) at the asset folder.
-    const int sprites = engine_.Use<SpriteAtlas>().LoadFolder(desc.assetDir, log);
+    // Points every asset user (sprites, skeletons, sounds) at the asset folder, or at what
+    // other engines loaded from it.
+    const SharedAssets* shared = desc.shared.get();
+    if (shared && shared->files)
+        engine_.Use<Assets>().SetSource(std::make_unique<SharedAssetSource>(shared->files));
+    SpriteAtlas& atlas = engine_.Use<SpriteAtlas>();
+    int sprites = 0;
+    if (shared && shared->sprites) {
+        atlas.Adopt(shared->sprites);
+        sprites = atlas.spriteCount();
+    } else {
+        sprites = atlas.LoadFolder(desc.assetDir, log);
+    }
     engine_.Use<SkeletonLibrary>().SetAssetFolder(desc.assetDir);
+    if (shared) engine_.Use<SkeletonLibrary>().Adopt(shared->skeletons);
     engine_.Use<AudioSystem>().SetAssetFolder(desc.assetDir);
     log.Info("assets: " + desc.assetDir + " (" + std::to_string(sprites) + " sprites)");
 

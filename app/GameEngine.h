@@ -4,12 +4,15 @@
 // the simulator.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "runtime/Engine.h"
 
 namespace devour {
+
+struct SharedAssets;
 
 struct GameEngineDesc {
     std::string dataDir;  // empty: saves stay in memory
@@ -22,6 +25,8 @@ struct GameEngineDesc {
     double clockOffsetSeconds = 0;
     // Runs first, before anything is read (the phone sets its packed asset source here).
     std::function<void(Engine&)> prepare = {};
+    // What other engines loaded already (the simulator's): read from there, not loaded again.
+    std::shared_ptr<const SharedAssets> shared = {};
 };
 
 class GameEngine {

@@ -1,6 +1,7 @@
 #include "app/Simulation.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,11 +20,12 @@
 
 #include "app/BotRun.h"
 #include "app/GameEngine.h"
+#include "app/SharedAssets.h"
 #include "bot/BalanceReport.h"
+#include "bot/RunDigest.h"
 #include "core/MatchTuning.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "runtime/audio/AudioSystem.h"
-#include "runtime/skeleton/SkeletonLibrary.h"
 #include "scene/GameScene.h"
 
 namespace devour {
@@ -33,75 +35,16 @@ namespace {
 // A match is let go after this much loop time (a bot that never dies nor wins).
 constexpr double kMatchLoopSeconds = 3600;
 
-// What every match of a run reads alike, read once before the matches start and then only read.
-struct Shared {
-    std::string assetDir;
-    SkeletonLibrary::Shared skeletons;  // every skeleton a match shows, parsed
-};
-
-// Reads the skeletons as a match's scene does, in an engine of its own.
-Shared ReadShared(const std::string& assetDir) {
-    Shared shared{assetDir, {}};
-    GameEngineDesc desc;
-    desc.assetDir = assetDir;
-    desc.echoLog = false;
-    GameEngine game(desc);
-    if (BuildGameScene(game.engine(), GameSceneDesc{.start = "home"}))
-        shared.skeletons = game.engine().Use<SkeletonLibrary>().Snapshot();
-    return shared;
-}
-
-struct Played {
-    std::optional<MatchRecord> record;
-    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
-    double setupSeconds = 0;  // wall seconds around the match's loop
-};
-
-// One match in a fresh engine, as the app would play it headless with the bot.
-Played PlayOne(const Shared& shared, const AppOptions& o, const std::string& tuning,
-               uint64_t seed) {
-    const auto start = std::chrono::steady_clock::now();
-    Played p;
-    {
-        GameEngineDesc desc;
-        desc.assetDir = shared.assetDir;
-        desc.echoLog = false;
-        desc.simulatedHost = true;
-        desc.seed = seed;
-        GameEngine game(desc);
-        Engine& engine = game.engine();
-        engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
-        engine.Use<SkeletonLibrary>().Adopt(shared.skeletons);
-        // Checked before the workers start: a failure here cannot happen but would show.
-        if (!tuning.empty() && !engine.Use<MatchTuning>().Load(tuning).empty()) return p;
-        if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
-        const BotRunResult run = RunBotHeadless(
-            engine,
-            BotOptions{.seed = seed, .skill = o.botSkill, .matches = 1, .maxRevives = o.botRevives},
-            kMatchLoopSeconds);
-        if (!run.records.empty())
-            p.record = run.records.front();
-        else
-            p.record = run.unfinished;
-        p.gameSeconds = run.gameSeconds;
-        p.wallSeconds = run.wallSeconds;
-        p.cpuSeconds = run.cpuSeconds;
-    }
-    // Making the engine and the scene, and taking them down.
-    p.setupSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
-        p.wallSeconds;
-    return p;
-}
-
-// Plays match `i` and writes "<index> <game seconds> <wall seconds> <record JSON>" to `out`
-// (an empty record: "-").
-void Work(const Shared& shared, const AppOptions& o, const std::string& tuning, uint64_t firstSeed,
-          int i, int out) {
-    const Played p = PlayOne(shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
-    char head[96];
-    std::snprintf(head, sizeof head, "%d %.6f %.6f %.6f %.6f ", i, p.gameSeconds, p.wallSeconds,
-                  p.cpuSeconds, p.setupSeconds);
+// Plays match `i` and writes "<index> <game s> <wall s> <CPU s> <set-up wall s> <set-up CPU s>
+// <digest> <record JSON>" to `out` (an empty record: "-").
+void Work(const std::shared_ptr<const SharedAssets>& shared, const AppOptions& o,
+          const std::string& tuning, uint64_t firstSeed, int i, int out) {
+    const SimMatch p =
+        PlaySimMatch(shared->assetDir, shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
+    char head[160];
+    std::snprintf(head, sizeof head, "%d %.6f %.6f %.6f %.6f %.6f %s ", i, p.gameSeconds,
+                  p.wallSeconds, p.cpuSeconds, p.setupSeconds, p.setupCpuSeconds,
+                  p.digest.empty() ? "-" : p.digest.c_str());
     std::string line = head;
     line += p.record ? p.record->ToJson() : "-";
     line += '\n';
@@ -110,6 +53,21 @@ void Work(const Shared& shared, const AppOptions& o, const std::string& tuning, 
         if (n <= 0) return;
         done += static_cast<size_t>(n);
     }
+}
+
+// Reads what Work wrote for one of `matches`; false when the line is not whole.
+bool ReadWork(const std::string& line, int matches, int& index, SimMatch& p) {
+    char digest[40] = {};
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %39s %n", &index, &p.gameSeconds,
+                    &p.wallSeconds, &p.cpuSeconds, &p.setupSeconds, &p.setupCpuSeconds, digest,
+                    &used) < 7 ||
+        used == 0 || index < 0 || index >= matches)
+        return false;
+    if (std::strcmp(digest, "-") != 0) p.digest = digest;
+    MatchRecord r;
+    if (MatchRecord::FromJson(line.substr(static_cast<size_t>(used)), r)) p.record = std::move(r);
+    return true;
 }
 
 void DrawProgress(int done, int total, double seconds) {
@@ -121,21 +79,35 @@ void DrawProgress(int done, int total, double seconds) {
     std::fflush(stderr);
 }
 
+// CPU seconds of this process's threads (`children`: of its waited-for children).
+double ProcessCpuSeconds(bool children) {
+    rusage use{};
+    getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+// Every match of one configuration, in seed order whatever order they were played in.
 struct Batch {
-    std::vector<std::optional<MatchRecord>> records;
-    double gameSeconds = 0, matchWallSeconds = 0, matchCpuSeconds = 0, wallSeconds = 0;
-    double setupSeconds = 0;
+    std::vector<SimMatch> played;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;  // of the whole run: every worker, with its start-up and take-down
 };
 
 // Plays every match on `jobs` threads, one engine at a time on each (the game keeps its state
-// per engine), and gathers the records in seed order.
-std::optional<Batch> PlayOnThreads(const Shared& shared, const AppOptions& o,
-                                   const std::string& tuning, uint64_t firstSeed, int jobs,
-                                   const std::string& label) {
+// per engine). A worker takes the lowest seed not yet taken, so the matches end about in seed
+// order and a slow one holds up no other; each lands in its seed's place.
+std::optional<Batch> PlayOnThreads(const std::shared_ptr<const SharedAssets>& shared,
+                                   const AppOptions& o, const std::string& tuning,
+                                   uint64_t firstSeed, int jobs, const std::string& label) {
     const int matches = o.matches;
     jobs = std::clamp(jobs, 1, matches);
-    std::vector<Played> played(static_cast<size_t>(matches));
+    Batch batch;
+    batch.played.resize(static_cast<size_t>(matches));
     std::atomic<int> next{0}, done{0};
+    const double cpuStart = ProcessCpuSeconds(false);
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -144,8 +116,8 @@ std::optional<Batch> PlayOnThreads(const Shared& shared, const AppOptions& o,
     for (int w = 0; w < jobs; ++w)
         workers.emplace_back([&] {
             for (int i; (i = next.fetch_add(1)) < matches;) {
-                played[static_cast<size_t>(i)] =
-                    PlayOne(shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
+                batch.played[static_cast<size_t>(i)] = PlaySimMatch(
+                    shared->assetDir, shared, o, tuning, firstSeed + static_cast<uint64_t>(i));
                 done.fetch_add(1);
             }
         });
@@ -160,23 +132,16 @@ std::optional<Batch> PlayOnThreads(const Shared& shared, const AppOptions& o,
         DrawProgress(matches, matches, elapsed());
         std::fprintf(stderr, "\n");
     }
-    Batch batch;
     batch.wallSeconds = elapsed();
-    for (const Played& p : played) {
-        batch.records.push_back(p.record);
-        batch.gameSeconds += p.gameSeconds;
-        batch.matchWallSeconds += p.wallSeconds;
-        batch.matchCpuSeconds += p.cpuSeconds;
-        batch.setupSeconds += p.setupSeconds;
-    }
+    batch.cpuSeconds = ProcessCpuSeconds(false) - cpuStart;
     return batch;
 }
 
 // Plays every match in a process of its own, at most `jobs` at a time, and gathers the records
 // in seed order: slower to start, but a match that crashes takes only its own process down.
-std::optional<Batch> PlayOnProcesses(const Shared& shared, const AppOptions& o,
-                                     const std::string& tuning, uint64_t firstSeed, int jobs,
-                                     const std::string& label) {
+std::optional<Batch> PlayOnProcesses(const std::shared_ptr<const SharedAssets>& shared,
+                                     const AppOptions& o, const std::string& tuning,
+                                     uint64_t firstSeed, int jobs, const std::string& label) {
     const int matches = o.matches;
     jobs = std::clamp(jobs, 1, matches);
     struct Worker {
@@ -186,8 +151,9 @@ std::optional<Batch> PlayOnProcesses(const Shared& shared, const AppOptions& o,
     };
     std::vector<Worker> workers;
     Batch batch;
-    batch.records.resize(static_cast<size_t>(matches));
+    batch.played.resize(static_cast<size_t>(matches));
     const bool terminal = isatty(STDERR_FILENO);
+    const double cpuStart = ProcessCpuSeconds(true);
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -246,19 +212,11 @@ std::optional<Batch> PlayOnProcesses(const Shared& shared, const AppOptions& o,
             close(w.fd);
             int status = 0;
             waitpid(w.pid, &status, 0);
-            int index = -1, used = 0;
-            double game = 0, wall = 0, cpu = 0, setup = 0;
-            MatchRecord r;
+            int index = -1;
+            SimMatch p;
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                std::sscanf(w.pending.c_str(), "%d %lf %lf %lf %lf %n", &index, &game, &wall, &cpu,
-                            &setup, &used) >= 5 &&
-                index >= 0 && index < matches) {
-                if (MatchRecord::FromJson(w.pending.substr(static_cast<size_t>(used)), r))
-                    batch.records[static_cast<size_t>(index)] = r;
-                batch.gameSeconds += game;
-                batch.matchWallSeconds += wall;
-                batch.matchCpuSeconds += cpu;
-                batch.setupSeconds += setup;
+                ReadWork(w.pending, matches, index, p)) {
+                batch.played[static_cast<size_t>(index)] = std::move(p);
                 ++done;
             } else {
                 std::fprintf(stderr, "\ndevour sim: a match process failed (status %d)\n", status);
@@ -281,6 +239,7 @@ std::optional<Batch> PlayOnProcesses(const Shared& shared, const AppOptions& o,
         std::fprintf(stderr, "\n");
     }
     batch.wallSeconds = elapsed();
+    batch.cpuSeconds = ProcessCpuSeconds(true) - cpuStart;
     if (failed || done != matches) {
         std::fprintf(stderr, "devour sim: %d of %d matches came back\n", done, matches);
         return std::nullopt;
@@ -288,33 +247,79 @@ std::optional<Batch> PlayOnProcesses(const Shared& shared, const AppOptions& o,
     return batch;
 }
 
-// "sim: 200 matches ... one match on one core plays N game s per wall s"
+// "sim default: 200 matches ... one match on one core plays N game s per CPU s ..."
 void PrintBatch(const std::string& name, const AppOptions& o, uint64_t firstSeed, int jobs,
-                const Batch& batch, const std::vector<MatchRecord>& records) {
+                const Batch& batch) {
     int won = 0;
-    for (const MatchRecord& r : records) won += r.outcome == "win" ? 1 : 0;
+    double game = 0, matchWall = 0, matchCpu = 0, setupWall = 0, setupCpu = 0;
+    RunDigest digest;  // every match's digest in seed order: the same however they were played
+    for (const SimMatch& p : batch.played) {
+        won += p.record && p.record->outcome == "win" ? 1 : 0;
+        game += p.gameSeconds;
+        matchWall += p.wallSeconds;
+        matchCpu += p.cpuSeconds;
+        setupWall += p.setupSeconds;
+        setupCpu += p.setupCpuSeconds;
+        digest.Add(p.digest);
+    }
+    const double n = o.matches > 0 ? o.matches : 1;
     // Per CPU second of the thread that played: the pace on one free core, whatever else the
     // machine is doing; per wall second of a match, what this run got.
-    const double perCore =
-        batch.matchCpuSeconds > 0 ? batch.gameSeconds / batch.matchCpuSeconds : 0;
-    const double perMatchWall =
-        batch.matchWallSeconds > 0 ? batch.gameSeconds / batch.matchWallSeconds : 0;
     std::printf(
-        "sim %s: %d matches (seeds %llu..%llu) in %.2f s on %d workers: %.0f matches per minute; "
-        "%d won; one match plays %.0f game s per CPU s of its core (%.0f per wall s); start-up "
-        "and take-down %.1f ms a match, %.1f%% of its time (%s)\n",
+        "sim %s: %d matches (seeds %llu..%llu) in %.2f s on %d workers: %.0f matches per minute, "
+        "%.1f CPU s (%.1f ms a match); %d won; digest %s; one match plays %.0f game s per CPU s "
+        "of its core (%.0f per wall s); start-up and take-down %.1f ms CPU a match (%.1f ms "
+        "wall), %.1f%% of its CPU (%s)\n",
         name.c_str(), o.matches, static_cast<unsigned long long>(firstSeed),
         static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
         batch.wallSeconds, std::min(jobs, o.matches),
-        batch.wallSeconds > 0 ? o.matches / batch.wallSeconds * 60 : 0, won, perCore, perMatchWall,
-        o.matches > 0 ? batch.setupSeconds / o.matches * 1000 : 0,
-        batch.setupSeconds + batch.matchWallSeconds > 0
-            ? 100 * batch.setupSeconds / (batch.setupSeconds + batch.matchWallSeconds)
-            : 0,
+        batch.wallSeconds > 0 ? o.matches / batch.wallSeconds * 60 : 0, batch.cpuSeconds,
+        batch.cpuSeconds / n * 1000, won, digest.Hex().c_str(), matchCpu > 0 ? game / matchCpu : 0,
+        matchWall > 0 ? game / matchWall : 0, setupCpu / n * 1000, setupWall / n * 1000,
+        setupCpu + matchCpu > 0 ? 100 * setupCpu / (setupCpu + matchCpu) : 0,
         o.processes ? "a process per match" : "threads");
 }
 
 }  // namespace
+
+SimMatch PlaySimMatch(const std::string& assetDir,
+                      const std::shared_ptr<const SharedAssets>& shared, const AppOptions& o,
+                      const std::string& tuning, uint64_t seed) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    SimMatch p;
+    {
+        GameEngineDesc desc;
+        desc.assetDir = assetDir;
+        desc.echoLog = false;
+        desc.simulatedHost = true;
+        desc.seed = seed;
+        desc.shared = shared;
+        GameEngine game(desc);
+        Engine& engine = game.engine();
+        engine.Use<AudioSystem>().SetBackend(std::make_unique<HeadlessAudioBackend>());
+        // Checked before the workers start: a failure here cannot happen but would show.
+        if (!tuning.empty() && !engine.Use<MatchTuning>().Load(tuning).empty()) return p;
+        if (!BuildGameScene(engine, GameSceneDesc{.start = "home"})) return p;
+        const BotRunResult run = RunBotHeadless(
+            engine,
+            BotOptions{.seed = seed, .skill = o.botSkill, .matches = 1, .maxRevives = o.botRevives},
+            kMatchLoopSeconds);
+        if (!run.records.empty())
+            p.record = run.records.front();
+        else
+            p.record = run.unfinished;
+        p.digest = run.digest;
+        p.gameSeconds = run.gameSeconds;
+        p.wallSeconds = run.wallSeconds;
+        p.cpuSeconds = run.cpuSeconds;
+    }
+    p.setupSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
+        p.wallSeconds;
+    p.setupCpuSeconds = ThreadCpuSeconds() - cpuStart - p.cpuSeconds;
+    return p;
+}
 
 int RunSimulation(const AppOptions& o, const std::string& assetDir) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -341,18 +346,33 @@ int RunSimulation(const AppOptions& o, const std::string& assetDir) {
         configurations.emplace_back(name, text.str());
     }
 
-    // Read once for every match of both configurations (a forked match has its copy).
-    const Shared shared = ReadShared(assetDir);
+    // Loaded once for every match of both configurations (a forked match reads its copy).
+    const std::shared_ptr<const SharedAssets> shared = SharedAssets::Load(assetDir);
     BalanceReport report;
+    {
+        char text[256];
+        std::snprintf(
+            text, sizeof text,
+            "Seeds %llu to %llu in each configuration; the bot at skill %.2f with up to %d "
+            "revive%s a match. default: the game's own numbers",
+            static_cast<unsigned long long>(firstSeed),
+            static_cast<unsigned long long>(firstSeed + static_cast<uint64_t>(o.matches) - 1),
+            o.botSkill, o.botRevives, o.botRevives == 1 ? "" : "s");
+        std::string description = text;
+        if (configurations.size() > 1)
+            description += "; " + configurations[1].first + ": the numbers of " + o.compare;
+        report.Describe(description + ".");
+    }
     for (const auto& [name, tuning] : configurations) {
-        const std::optional<Batch> batch =
+        std::optional<Batch> batch =
             o.processes ? PlayOnProcesses(shared, o, tuning, firstSeed, jobs, "playing " + name)
                         : PlayOnThreads(shared, o, tuning, firstSeed, jobs, "playing " + name);
         if (!batch) return 1;
+        PrintBatch(name, o, firstSeed, jobs, *batch);
         std::vector<MatchRecord> records;
-        for (const auto& r : batch->records)
-            if (r) records.push_back(*r);
-        PrintBatch(name, o, firstSeed, jobs, *batch, records);
+        records.reserve(batch->played.size());
+        for (SimMatch& p : batch->played)
+            if (p.record) records.push_back(std::move(*p.record));
         report.AddConfiguration(name, std::move(records));
     }
     if (!o.report.empty()) {

@@ -340,7 +340,12 @@ int main(int argc, char** argv) {
     if (std::string problem = CheckAssetDir(assetDir, GameVersion()); !problem.empty())
         return Fail(problem);
 #endif
-    if (o.sim) return RunSimulation(o, assetDir);
+    if (o.sim) {
+        // Nothing reads the count, and one counter bumped by every match's thread at each
+        // allocation is a cache line the cores fight over.
+        SetAllocationsCounted(false);
+        return RunSimulation(o, assetDir);
+    }
     const std::string dataDir = o.dataDir.empty() ? DataDir() : o.dataDir;
     if (o.resetProgress) return ResetProgress(dataDir);
     if (std::string problem = PrepareDataDir(dataDir); !problem.empty()) return Fail(problem);

@@ -69,11 +69,12 @@ double Quantile(std::vector<double> v, double q) {
     return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
 }
 
-// A nice upper end for an axis: 1, 2 or 5 times a power of ten at or above `v`.
+// A nice upper end for an axis, its quarters read easily: 1, 2, 4, 5, 6 or 8 times a power of
+// ten at or above `v` (260 s ends at 400, not at 500 with half the plot empty).
 double NiceTop(double v) {
     if (v <= 0) return 1;
     const double p = std::pow(10.0, std::floor(std::log10(v)));
-    for (const double m : {1.0, 2.0, 5.0, 10.0})
+    for (const double m : {1.0, 2.0, 4.0, 5.0, 6.0, 8.0, 10.0})
         if (m * p >= v) return m * p;
     return 10 * p;
 }
@@ -285,7 +286,9 @@ std::string BalanceReport::Html() const {
 
     // The figures in a table first, one column per configuration.
     page << "<p class='s'>Bot matches played headless from seeded runs; every plot shows "
-            "each configuration side by side.</p><table><tr><th></th>";
+            "each configuration side by side.";
+    if (!description_.empty()) page << "<br>" << Escaped(description_);
+    page << "</p><table><tr><th></th>";
     for (const Configuration& c : configurations_) page << "<th>" << Escaped(c.name) << "</th>";
     page << "</tr>";
     auto row = [&](const char* label, auto figure) {
@@ -407,11 +410,17 @@ std::string BalanceReport::Html() const {
                   return Shares(name, v, 1, kLevels);
               }),
               Counts::PerSeries, "losses"));
-    card(Bars("What ended lost matches", "killer's level minus the player's", "% of losses",
-              Range(1, 6, "+"), perConfig([&](const std::string& name, const Records& r) {
+    // Every loss has a bar: a hit by a monster no bigger than the player (or none seen) reads
+    // as 0 or less, and the far larger ones share the last bar.
+    std::vector<std::string> killers = Range(1, 5, "+");
+    killers.insert(killers.begin(), "\u2264 0");
+    killers.push_back("+6 or more");
+    card(Bars("What ended lost matches",
+              "killer's level minus the player's (\u2264 0: no bigger monster)", "% of losses",
+              killers, perConfig([&](const std::string& name, const Records& r) {
                   std::vector<int> v;
-                  for (const MatchRecord* m : losses(r)) v.push_back(std::min(m->killedBy, 6));
-                  return Shares(name, v, 1, 6);
+                  for (const MatchRecord* m : losses(r)) v.push_back(std::clamp(m->killedBy, 0, 6));
+                  return Shares(name, v, 0, 6);
               }),
               Counts::PerSeries, "losses"));
 

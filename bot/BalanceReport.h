@@ -17,6 +17,9 @@ namespace devour {
 class BalanceReport {
   public:
     void AddConfiguration(std::string name, std::vector<MatchRecord> records);
+    // How the matches were played (seeds, the bot's skill, what each configuration is), said
+    // under the page's title.
+    void Describe(std::string text) { description_ = std::move(text); }
     // The page as text (what Write puts in report.html).
     std::string Html() const;
     // Creates `folder` when needed; false with a reason on failure.
@@ -28,6 +31,7 @@ class BalanceReport {
         std::vector<MatchRecord> records;
     };
     std::vector<Configuration> configurations_;
+    std::string description_;
 };
 
 }  // namespace devour

@@ -77,15 +77,36 @@ std::optional<MatchRecord> Bot::unfinished() const {
 
 void Bot::Step(FramePhase phase, Engine&) {
     if (phase != FramePhase::Draw) return;
-    arena_.Refresh();
-    watcher_.Observe();
-    FeelEdges();
+    // A player takes the screen in when it thinks, a reaction time after the last thought; the
+    // record keeper looks too whenever the game wrote something (an eat, a hit, a result).
+    // Between looks the finger goes on as it was last told.
+    const double now = engine_.time().unscaledTime;
+    const bool think = !done_ && now >= nextThink_;
+    if (think || !engine_.log().captured().empty()) {
+        arena_.Refresh();
+        watcher_.Observe();
+        FeelEdges();
+    }
     if (done_ || finger_.Step()) return;
+    if (!think) {
+        if (steering_) Glide();
+        return;
+    }
+    steering_ = false;
     Act();
+    // After a tap the next thought comes with the look at the next screen.
+    nextThink_ = waitUntil_ > now ? waitUntil_ : now + ReactionTime();
+}
+
+float Bot::ReactionTime() {
+    return (0.1f + 0.4f * (1 - options_.skill)) * (0.75f + 0.5f * random_.Value());
 }
 
 void Bot::FeelEdges() {
-    if (!arena_.hasPlayer()) return;
+    if (!arena_.hasPlayer()) {
+        lastFingerMove_ = {};
+        return;
+    }
     const SeenThing& me = arena_.player();
     const float view = arena_.viewHalfHeight();
     if (me.level != edgesLevel_ || std::fabs(view - edgesView_) > 1e-3f) {
@@ -223,7 +244,6 @@ void Bot::AtHome() {
         revives_ = 0;
         demandsSeen_ = 0;
         helperAt_ = random_.Value() < options_.helperChance ? random_.Range(20, 150) : -1;
-        nextLook_ = 0;
         nextClear_ = 0;
         nextTry_ = 0;
         pressing_ = nullptr;
@@ -320,18 +340,19 @@ float Bot::FingerSpeed() const {
 }
 
 void Bot::Steer() {
-    const double gameTime = engine_.time().time;
     if (!arena_.hasPlayer() || watcher_.awaitingResult() || engine_.timeScale() <= 0) return;
     // Past the give-up time the bot lets go and the monsters end the match.
     if (options_.giveUpSeconds > 0 && watcher_.playSeconds() > options_.giveUpSeconds) {
         finger_.Lift();
         return;
     }
-    if (gameTime >= nextLook_) {
-        ChooseDirection();
-        const float reaction = 0.1f + 0.4f * (1 - options_.skill);
-        nextLook_ = gameTime + reaction * (0.75f + 0.5f * random_.Value());
-    }
+    ChooseDirection();
+    steering_ = true;
+    Glide();
+}
+
+void Bot::Glide() {
+    if (engine_.timeScale() <= 0) return;
     const Vector2 screen = arena_.screenSize();
     if (!finger_.down()) {
         // Start the drag where no widget lies, so no button is pressed by the way.
@@ -346,7 +367,8 @@ void Bot::Steer() {
         }
         return;
     }
-    const float step = FingerSpeed() * pace_ * engine_.time().deltaTime * arena_.pixelsPerUnit();
+    const float ppu = arena_.pixelsPerUnit();
+    const float step = FingerSpeed() * pace_ * engine_.time().deltaTime * ppu;
     const Vector2 at = finger_.position();
     const Vector2 next{at.x + want_.x * step, at.y + want_.y * step};
     // The finger lifts before it leaves the middle of the screen, and presses again there.
@@ -356,8 +378,8 @@ void Bot::Steer() {
         return;
     }
     finger_.MoveTo(next);
-    const float ppu = arena_.pixelsPerUnit();
-    lastFingerMove_ = {(next.x - at.x) / ppu, (next.y - at.y) / ppu};
+    lastFingerMove_ = {lastFingerMove_.x + (next.x - at.x) / ppu,
+                       lastFingerMove_.y + (next.y - at.y) / ppu};
 }
 
 }  // namespace devour

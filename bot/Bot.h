@@ -7,7 +7,8 @@
 //
 // It only touches: presses and drags on touch 0 of the engine's input, aimed at widgets found
 // by name (WidgetLookup) and at what the arena shows (ArenaView). Its choices come from its own
-// random source, so a seed reproduces a run when the game's seed is fixed too.
+// random source, so a seed reproduces a run when the game's seed is fixed too; so do the moments
+// it thinks, a reaction time apart that its skill sets.
 //
 //   Bot& bot = engine.AddSystem<Bot>(engine, BotOptions{.seed = 7, .matches = 3});
 //   HeadlessLoop(engine, {.seconds = 1e9}).Run(bot.doneFlag());
@@ -33,8 +34,9 @@ class Bot : public EngineSystem {
   public:
     Bot(Engine& engine, BotOptions options);
 
-    // Runs at the end of each frame, when the frame's picture is final: looks, then reports the
-    // finger for the next frame.
+    // Runs at the end of each frame, when the frame's picture is final. On the frames it thinks
+    // (a reaction time apart) it looks and acts; on the others it moves the finger on as it was
+    // told, and looks only when the game wrote to its log (for the match record).
     void Step(FramePhase phase, Engine& engine) override;
 
     bool done() const { return done_; }
@@ -50,7 +52,13 @@ class Bot : public EngineSystem {
     void Act();
     void AtHome();
     void InMatch();
+    // Plans a move and starts the finger on it.
     void Steer();
+    // One frame of the finger on the move last planned: a drag goes on, or presses again after
+    // it lifted at the edge of the screen's middle.
+    void Glide();
+    // Seconds until the next thought: a quicker player reacts sooner.
+    float ReactionTime();
     void ChooseDirection();
     // Notes where the player stopped although the finger moved on: an edge it cannot pass.
     void FeelEdges();
@@ -77,7 +85,9 @@ class Bot : public EngineSystem {
     std::string lastAction_;
     std::string lastTap_;
     int sameTaps_ = 0;
-    double waitUntil_ = 0;  // real seconds of the loop
+    double waitUntil_ = 0;   // real seconds of the loop
+    double nextThink_ = 0;   // likewise: the bot looks and acts no sooner
+    bool steering_ = false;  // the last thought planned a move the finger is on
 
     // The match in play.
     bool wheelChosen_ = false;
@@ -86,7 +96,6 @@ class Bot : public EngineSystem {
     double helperAt_ = -1;
     int demandsSeen_ = 0;
     bool payThisDemand_ = false;
-    double nextLook_ = 0;
     double nextClear_ = 0;            // play seconds before which the clear button is not tried
     double nextTry_ = 0;              // likewise for the trial
     const char* pressing_ = nullptr;  // the helper button being pressed, if any
@@ -99,7 +108,8 @@ class Bot : public EngineSystem {
     Vector2 edgeLow_, edgeHigh_;
     int edgesLevel_ = -1;
     float edgesView_ = 0;
-    Vector2 lastPlayer_, lastFingerMove_;  // world units
+    // World units: the player at the last look, and the finger's moves since.
+    Vector2 lastPlayer_, lastFingerMove_;
 };
 
 }  // namespace devour

@@ -52,7 +52,12 @@ class PathPlanner {
   private:
     struct Mover {
         Vector2 position, velocity, halfSize;
-        float worth = 0;  // prey only
+        float worth = 0;            // prey only
+        Vector2 end;                // where it is at the end of the look-ahead
+        Vector2 extent;             // its half size and the player's: the boxes touch within
+        Vector2 berth;              // the extent and the margin kept from bigger monsters
+        Vector2 zoneLow, zoneHigh;  // a path that stays out of this box does not meet it
+        bool guarded = false;       // prey a bigger monster will lie on at the end
     };
     // Plays one move forward; `hitIn` as in PlannedMove. A move sure to score below `floor` is
     // left early, with a score below it.
@@ -61,8 +66,11 @@ class PathPlanner {
     // Scratch of one choice, kept to spare allocations in steady play.
     std::vector<Mover> threats_, prey_;
     std::vector<char> eaten_;
+    // Of one move: the bigger monsters that come near enough to its path to cost, and the prey
+    // it can reach (indices into threats_ and prey_, in their order).
+    std::vector<int> nearThreats_, reachablePrey_;
     Vector2 me_, half_, low_, high_;
-    float bestGain_ = 0;  // the most a move can gain from the prey in view
+    float pullCap_ = 0;  // the most the pull of the best prey left can add
     float viewHalfHeight_ = 1;
     float sideEdge_ = 1;  // half the view's width
     Vector2 centre_;

@@ -59,12 +59,16 @@ namespace {
 // skeletal models (monsters and effects) posed from kept arrays; past these a spawn allocates.
 constexpr int kCopiesAtOnce = 24;
 constexpr size_t kModelsAtOnce = 200;
-// Eating effects playing at once (the pool makes them all up front; a crowded surge shows about
-// 20), each posed from arrays of its own size; the boss banner and the meteor need a few.
-constexpr int kEffectsAtOnce = 32;
+// Eating effects playing at once (the pool makes them all up front; the crowded surges of long
+// matches show over 40), each posed from arrays of its own size; the boss banner and the meteor
+// need a few.
+constexpr int kEffectsAtOnce = 48;
 constexpr size_t kLargeModelsAtOnce = 4;
 
 constexpr size_t kRoutineFrameRoom = 1024;
+// Frames of one size alive at once: the troublemaker's sequences with the ad card's two picture
+// loads on the result screen take four.
+constexpr int kRoutineFramesKept = 4;
 
 // Half the view height before the first match; the match zooms out from it by level.
 constexpr float kCameraOrthoSize = 3.84f;
@@ -241,7 +245,7 @@ bool BuildGameScene(Engine& engine, const GameSceneDesc& desc) {
     }
     // Coroutine frames: a few of each size, so a routine first started in play (the surge's
     // second spawn chain, the troublemaker's countdown) finds one.
-    engine.routines().frameMemory().Keep(kRoutineFrameRoom, 2);
+    engine.routines().frameMemory().Keep(kRoutineFrameRoom, kRoutineFramesKept);
     Scene& scene = engine.scene();
     SceneObject& cam = BuildCameraRig(scene);
     SceneObject& game = scene.CreateObject("GameManager");

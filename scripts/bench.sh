@@ -10,10 +10,13 @@
 #
 #   scripts/bench.sh [SECONDS]   (default 60 s of play for the memory figures)
 #   BENCH_REPETITIONS=N          repetitions of each Google Benchmark (default 5; the median counts)
+#   BENCH_STARTS=N               starts of the bare window and of the game, taken in turn, whose
+#                                median first frames count (default 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_PLAY=${1:-60}
 REPETITIONS=${BENCH_REPETITIONS:-5}
+STARTS=${BENCH_STARTS:-7}
 BUILD=build/release
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -67,9 +70,31 @@ echo "== scripts/bench-engine.sh" >&2
 scripts/bench-engine.sh | tee "$work/engine.log" >&2
 grep '^FIGURE ' "$work/engine.log" >>"$figures" || true
 
+# Start-up: the bare window and the game started in turn, so a busy machine slows both alike;
+# the medians count.
+echo "== first frames: bench_window_floor and devour --scene arena, $STARTS starts each" >&2
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+: >"$work/floor_starts"
+: >"$work/devour_starts"
+for _ in $(seq "$STARTS"); do
+  "$BUILD/bench/bench_window_floor" 1 2>/dev/null |
+    awk '/^FIGURE window_floor_first_frame / { print $3 }' >>"$work/floor_starts" || true
+  start="$work/start"
+  rm -rf "$start" && mkdir -p "$start"
+  "$BUILD/app/devour" --scene arena --seconds 1 --data-dir "$start/data" --log "$start/log" \
+    >/dev/null 2>&1 || true
+  grep -o 'first frame drawn after [0-9]* ms' "$start/log" | head -1 | grep -o '[0-9]*' \
+    >>"$work/devour_starts" || true
+done
+floor_first=$(median <"$work/floor_starts")
+first=$(median <"$work/devour_starts")
+echo "bare window first frames (ms): $(tr '\n' ' ' <"$work/floor_starts")" >&2
+echo "devour first frames (ms):      $(tr '\n' ' ' <"$work/devour_starts")" >&2
+[ -n "$floor_first" ] && echo "FIGURE window_floor_first_frame $floor_first ms - -" >>"$figures"
+
 echo "== bench_window_floor and devour --scene arena ($SECONDS_TO_PLAY s each)" >&2
 "$BUILD/bench/bench_window_floor" "$SECONDS_TO_PLAY" | tee "$work/window_floor.log" >&2
-grep '^FIGURE ' "$work/window_floor.log" >>"$figures" || true
+grep '^FIGURE window_floor_peak_memory ' "$work/window_floor.log" >>"$figures" || true
 
 data="$work/data"
 mkdir -p "$data"
@@ -84,9 +109,8 @@ while kill -0 "$pid" 2>/dev/null; do
   sleep 0.5
 done
 wait "$pid" || true
-first=$(grep -o 'first frame drawn after [0-9]* ms' "$log" | head -1 | grep -o '[0-9]*' | head -1)
 renderer=$(grep -o 'renderer: .*' "$log" | head -1)
-echo "devour --scene arena ($renderer): first frame after ${first:-?} ms" >&2
+echo "devour --scene arena ($renderer): first frame after ${first:-?} ms (median of $STARTS starts)" >&2
 [ -n "$first" ] && echo "FIGURE devour_first_frame $first ms <=+25 window_floor_first_frame" >>"$figures"
 [ "$peak" -gt 0 ] && awk -v kb="$peak" \
   'BEGIN { printf "FIGURE devour_peak_memory %.1f MB <=+25 window_floor_peak_memory\n", kb / 1024 }' \

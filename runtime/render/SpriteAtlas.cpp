@@ -10,14 +10,18 @@
 
 namespace devour {
 
-SpriteAtlas::SpriteAtlas(Engine& engine) : assets_(&engine.Use<Assets>()) {}
+SpriteAtlas::SpriteAtlas(Engine& engine) : assets_(&engine.Use<Assets>()) {
+    Writable();
+}
 
-SpriteAtlas::SpriteAtlas() : ownAssets_(std::make_unique<Assets>()), assets_(ownAssets_.get()) {}
+SpriteAtlas::SpriteAtlas() : ownAssets_(std::make_unique<Assets>()), assets_(ownAssets_.get()) {
+    Writable();
+}
 
 SpriteAtlas::~SpriteAtlas() = default;
 
 int SpriteAtlas::LoadFolder(const std::string& assetDir, Log& log) {
-    assetDir_ = assetDir;
+    Writable().assetDir = assetDir;
     const std::string folder = assetDir.empty() ? "atlas" : assetDir + "/atlas";
     std::vector<std::string> files;
     for (const std::string& name : assets_->source().List(folder))
@@ -131,56 +135,82 @@ bool SpriteAtlas::LoadIndexText(std::string_view text, const std::string& jsonPa
             log.Error("sprite \"" + name + "\" has no size in " + jsonPath);
             continue;
         }
-        if (sprites_.count(name)) log.Warning("sprite \"" + name + "\" defined twice: " + jsonPath);
+        if (table_->sprites.count(name))
+            log.Warning("sprite \"" + name + "\" defined twice: " + jsonPath);
         AddSprite(std::move(info));
     }
     return true;
 }
 
+SpriteAtlas::Table& SpriteAtlas::Writable() {
+    if (!own_) {
+        auto copy = table_ ? std::make_shared<Table>(*table_) : std::make_shared<Table>();
+        own_ = copy.get();
+        table_ = std::move(copy);
+    }
+    return *own_;
+}
+
 int SpriteAtlas::AddPage(AtlasPage page) {
-    pages_.push_back(std::move(page));
+    Table& table = Writable();
+    table.pages.push_back(std::move(page));
     ++version_;
-    return static_cast<int>(pages_.size()) - 1;
+    return static_cast<int>(table.pages.size()) - 1;
 }
 
 void SpriteAtlas::AddSprite(SpriteInfo info) {
-    if (info.page >= 0 && info.page < static_cast<int>(pages_.size())) {
-        AtlasPage& p = pages_[static_cast<size_t>(info.page)];
+    Table& table = Writable();
+    if (info.page >= 0 && info.page < static_cast<int>(table.pages.size())) {
+        AtlasPage& p = table.pages[static_cast<size_t>(info.page)];
         p.usedW = std::max(p.usedW, info.x + info.w);
         p.usedH = std::max(p.usedH, info.y + info.h);
     }
     ++version_;
-    if (!spareSprites_.empty() && !sprites_.count(info.name)) {
+    if (!spareSprites_.empty() && !table.sprites.count(info.name)) {
         SpriteMap::node_type node = std::move(spareSprites_.back());
         spareSprites_.pop_back();
         node.key().assign(info.name);
         node.mapped() = std::move(info);
-        sprites_.insert(std::move(node));
+        table.sprites.insert(std::move(node));
         return;
     }
     std::string key = info.name;
-    sprites_.insert_or_assign(std::move(key), std::move(info));
+    table.sprites.insert_or_assign(std::move(key), std::move(info));
 }
 
 void SpriteAtlas::Reserve(size_t count, size_t nameRoom) {
     if (spareSprites_.size() >= count) return;
-    pages_.reserve(pages_.size() + count);
-    sprites_.reserve(sprites_.size() + count);
+    // A shared table is copied now, not when the first picture arrives in play.
+    Table& table = Writable();
+    table.pages.reserve(table.pages.size() + count);
+    table.sprites.reserve(table.sprites.size() + count);
     spareSprites_.reserve(count);
     // A made entry taken out again keeps its memory (and its name's room) for AddSprite.
     for (size_t n = 0; spareSprites_.size() < count; ++n) {
         std::string key(nameRoom, ' ');
         key.append(std::to_string(n));
-        const auto made = sprites_.try_emplace(std::move(key));
+        const auto made = table.sprites.try_emplace(std::move(key));
         if (!made.second) continue;  // a sprite of that name: not ours to take
-        spareSprites_.push_back(sprites_.extract(made.first));
+        spareSprites_.push_back(table.sprites.extract(made.first));
         spareSprites_.back().key().clear();
     }
 }
 
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
-    auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : &it->second;
+    auto it = table_->sprites.find(name);
+    return it == table_->sprites.end() ? nullptr : &it->second;
+}
+
+SpriteAtlas::Shared SpriteAtlas::Share() {
+    own_ = nullptr;
+    return table_;
+}
+
+void SpriteAtlas::Adopt(Shared table) {
+    if (!table) return;
+    table_ = std::move(table);
+    own_ = nullptr;
+    ++version_;
 }
 
 }  // namespace devour

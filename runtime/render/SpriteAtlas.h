@@ -71,23 +71,39 @@ class SpriteAtlas : public EngineSystem {
 
     // The sprite called `name`, or null.
     const SpriteInfo* Find(std::string_view name) const;
-    const std::vector<AtlasPage>& pages() const { return pages_; }
-    int spriteCount() const { return static_cast<int>(sprites_.size()); }
+    const std::vector<AtlasPage>& pages() const { return table_->pages; }
+    int spriteCount() const { return static_cast<int>(table_->sprites.size()); }
+
+    // What is loaded so far, for other engines' atlases: it never changes once shared (an atlas
+    // that adds to a shared table copies it first), so engines on other threads may read it.
+    struct Table;
+    using Shared = std::shared_ptr<const Table>;
+    Shared Share();
+    // Reads `table` in place of what this atlas loaded; a later addition copies it first.
+    void Adopt(Shared table);
     // Bumped whenever sprites are added, so cached lookups know to look again.
     uint32_t version() const { return version_; }
-    const std::string& assetDir() const { return assetDir_; }
+    const std::string& assetDir() const { return table_->assetDir; }
 
-  private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::vector<AtlasPage> pages_;
     using SpriteMap = std::unordered_map<std::string, SpriteInfo, Hash, std::equal_to<>>;
-    SpriteMap sprites_;
+    struct Table {
+        std::string assetDir;  // the folder LoadFolder read last
+        std::vector<AtlasPage> pages;
+        SpriteMap sprites;
+    };
+
+  private:
+    // The table to add to: a copy of its own when the current one is shared.
+    Table& Writable();
+
+    std::shared_ptr<const Table> table_;  // read here, and maybe by other atlases
+    Table* own_ = nullptr;  // table_ while no other atlas has it (it may change); else null
     std::vector<SpriteMap::node_type> spareSprites_;  // entries kept by Reserve
     uint32_t version_ = 1;
-    std::string assetDir_;
     std::unique_ptr<Assets> ownAssets_;  // only outside an engine
     const Assets* assets_;               // the engine's; systems live as long as their engine
 };

@@ -127,6 +127,7 @@ class TweenLanes {
     float* To(TweenLane lane, uint32_t record);
     // The step this pass worked out for a record (pass 0 when none).
     TweenStep& Step(uint32_t record) { return steps_[record]; }
+    const TweenStep& Step(uint32_t record) const { return steps_[record]; }
     void SetPath(uint32_t record, const TweenPath* path) {
         path_.entries[steps_[record].slot].path = path;
     }

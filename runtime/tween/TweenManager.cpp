@@ -138,12 +138,12 @@ void TweenManager::Compact() {
     std::erase_if(active_, [this](uint32_t i) { return !listed_[i]; });
 }
 
-// A compaction walks the whole list, so it waits until a good share of it has left, or until the
-// records it would recycle are needed: tweens made from callbacks (no recycling there) must find
-// free records without growing the pool.
+// A compaction walks the whole list, so it waits until a good share of it has left, unless the
+// free records run low: tweens made from callbacks (no recycling there) must find free records
+// without growing the pool.
 void TweenManager::EndOfEntry() {
     if (depth_ != 0 || !needsCompaction_) return;
-    if (delisted_ * 16 >= active_.size() || pool_.freeCount() < 2 * pool_.retiredCount() + 16)
+    if (delisted_ * 16 >= active_.size() || pool_.freeCount() < pool_.retiredCount() + 64)
         Compact();
 }
 
@@ -488,34 +488,38 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
     const uint32_t pass = pass_;
     lanes_.Compute(gameSeconds, realSeconds, defaultEase_, pass);
     const size_t n = active_.size();  // tweens made during the step wait for the next one
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t i = active_[k];
-        // Steps load well ahead; records (not needed by a silent laned step) nearer, once their
-        // step, already loaded, says whether they will be opened.
-        if (k + 2 * kPrefetchAhead < n)
-            __builtin_prefetch(&lanes_.Step(active_[k + 2 * kPrefetchAhead]));
-        if (k + kPrefetchAhead < n) {
-            const uint32_t ahead = active_[k + kPrefetchAhead];
-            const TweenStep& step = lanes_.Step(ahead);
-            if (!(step.silent && step.pass == pass)) {
-                const Record* record = &At(ahead);
-                __builtin_prefetch(record);
-                __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
-            }
+    // Steps load well ahead; records (not needed by a silent laned step) nearer, once their
+    // step, already loaded, says whether they will be opened. The last ones load nothing ahead.
+    const size_t ahead = n > 2 * kPrefetchAhead ? n - 2 * kPrefetchAhead : 0;
+    for (size_t k = 0; k < ahead; ++k) {
+        __builtin_prefetch(&lanes_.Step(active_[k + 2 * kPrefetchAhead]));
+        const uint32_t next = active_[k + kPrefetchAhead];
+        const TweenStep& step = lanes_.Step(next);
+        if (!(step.silent && step.pass == pass)) {
+            const Record* record = &At(next);
+            __builtin_prefetch(record);
+            __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
         }
-        // A current pass implies alive, top level, playing and not complete (see TweenStep).
-        if (lanes_.Step(i).pass == pass && pass_ == pass) {
-            StepReady(i);
-            continue;
-        }
-        Record& r = At(i);
-        if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) continue;
-        Settle(i);
-        Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
-        Refresh(i);
+        StepOne(active_[k], pass, gameSeconds, realSeconds);
     }
+    for (size_t k = ahead; k < n; ++k) StepOne(active_[k], pass, gameSeconds, realSeconds);
     --depth_;
     EndOfEntry();
+}
+
+// One top-level tween's turn in the step.
+[[gnu::always_inline]] inline void TweenManager::StepOne(uint32_t i, uint32_t pass,
+                                                         float gameSeconds, float realSeconds) {
+    // A current pass implies alive, top level, playing and not complete (see TweenStep).
+    if (lanes_.Step(i).pass == pass && pass_ == pass) {
+        StepReady(i);
+        return;
+    }
+    Record& r = At(i);
+    if (!r.alive || r.parent != kNoTween || !r.playing || r.complete) return;
+    Settle(i);
+    Advance(i, r.ignoreTimeScale ? realSeconds : gameSeconds);
+    Refresh(i);
 }
 
 bool TweenManager::TargetAlive(const Record& r) const {
@@ -971,7 +975,7 @@ void TweenManager::Settle(uint32_t index) {
 float TweenManager::ElapsedOf(uint32_t index) const {
     const Record& r = At(index);
     if (r.lane != TweenLane::None) {
-        const TweenStep& step = const_cast<TweenLanes&>(lanes_).Step(index);
+        const TweenStep& step = lanes_.Step(index);
         if (step.holds) return step.held;
     }
     return r.elapsed;

@@ -23,9 +23,10 @@
 // Callback order: start, update, step complete, complete, then kill when the finished tween is
 // disposed (auto-kill, on by default). A tween killed early runs only its kill callback, or
 // complete then kill when killed with complete = true. Callbacks may create and kill tweens,
-// KillAll included: a killed tween is disposed at once (its handles go stale), its record is
-// recycled only once no step or callback is running, and tweens made during a step take their
-// first step in the next frame (the step walks the list by index, up to its length at the start).
+// KillAll included: a killed tween is disposed at once (its handles go stale), its record (with
+// the callbacks it holds) is recycled at a later compaction, never while a step or callback is
+// running, and tweens made during a step take their first step in the next frame (the step walks
+// the list by index, up to its length at the start).
 //
 // Allocation: records are pooled and callbacks are kept inline (runtime/InlineFunction.h):
 // below the capacity, making a tween allocates nothing, and a steady frame allocates nothing.
@@ -159,6 +160,7 @@ class TweenManager : public EngineSystem {
     void AddCallbackToSequence(uint32_t sequence, float at, Callback callback);
 
     void Advance(uint32_t index, float seconds);
+    void StepOne(uint32_t index, uint32_t pass, float gameSeconds, float realSeconds);
     void StepReady(uint32_t index);
     [[gnu::noinline]] void EndOfPlay(uint32_t index, uint32_t generation, int play, bool update);
     bool StepWithinPlay(uint32_t index, Record& r, float time);

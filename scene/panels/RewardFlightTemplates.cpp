@@ -42,8 +42,9 @@ Template StarEffectTemplate() {
 Pool StarEffectPool() {
     return Pool{.tag = StarEffect::effectName,
                 .prefab = StarEffectTemplate(),
-                // As many as fly at once when meals come fast, so none is built in play.
-                .initialSize = 16,
+                // As many as fly at once when meals come fast (long matches see over 40), so
+                // none is built in play.
+                .initialSize = 48,
                 .canExpand = true,
                 .maxSize = 100};
 }

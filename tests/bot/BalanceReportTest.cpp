@@ -127,6 +127,9 @@ TEST(BalanceReportTest, AShareFromFewMatchesReadsAsSuch) {
     many.back().revives = 2;
     std::vector<MatchRecord> few;
     for (int i = 0; i < 8; ++i) few.push_back(Sample(i, "loss", i < 4 ? 4 : 5, 300));
+    // Three killed by a monster no bigger (or none seen), one by a far bigger one.
+    for (int i = 0; i < 3; ++i) few[static_cast<size_t>(i)].killedBy = i - 2;
+    few[7].killedBy = 9;
     BalanceReport report;
     report.AddConfiguration("default", many);
     report.AddConfiguration("few", few);
@@ -157,6 +160,10 @@ TEST(BalanceReportTest, AShareFromFewMatchesReadsAsSuch) {
         {"Level at the end of lost matches", "few 4: 50 (n=8)", Hollow},
         {"Score distribution", "few ", Hollow},
         {"Surges", "default had a surge: 100 (n=37)", Filled},
+        {"What ended lost matches", "default +1: 100 (n=28)", Filled},
+        {"What ended lost matches", "few \u2264 0: 37.5 (n=8)", Hollow},
+        {"What ended lost matches", "few +1: 50 (n=8)", Hollow},
+        {"What ended lost matches", "few +6 or more: 12.5 (n=8)", Hollow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.chart) + " / " + c.bar);

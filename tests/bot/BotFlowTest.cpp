@@ -14,6 +14,7 @@
 #include "bot/RunDigest.h"
 #include "bot/WidgetLookup.h"
 #include "core/MatchTuning.h"
+#include "core/PlayerControl.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "runtime/PreferenceStore.h"
 #include "runtime/audio/AudioSystem.h"
@@ -60,6 +61,15 @@ Played Play(uint64_t seed, BotOptions bot, int energy = -1, const std::string& t
     p.run = RunBotHeadless(engine, bot, 3600);
     p.storedEnergy = engine.Use<PreferenceStore>().GetInt("CurrentEnergy", -1);
     p.home = WidgetLookup(engine).Shows("StartPanel");
+    // The record of the last match, kept from what the bot saw, agrees with the game's own counts
+    // on its score screen within one: an eat and a hit in the same frame, or a combo's peak lost
+    // in the frame it is reached, shows on no screen.
+    const PlayerControl* player = PlayerControl::Instance();
+    EXPECT_NE(player, nullptr);
+    if (player && !p.run.records.empty()) {
+        EXPECT_NEAR(p.run.records.back().kills(), player->killNum, 1);
+        EXPECT_NEAR(p.run.records.back().bestCombo, player->maxCombo, 1);
+    }
     std::FILE* f = std::fopen(logPath.c_str(), "rb");
     if (f) {
         char buffer[4096];
@@ -206,7 +216,7 @@ TEST(BotFlowTest, LuckyBoxAtZeroEnergy) {
 TEST(BotFlowTest, DigestOfARecordedRun) {
     const Played p = Play(11, BotOptions{.matches = 2, .maxRevives = 1});
     ASSERT_EQ(p.run.records.size(), 2u);
-    EXPECT_EQ(p.run.digest, "1d3562be53ff4e55");
+    EXPECT_EQ(p.run.digest, "54f1a34e6db482be");
 }
 
 }  // namespace

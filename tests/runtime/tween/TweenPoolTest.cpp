@@ -43,5 +43,30 @@ TEST(TweenPoolTest, PlainTweensLeaveTheSequencesTheirRoom) {
     EXPECT_FALSE(pool.hasFree());
 }
 
+// Records made before the reservation (the screens before a match) and records whose step
+// lists grew a little as sequences must not stand in for the reserved room: a reservation on a
+// pool big enough already still gives that many free records the full room.
+TEST(TweenPoolTest, AReservationOnAPoolBigEnoughStillGivesTheSequencesRoom) {
+    TweenPool pool;
+    std::vector<uint32_t> early;
+    for (int i = 0; i < 6; ++i) early.push_back(pool.Take(false));
+    pool.At(early[0]).items.reserve(2);  // once a small sequence
+    for (uint32_t index : early) {
+        pool.At(index).pooled = false;
+        pool.Retire(index);
+    }
+    pool.Recycle();
+    pool.Reserve(6, 3);
+    EXPECT_EQ(pool.size(), 6u) << "no new records: enough exist";
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t index = pool.Take(true);
+        EXPECT_GE(pool.At(index).items.capacity(), 16u) << "sequence " << i;
+    }
+    for (int i = 0; i < 3; ++i) pool.Take(false);
+    EXPECT_FALSE(pool.hasFree());
+    pool.Reserve(6, 3);
+    EXPECT_EQ(pool.size(), 6u) << "a second reservation finds the room there";
+}
+
 }  // namespace
 }  // namespace devour

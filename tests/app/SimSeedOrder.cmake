@@ -1,0 +1,31 @@
+# `devour sim` on one thread, on several, and with a process per match: the same CSV byte for
+# byte and the same digest of every match, whatever order the matches ended in.
+#   cmake -DDEVOUR=path -DWORK=dir -P SimSeedOrder.cmake
+file(REMOVE_RECURSE "${WORK}")
+set(reference "")
+foreach(run "1" "3" "2|--processes")
+    string(REPLACE "|" ";" extra "${run}")
+    string(MAKE_C_IDENTIFIER "${run}" name)
+    execute_process(COMMAND ${DEVOUR} sim --matches 7 --seed 11 --jobs ${extra}
+        --report ${WORK}/${name} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "sim --jobs ${run}: exit status ${status}\n${out}${err}")
+    endif()
+    if(NOT out MATCHES "sim default: 7 matches [^\n]* digest ([0-9a-f]+);")
+        message(FATAL_ERROR "sim --jobs ${run} printed no digest:\n${out}")
+    endif()
+    set(digest ${CMAKE_MATCH_1})
+    file(READ ${WORK}/${name}/matches-default.csv csv)
+    string(REGEX MATCHALL "\n" rows "${csv}")
+    list(LENGTH rows count)
+    if(NOT count EQUAL 8)
+        message(FATAL_ERROR "sim --jobs ${run}: ${count} lines in the CSV, expected 8")
+    endif()
+    if(reference STREQUAL "")
+        set(reference "${csv}")
+        set(referenceDigest ${digest})
+    elseif(NOT csv STREQUAL reference OR NOT digest STREQUAL referenceDigest)
+        message(FATAL_ERROR "sim --jobs ${run} differs from one job (digest ${digest}, "
+            "${referenceDigest}):\n${csv}\n---\n${reference}")
+    endif()
+endforeach()
