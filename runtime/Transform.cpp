@@ -74,6 +74,7 @@ void Transform::Invalidate() {
     if (worldStale_) return;
     worldStale_ = true;
     inverseStale_ = true;
+    ++worldVersion_;
     if (!freshChildren_) return;
     freshChildren_ = false;
     for (int i = 0; i < owner_->childCount(); ++i) owner_->GetChild(i)->transform().Invalidate();

@@ -7,6 +7,8 @@
 // value unchanged (bit for bit) marks nothing. World rotation and scale are summed up the tree.
 // Rotation is in degrees, counter-clockwise; the game is 2D, so only rotation about the depth
 // axis exists. Depth (z) is carried through so sorters can use it.
+#include <cstdint>
+
 #include "runtime/Vector3.h"
 
 namespace devour {
@@ -55,6 +57,9 @@ class Transform {
     // Marks this transform's world values and its subtree's stale (the object got a new
     // parent). The setters do this themselves.
     void Invalidate();
+    // Moves each time world values someone read go stale: what was worked out from this
+    // transform's world values (read after LocalToWorld or position) holds while this stays.
+    uint32_t worldVersion() const { return worldVersion_; }
     // A UI rectangle places this transform: a change of its local values from now on tells the
     // UI layout that it has work (SceneObject::MarkLayoutChanged).
     void FollowLayout() { followsLayout_ = true; }
@@ -78,6 +83,7 @@ class Transform {
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
     mutable bool freshChildren_ = false;
+    uint32_t worldVersion_ = 0;
     bool followsLayout_ = false;
 };
 

@@ -42,13 +42,13 @@ HudClearance::Box HudClearance::ScreenBox(const RectTransform& rect) {
 void HudClearance::FadeOver(SceneObject& widget) {
     CanvasGroup* group = widget.GetComponent<CanvasGroup>();
     if (!group) group = &widget.AddComponent<CanvasGroup>();
-    fading_.push_back({ObjectRef(&widget), group, false});
+    fading_.push_back({ObjectRef(&widget), group, false, {}, {}});
 }
 
 void HudClearance::Dodge(SceneObject& widget, Vector2 away) {
     RectTransform* rect = widget.GetComponent<RectTransform>();
     if (!rect) return;
-    dodging_.push_back({ObjectRef(&widget), rect, rect->anchoredPosition(), away, false});
+    dodging_.push_back({ObjectRef(&widget), rect, rect->anchoredPosition(), away, false, {}});
 }
 
 bool HudClearance::LookAtArena() {
@@ -88,13 +88,27 @@ bool HudClearance::OverThreat(const Box& box) {
     return false;
 }
 
+bool HudClearance::StillHolds(KeptBoxes& kept, const RectTransform& rect) {
+    // Reading the world values first makes any later move of the widget or above it count.
+    (void)rect.transform().LocalToWorld();
+    const uint32_t world = rect.transform().worldVersion();
+    const uint64_t layout = engine().scene().layoutVersion();
+    if (kept.known && kept.worldVersion == world && kept.layoutVersion == layout) return true;
+    kept = {true, world, layout, {}, {}};
+    return false;
+}
+
 void HudClearance::Place(Dodging& d) {
     if (!d.rect) return;
     RectTransform& rect = *d.rect;
     // Judge each place by where the widget would stand there, without moving it: a move tells
     // the UI its layout has work.
-    const bool homeCovers = OverPlayer(BoxOf(rect.GetWorldCornersAt(d.home)));
-    const bool awayCovers = OverPlayer(BoxOf(rect.GetWorldCornersAt(d.away)));
+    if (!StillHolds(d.boxes, rect)) {
+        d.boxes.first = BoxOf(rect.GetWorldCornersAt(d.home));
+        d.boxes.second = BoxOf(rect.GetWorldCornersAt(d.away));
+    }
+    const bool homeCovers = OverPlayer(d.boxes.first);
+    const bool awayCovers = OverPlayer(d.boxes.second);
     // Stay away while the player is under the home place; go back once it has left both.
     if (homeCovers && !awayCovers)
         d.isAway = true;
@@ -117,10 +131,15 @@ void HudClearance::OnAfterFrame() {
             f.faded = false;
             continue;
         }
-        const RectTransform* rect = f.widget->GetComponent<RectTransform>();
+        RectTransform* rect = f.rect.get();
+        if (!rect || rect->destroyPending()) {
+            rect = f.widget->GetComponent<RectTransform>();
+            f.rect = rect;
+        }
         if (!rect) continue;
         look();
-        const Box box = ScreenBox(*rect);
+        if (!StillHolds(f.box, *rect)) f.box.first = ScreenBox(*rect);
+        const Box box = f.box.first;
         const bool fade = OverPlayer(box) || OverThreat(box);
         if (fade != f.faded) f.group->alpha = fade ? kSeeThroughAlpha : 1;
         f.faded = fade;

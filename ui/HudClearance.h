@@ -49,10 +49,20 @@ class HudClearance : public Component {
     void OnAfterFrame() override;
 
   private:
+    // A widget's boxes as of its transform's world version and the scene's layout version
+    // (its place and size depend on nothing else): worked out again only when it moved.
+    struct KeptBoxes {
+        bool known = false;
+        uint32_t worldVersion = 0;
+        uint64_t layoutVersion = 0;
+        Box first, second;
+    };
     struct Fading {
         ObjectRef widget;
         Ref<CanvasGroup> group;
         bool faded = false;
+        Ref<RectTransform> rect;
+        KeptBoxes box;  // first: where it covers the screen
     };
     struct Dodging {
         ObjectRef widget;
@@ -60,7 +70,11 @@ class HudClearance : public Component {
         Vector2 home;
         Vector2 away;
         bool isAway = false;
+        KeptBoxes boxes;  // first: at home, second: away
     };
+    // Whether `kept` still holds for `rect`; if not, marks it known as of now (the caller fills
+    // it in).
+    bool StillHolds(KeptBoxes& kept, const RectTransform& rect);
 
     // The player's and the threats' boxes on screen; false without a player or a camera.
     bool LookAtArena();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +186,74 @@ TEST_F(HudClearanceTest, TheComboBadgeStepsAsideFromThePlayer) {
         PutPlayer(0, -3);
         EXPECT_EQ(rect.anchoredPosition().y, home.y);
         widget->SetActive(false);
+    }
+}
+
+// The clearance keeps each widget's boxes until the widget or anything above it moves, turns,
+// grows or is resized: a widget brought over the player in any of these ways is judged where it
+// stands in the next frame (see-through, or stepped aside), and again once it is back.
+TEST_F(HudClearanceTest, AWidgetBroughtOverThePlayerIsJudgedWhereItIsNow) {
+    // The combo badge places itself, so only a move above it brings its home over the player
+    // (grown or resized, its other place would cover the player too).
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& widget, Vector3 delta)> bring;
+        bool badgeToo;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](SceneObject& w, Vector3 d) { w.transform().SetPosition(w.transform().position() + d); },
+         false},
+        {"its parent moved",
+         [](SceneObject& w, Vector3 d) {
+             Transform& above = w.parent()->transform();
+             above.SetPosition(above.position() + d);
+         },
+         true},
+        {"grown",
+         [](SceneObject& w, Vector3) {
+             w.transform().SetLocalScale({60, 60, 1});
+         },
+         false},
+        {"resized",
+         [](SceneObject& w, Vector3) {
+             w.GetComponent<RectTransform>()->SetSizeDelta({5000, 5000});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ObjectRef widget : {hud().pumpkingImg, hud().combo}) {
+            SCOPED_TRACE(widget->name());
+            const bool fades = widget == hud().pumpkingImg;
+            if (!fades && !c.badgeToo) continue;
+            widget->SetActive(true);
+            PutPlayer(0, -3);
+            RectTransform& rect = *widget->GetComponent<RectTransform>();
+            const Vector2 home = rect.anchoredPosition();
+            const Vector2 size = rect.sizeDelta();
+            const Vector3 scale = widget->transform().localScale();
+            const Vector3 above = widget->parent()->transform().localPosition();
+            ASSERT_FALSE(WidgetBox(widget).Overlaps(PlayerOnScreen()));
+            const Box p = PlayerOnScreen(), b = WidgetBox(widget);
+            c.bring(*widget, {(p.x0 + p.x1 - b.x0 - b.x1) / 2, (p.y0 + p.y1 - b.y0 - b.y1) / 2, 0});
+            engine.Frame(kFrame);
+            if (fades) {
+                EXPECT_FLOAT_EQ(Alpha(widget), HudClearance::kSeeThroughAlpha);
+            } else {
+                EXPECT_NE(rect.anchoredPosition(), home);
+            }
+            rect.SetAnchoredPosition(home);
+            rect.SetSizeDelta(size);
+            widget->transform().SetLocalScale(scale);
+            widget->parent()->transform().SetLocalPosition(above);
+            engine.Frame(kFrame);
+            if (fades) {
+                EXPECT_FLOAT_EQ(Alpha(widget), 1);
+            }
+            EXPECT_EQ(rect.anchoredPosition(), home);
+            widget->SetActive(false);
+        }
     }
 }
 
