@@ -48,12 +48,7 @@ void AppleControl::OnCreated() {
 }
 
 BoxCollider2D* AppleControl::collider() {
-    BoxCollider2D* box = collider_.get();
-    if (!box || box->destroyPending()) {
-        box = object().GetComponent<BoxCollider2D>();
-        collider_ = box;
-    }
-    return box;
+    return object().KeptComponent(collider_);
 }
 
 void AppleControl::Init(bool spawnFromLeft, float scaleFactor) {

@@ -37,12 +37,7 @@ void EnemyControl::OnCreated() {
 }
 
 BoxCollider2D* EnemyControl::collider() {
-    BoxCollider2D* box = collider_.get();
-    if (!box || box->destroyPending()) {
-        box = object().GetComponent<BoxCollider2D>();
-        collider_ = box;
-    }
-    return box;
+    return object().KeptComponent(collider_);
 }
 
 void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {

@@ -94,6 +94,14 @@ class SceneObject {
                 if (T* t = kinds_->As<T>(*c)) return t;
         return nullptr;
     }
+    // The T held in `kept`, looked up again (and kept) once it is gone or on its way out: a
+    // component read every physics step keeps its handle instead of searching each time.
+    template <class T>
+    T* KeptComponent(Ref<T>& kept) const {
+        T* c = kept.get();
+        if (!c || c->destroyPending()) kept = c = GetComponent<T>();
+        return c;
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (auto* t = GetComponent<T>(); t && (includeInactive || activeInHierarchy_)) return t;

@@ -131,11 +131,7 @@ void HudClearance::OnAfterFrame() {
             f.faded = false;
             continue;
         }
-        RectTransform* rect = f.rect.get();
-        if (!rect || rect->destroyPending()) {
-            rect = f.widget->GetComponent<RectTransform>();
-            f.rect = rect;
-        }
+        RectTransform* rect = f.widget->KeptComponent(f.rect);
         if (!rect) continue;
         look();
         if (!StillHolds(f.box, *rect)) f.box.first = ScreenBox(*rect);
