@@ -248,7 +248,9 @@ int RunWindow(Engine& engine, const AppOptions& o, const std::string& assetDir,
                    .windowHeight = o.windowHeight,
                    .seconds = o.seconds.value_or(0),
                    .screenshot = o.screenshot,
-                   .iconPath = assetDir + "/icons/devour_256.png",
+                   // SDL keeps its own copy of the icon: the 128-pixel one is plenty for a
+                   // title bar or a task switcher, a quarter of the 256-pixel one's memory.
+                   .iconPath = assetDir + "/icons/devour_128.png",
                    .assetDir = assetDir,
                    .fonts = fonts,
                    .mainStart = mainStart,

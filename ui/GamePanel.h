@@ -89,7 +89,9 @@ class GamePanel : public MatchHud {
     float CoveredTopCanvasPixels() const override;
     int tomatoThrows() const { return tomatoThrows_; }
 
-    static constexpr int kTweenCapacity = 2000;
+    // Tweens and sequences kept ready for a match. The bot's longest matches (strong play with
+    // many revives, over 25 minutes of play) hold under 400 at once; a record is about 1 KB.
+    static constexpr int kTweenCapacity = 800;
     static constexpr int kSequenceCapacity = 128;
 
   protected:
