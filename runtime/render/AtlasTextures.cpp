@@ -207,24 +207,16 @@ bool AtlasTextures::PackWantedSprites(size_t page, const LoadedPage& l,
             l.h, static_cast<int>(std::ceil(static_cast<float>(s->y + s->h) * k)) + kCropPad);
         if (x1 > x0 && y1 > y0) cuts.push_back({s, x0, y0, x1 - x0, y1 - y0});
     }
-    std::stable_sort(cuts.begin(), cuts.end(),
-                     [](const Cut& a, const Cut& b) { return a.h > b.h; });
-    // Rows as wide as the page at most, tallest first.
-    int x = 0, y = 0, row = 0;
-    width = 0;
-    for (Cut& cut : cuts) {
-        if (x > 0 && x + cut.w > l.w) {
-            x = 0;
-            y += row;
-            row = 0;
-        }
-        cut.toX = x;
-        cut.toY = y;
-        x += cut.w;
-        width = std::max(width, x);
-        row = std::max(row, cut.h);
+    // No wider than the page; the packer puts short sprites in the room beside tall ones.
+    packSizes_.clear();
+    for (const Cut& cut : cuts) packSizes_.push_back({cut.w, cut.h});
+    const size_t placedCount = static_cast<size_t>(
+        packer_.Pack(packSizes_, l.w, backend_->maxTextureSize(), packPlaces_, width, height));
+    if (placedCount != cuts.size()) return false;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        cuts[i].toX = packPlaces_[i].x;
+        cuts[i].toY = packPlaces_[i].y;
     }
-    height = y + row;
     // Most of the page in use (its sprites all on one screen): kept whole, so a sprite shown
     // later does not read the page again.
     if (cuts.empty() || static_cast<long>(width) * height * 4 > static_cast<long>(l.w) * l.h * 3)
@@ -298,41 +290,46 @@ void AtlasTextures::EnsurePage(size_t page) {
     }
     std::sort(packable.begin(), packable.end(),
               [](const LoadedPage& a, const LoadedPage& b) { return a.h > b.h; });
-    // Shelf packing: rows of pages, tallest first; a full sheet starts the next one.
-    size_t next = 0;
-    while (next < packable.size()) {
-        int x = 0, y = 0, shelf = 0, usedW = 0;
-        std::vector<std::pair<size_t, std::pair<int, int>>> placed;
-        for (; next < packable.size(); ++next) {
-            const LoadedPage& l = packable[next];
-            if (x + l.w + kPad > sheetSize) {
-                x = 0;
-                y += shelf;
-                shelf = 0;
+    // As many as fit go to a sheet, each with its padding; the rest start the next one.
+    std::vector<size_t> left(packable.size());
+    for (size_t k = 0; k < left.size(); ++k) left[k] = k;
+    while (!left.empty()) {
+        packSizes_.clear();
+        for (size_t index : left)
+            packSizes_.push_back({packable[index].w + kPad, packable[index].h + kPad});
+        int usedW = 0, usedH = 0;
+        if (packer_.Pack(packSizes_, sheetSize, sheetSize, packPlaces_, usedW, usedH) == 0) {
+            for (size_t index : left) {
+                engine_->log().Error("atlas page too large for a sheet: " +
+                                     pages[packable[index].page].imagePath);
+                places_[packable[index].page] = {};
             }
-            if (y + l.h + kPad > sheetSize) break;
-            placed.push_back({next, {x, y}});
-            x += l.w + kPad;
-            usedW = std::max(usedW, x);
-            shelf = std::max(shelf, l.h + kPad);
+            break;
         }
-        const int usedH = y + shelf;
         // Rows keep the width they were read with; only the used part goes to the sheet.
         std::vector<TexturePart> sheetParts;
-        sheetParts.reserve(placed.size());
-        for (const auto& [index, at] : placed) {
-            const LoadedPage& l = packable[index];
-            sheetParts.push_back({at.first, at.second, l.w, l.h, l.rgba.data(), l.stride});
+        std::vector<size_t> placed, rest;
+        for (size_t k = 0; k < left.size(); ++k) {
+            const LoadedPage& l = packable[left[k]];
+            if (!packPlaces_[k].placed) {
+                rest.push_back(left[k]);
+                continue;
+            }
+            placed.push_back(k);
+            sheetParts.push_back(
+                {packPlaces_[k].x, packPlaces_[k].y, l.w, l.h, l.rgba.data(), l.stride});
         }
         const TextureInfo t = backend_->CreateTextureFromParts(usedW, usedH, sheetParts, kPad);
-        for (const auto& [index, at] : placed) std::vector<uint8_t>().swap(packable[index].rgba);
         if (t.id)
             ownedTextures_.push_back(t.id);
         else
             engine_->log().Error("cannot create an atlas sheet");
-        for (const auto& [index, at] : placed)
-            places_[packable[index].page] = {t.id,     usedW,     usedH,
-                                             at.first, at.second, packable[index].scale};
+        for (size_t k : placed) {
+            LoadedPage& l = packable[left[k]];
+            std::vector<uint8_t>().swap(l.rgba);
+            places_[l.page] = {t.id, usedW, usedH, packPlaces_[k].x, packPlaces_[k].y, l.scale};
+        }
+        left.swap(rest);
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include "runtime/render/AtlasPageReader.h"
 #include "runtime/render/QuadBatch.h"
+#include "runtime/render/RectPacker.h"
 #include "runtime/render/RenderBackend.h"
 
 namespace devour {
@@ -128,6 +129,10 @@ class AtlasTextures {
     std::vector<LoadedPage> readAheadPages_;
     int readAheadDownscale_ = 0;
     std::vector<int> ownedTextures_;  // the sheets and lone pages
+    // Lays out sheets and cropped pages; its lists and these are kept from page to page.
+    RectPacker packer_;
+    std::vector<RectPacker::Size> packSizes_;
+    std::vector<RectPacker::Place> packPlaces_;
     TextureInfo checker_;
     struct NameHash {
         using is_transparent = void;
