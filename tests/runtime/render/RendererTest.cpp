@@ -53,6 +53,7 @@ class RecordingBackend : public RenderBackend {
         int quads;
         float firstX, firstY;  // first vertex
         float maxU;
+        std::vector<std::pair<float, float>> uvCentres;  // of each quad
     };
     ViewportRect viewport() const override { return view; }
     TextureInfo LoadTexture(std::span<const unsigned char> png, std::string&) override {
@@ -76,12 +77,16 @@ class RecordingBackend : public RenderBackend {
         if (auto it = sizes.find(path); it != sizes.end()) std::tie(w, h) = it->second;
         w >>= halvings;
         h >>= halvings;
-        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        const auto fill = fills.find(path);
+        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4,
+                    fill == fills.end() ? 0 : fill->second);
         return true;
     }
-    TextureInfo CreateTexture(int w, int h, const uint8_t*) override {
+    TextureInfo CreateTexture(int w, int h, const uint8_t* rgba) override {
         ++created;
         createdSizes.push_back({w, h});
+        if (keepPixels && rgba)
+            made[next] = std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(w) * h * 4);
         return {next++, w, h};
     }
     // Half the pixel size wide per byte, the pixel size high.
@@ -102,7 +107,10 @@ class RecordingBackend : public RenderBackend {
                        int indexCount) override {
         float maxU = 0;
         for (int i = 0; i < indexCount / 6 * 4; ++i) maxU = std::max(maxU, v[i].u);
-        calls.push_back({texture, indexCount / 6, v[0].x, v[0].y, maxU});
+        calls.push_back({texture, indexCount / 6, v[0].x, v[0].y, maxU, {}});
+        for (int q = 0; q < indexCount / 6; ++q)
+            calls.back().uvCentres.push_back(
+                {(v[q * 4].u + v[q * 4 + 2].u) / 2, (v[q * 4].v + v[q * 4 + 2].v) / 2});
         if (gone.contains(texture)) ++drawsOfGone;
     }
     void EndFrame() override {}
@@ -110,7 +118,10 @@ class RecordingBackend : public RenderBackend {
     std::vector<Call> calls;
     std::map<int, std::string> texts;
     std::map<std::string, std::pair<int, int>> sizes;  // page pixels by path (default 256)
-    std::map<int, TextStyle> styles;                   // of each text texture
+    std::map<std::string, uint8_t> fills;  // every byte of a page's pixels, by path (default 0)
+    bool keepPixels = false;               // keep what each texture is made of, in `made`
+    std::map<int, std::vector<uint8_t>> made;
+    std::map<int, TextStyle> styles;  // of each text texture
     std::vector<std::pair<int, int>> createdSizes;
     ViewportRect view{0, 0, 1080, 1920};
     std::atomic<int> loads = 0;  // pages may be read on several threads
@@ -127,7 +138,8 @@ class RendererFixture : public ::testing::Test {
         engine.log().SetEcho(false);
         engine.log().SetCapture(true);
         auto pack = std::make_unique<PackedAssetSource>();
-        for (const std::string name : {"a.png", "b.png", "big.png", "big.half.png"})
+        for (const std::string name :
+             {"a.png", "b.png", "big.png", "big.half.png", "c.png", "d.png"})
             pack->Add(name, std::vector<unsigned char>(name.begin(), name.end()));
         engine.Use<Assets>().SetSource(std::move(pack));
         auto& atlas = engine.Use<SpriteAtlas>();
@@ -198,6 +210,41 @@ TEST_F(RendererFixture, SpritesOfAllPagesShareOneSheetAndOneDrawCall) {
     EXPECT_EQ(backend.created, 1);
     engine.Frame(1 / 60.0f);
     EXPECT_EQ(backend.loads, 2);
+}
+
+// Pages of several shapes in one sheet: a short one goes beside the tall ones rather than
+// widening a row, and every sprite still shows its own page's pixels.
+TEST_F(RendererFixture, EachSpriteOfASheetSamplesItsOwnPage) {
+    auto& atlas = engine.Use<SpriteAtlas>();
+    const int tall = atlas.AddPage({"c.png", "c.json"});
+    const int small = atlas.AddPage({"d.png", "d.json"});
+    atlas.AddSprite({"C/1", tall, 0, 0, 40, 300, 0.5f, 0.5f, 100, {}});
+    atlas.AddSprite({"D/1", small, 0, 0, 60, 60, 0.5f, 0.5f, 100, {}});
+    backend.fills = {{"a.png", 10}, {"b.png", 20}, {"c.png", 30}, {"d.png", 40}};
+    backend.keepPixels = true;
+    const std::pair<const char*, int> sprites[] = {
+        {"A/1", 10}, {"A/2", 10}, {"B/1", 20}, {"C/1", 30}, {"D/1", 40}};
+    std::map<int, int> wanted;  // fill -> quads
+    for (int i = 0; i < 5; ++i) {
+        Sprite(sprites[i].first, {static_cast<float>(i) - 2, 0, 0});
+        ++wanted[sprites[i].second];
+    }
+    engine.Frame(1 / 60.0f);
+    ASSERT_EQ(backend.createdSizes.size(), 1u);
+    const auto [w, h] = backend.createdSizes[0];
+    // One row of the four used areas with their padding would be 358 x 302.
+    EXPECT_LT(w * h, 358 * 302);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    const std::vector<uint8_t>& sheet = backend.made[backend.calls[0].texture];
+    ASSERT_EQ(sheet.size(), static_cast<size_t>(w) * h * 4);
+    std::map<int, int> seen;
+    for (const auto& [u, v] : backend.calls[0].uvCentres) {
+        const int x = static_cast<int>(u * static_cast<float>(w));
+        const int y = static_cast<int>(v * static_cast<float>(h));
+        ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << u << " " << v;
+        ++seen[sheet[(static_cast<size_t>(y) * w + x) * 4]];
+    }
+    EXPECT_EQ(seen, wanted);
 }
 
 TEST_F(RendererFixture, BigPagesWaitUntilDrawnAndAHalfHeightScreenHalvesEveryPage) {
