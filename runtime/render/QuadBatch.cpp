@@ -59,20 +59,35 @@ void QuadBatch::Flush() {
             static_cast<int>(g);
     size_t next = 0;
     for (const Run& run : runs_) {
+        const size_t begin = next, end = static_cast<size_t>(run.groups);
+        next = end;
+        if (begin == end) continue;
+        const Group& first = groups_[static_cast<size_t>(groupOrder_[begin])];
+        const Group& last = groups_[static_cast<size_t>(groupOrder_[end - 1])];
+        const int texture = run.texture < 0 ? 0 : run.texture;
+        if (static_cast<size_t>(groupOrder_[end - 1] - groupOrder_[begin]) == end - begin - 1) {
+            // Groups that came one after another: their vertices and indices lie together
+            // already, and the indices only need to count from the run's first vertex.
+            const int indexCount = last.first + last.count - first.first;
+            int* indices = indices_.data() + first.first;
+            for (int k = 0; k < indexCount; ++k) indices[k] -= first.lowest;
+            backend_->DrawTriangles(texture, vertices_.data() + first.lowest,
+                                    last.highest - first.lowest + 1, indices, indexCount);
+            ++stats_->drawCalls;
+            continue;
+        }
         runVertices_.clear();
         runIndices_.clear();
-        for (; next < static_cast<size_t>(run.groups); ++next) {
-            const Group& g = groups_[static_cast<size_t>(groupOrder_[next])];
+        for (size_t k = begin; k < end; ++k) {
+            const Group& g = groups_[static_cast<size_t>(groupOrder_[k])];
             const int base = static_cast<int>(runVertices_.size()) - g.lowest;
             runVertices_.insert(runVertices_.end(), vertices_.begin() + g.lowest,
                                 vertices_.begin() + g.highest + 1);
-            for (int k = g.first; k < g.first + g.count; ++k)
-                runIndices_.push_back(indices_[static_cast<size_t>(k)] + base);
+            for (int i = g.first; i < g.first + g.count; ++i)
+                runIndices_.push_back(indices_[static_cast<size_t>(i)] + base);
         }
-        if (runIndices_.empty()) continue;
-        backend_->DrawTriangles(run.texture < 0 ? 0 : run.texture, runVertices_.data(),
-                                static_cast<int>(runVertices_.size()), runIndices_.data(),
-                                static_cast<int>(runIndices_.size()));
+        backend_->DrawTriangles(texture, runVertices_.data(), static_cast<int>(runVertices_.size()),
+                                runIndices_.data(), static_cast<int>(runIndices_.size()));
         ++stats_->drawCalls;
     }
     Clear();
