@@ -927,8 +927,6 @@ void TweenManager::Refresh(uint32_t index) {
         lanes_.Add(lane, index, r.ease);
         r.lane = lane;
     }
-    TweenClock& c = lanes_.Clock(lane, index);
-    c.valid = true;
     TweenStep& hot = lanes_.Step(index);
     hot.pass = 0;
     hot.write = WriteOf(r);
@@ -940,21 +938,13 @@ void TweenManager::Refresh(uint32_t index) {
                  !hot.update && !hot.checkTarget;
     hot.held = r.elapsed;
     hot.holds = true;
+    TweenClock c;
     c.realTime = r.ignoreTimeScale;
     c.elapsed = r.elapsed;
     c.delay = r.delay;
     c.duration = r.duration;
     TweenLanes::SetPlay(c, r.loops, r.completedLoops, r.loopType == LoopType::Yoyo);
-    if (lane == TweenLane::Path) {
-        lanes_.SetPath(index, &r.path);
-        return;
-    }
-    float* from = lanes_.From(lane, index);
-    float* to = lanes_.To(lane, index);
-    for (int i = 0, n = TweenLanes::Width(lane); i < n; ++i) {
-        from[i] = r.from[i];
-        to[i] = r.to[i];
-    }
+    lanes_.Load(lane, index, c, r.from, r.to, lane == TweenLane::Path ? &r.path : nullptr);
 }
 
 void TweenManager::Remember(TweenStep& step, SceneObject* object) {
@@ -986,8 +976,7 @@ void TweenManager::Touch(uint32_t index) {
     const Record& r = At(index);
     if (r.lane == TweenLane::None) return;
     Settle(index);
-    TweenClock& c = lanes_.Clock(r.lane, index);
-    c.valid = false;
+    lanes_.Void(r.lane, index);
     lanes_.Step(index).pass = 0;
 }
 
