@@ -24,8 +24,11 @@ namespace {
 // Loop crossings rendered one by one in a single step; beyond this a huge step jumps.
 constexpr int kMaxLoopCrossingsPerStep = 64;
 
-// How many tweens ahead the step loads records, so their lines arrive before their turn.
+// How many tweens ahead the step loads records, so their lines arrive before their turn ...
 constexpr size_t kPrefetchAhead = 8;
+// ... once there are this many: fewer tweens' steps, records and lane entries stay in a core's
+// own cache from frame to frame, where loading ahead only costs instructions.
+constexpr size_t kPrefetchFrom = 4096;
 
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
@@ -490,7 +493,7 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
     const size_t n = active_.size();  // tweens made during the step wait for the next one
     // Steps load well ahead; records (not needed by a silent laned step) nearer, once their
     // step, already loaded, says whether they will be opened. The last ones load nothing ahead.
-    const size_t ahead = n > 2 * kPrefetchAhead ? n - 2 * kPrefetchAhead : 0;
+    const size_t ahead = n >= kPrefetchFrom ? n - 2 * kPrefetchAhead : 0;
     for (size_t k = 0; k < ahead; ++k) {
         __builtin_prefetch(&lanes_.Step(active_[k + 2 * kPrefetchAhead]));
         const uint32_t next = active_[k + kPrefetchAhead];
