@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
 #include "runtime/Scene.h"
@@ -34,13 +38,18 @@ float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
 }
 
-// std::nearbyint in the default rounding mode (halves to even), without a library call: past
-// 2^23 every float is whole; below it, adding 2^23 leaves no fraction bits.
-float NearestWhole(float x) {
+// An int tween's value: the nearest whole number, halves to even (std::nearbyint in the default
+// rounding mode) without a library call. SSE2 rounds so in one instruction, in the same mode.
+int NearestInt(float x) {
+#if defined(__SSE2__)
+    return _mm_cvtss_si32(_mm_set_ss(x));
+#else
+    // Past 2^23 every float is whole; below it, adding 2^23 leaves no fraction bits.
     constexpr float kWhole = 8388608.0f;
     const float a = std::fabs(x);
-    if (!(a < kWhole)) return x;
-    return std::copysign((a + kWhole) - kWhole, x);
+    if (!(a < kWhole)) return static_cast<int>(x);
+    return static_cast<int>(std::copysign((a + kWhole) - kWhole, x));
+#endif
 }
 
 }  // namespace
@@ -585,7 +594,7 @@ void TweenManager::Advance(uint32_t index, float seconds) {
             break;
         case TweenWrite::IntSetter:
             hot.held = hot.elapsed;
-            if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
+            if (r.setInt) r.setInt(NearestInt(v[0]));
             break;
         case TweenWrite::VectorSetter:
             hot.held = hot.elapsed;
@@ -840,7 +849,7 @@ void TweenManager::Write(Record& r, const float* v, SceneObject* object, Compone
             if (r.setFloat) r.setFloat(v[0]);
             break;
         case Kind::Int:
-            if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
+            if (r.setInt) r.setInt(NearestInt(v[0]));
             break;
         case Kind::Vector:
             if (r.setVector) r.setVector({v[0], v[1], v[2]});
