@@ -420,10 +420,11 @@ void TweenLanes::Pass(Lane<N>& l, float game, float real, Ease defaultEase, uint
         from[k] = l.from[k].data();
         span[k] = l.span[k].data();
     }
-    for (uint32_t i = 0; i < n; ++i) {
+    auto hand = [&](size_t i) [[gnu::always_inline]] {
         if (!inside[i]) {
-            if (flags[i] & kValid) Cross(l, i, game, real, defaultEase, pass);
-            continue;
+            if (flags[i] & kValid)
+                Cross(l, static_cast<uint32_t>(i), game, real, defaultEase, pass);
+            return;
         }
         TweenStep& step = steps[record[i]];
         if constexpr (N == 0) {
@@ -437,7 +438,8 @@ void TweenLanes::Pass(Lane<N>& l, float game, float real, Ease defaultEase, uint
         step.elapsed = elapsed[i];
         step.crossed = false;
         step.pass = pass;
-    }
+    };
+    for (size_t i = 0; i < n; ++i) hand(i);
 }
 
 void TweenLanes::Compute(float game, float real, Ease defaultEase, uint32_t pass) {
