@@ -474,7 +474,7 @@ void TweenManager::StepChild(uint32_t index, float time) {
     PropertyAccess::Write(
         r.property, object->transform(),
         {Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k), Lerp(r.from[2], r.to[2], k)});
-    if (!Alive(index, gen) || !Run(index, &Record::onUpdate)) return;
+    if (!Alive(index, gen) || (r.onUpdate && !Run(r, gen, &Record::onUpdate))) return;
     r.complete = false;  // a step played back into
 }
 
@@ -662,7 +662,7 @@ bool TweenManager::StepWithinPlay(uint32_t index, Record& r, float time) {
     const uint32_t gen = r.generation;
     RenderProgress(index, t);
     if (!Alive(index, gen)) return true;
-    if (!Run(index, &Record::onUpdate)) return true;
+    if (r.onUpdate && !Run(r, gen, &Record::onUpdate)) return true;
     r.complete = false;  // a sequence's step played back into
     return true;
 }
