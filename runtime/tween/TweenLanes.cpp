@@ -420,7 +420,7 @@ void TweenLanes::Pass(Lane<N>& l, float game, float real, Ease defaultEase, uint
         from[k] = l.from[k].data();
         span[k] = l.span[k].data();
     }
-    auto hand = [&](size_t i) [[gnu::always_inline]] {
+    auto hand = [&](size_t i) __attribute__((always_inline)) {
         if (!inside[i]) {
             if (flags[i] & kValid)
                 Cross(l, static_cast<uint32_t>(i), game, real, defaultEase, pass);
