@@ -229,7 +229,16 @@ void UIEventSystem::GatherTargets(SceneObject& o, uint32_t canvas) {
         if (!rt) continue;
         const auto begin = static_cast<uint32_t>(targetGroups_.size());
         targetGroups_.insert(targetGroups_.end(), groupStack_.rbegin(), groupStack_.rend());
-        targets_.push_back({g, rt, canvas, begin, static_cast<uint32_t>(targetGroups_.size())});
+        targets_.push_back({g,
+                            rt,
+                            canvas,
+                            begin,
+                            static_cast<uint32_t>(targetGroups_.size()),
+                            false,
+                            false,
+                            0,
+                            0,
+                            {}});
     }
     groupStack_.resize(groupsAbove);
 }
@@ -260,12 +269,13 @@ SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
         targetsVersion_ = version;
         targetsKnown_ = true;
     }
+    const uint64_t layout = engine_.scene().layoutVersion();
     Camera* cam = nullptr;
     bool camLooked = false;
     uint32_t canvasAt = ~0u;
     bool canvasSkipped = false;
     Vector2 p = screen;
-    for (const PointerTarget& t : targets_) {
+    for (PointerTarget& t : targets_) {
         if (t.canvas != canvasAt) {
             canvasAt = t.canvas;
             canvasSkipped = false;
@@ -282,9 +292,23 @@ SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
             }
         }
         if (canvasSkipped || !t.graphic->raycastTarget || !Blocks(t)) continue;
-        if (t.rect->ContainsWorldPoint(p)) return &t.graphic->object();
+        if (Contains(t, p, layout)) return &t.graphic->object();
     }
     return nullptr;
+}
+
+bool UIEventSystem::Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion) {
+    const Transform& transform = t.rect->object().transform();
+    if (t.tested && t.testedAt == p && t.testedLayout == layoutVersion &&
+        t.testedWorld == transform.worldVersion())
+        return t.inside;
+    t.inside = t.rect->ContainsWorldPoint(p);
+    // Read after the test: the world values it read are fresh, so any move from now on moves it.
+    t.testedWorld = transform.worldVersion();
+    t.testedLayout = layoutVersion;
+    t.testedAt = p;
+    t.tested = true;
+    return t.inside;
 }
 
 bool UIEventSystem::IsPointOverUI(Vector2 screen) {

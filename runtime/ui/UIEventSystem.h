@@ -86,15 +86,25 @@ class UIEventSystem : public EngineSystem, public Overlay {
     void UpdateHover(PointerState& s, SceneObject* hit);
     PointerState* StateFor(int fingerId, bool create);
 
-    // A graphic the pointer may hit, with the canvas groups above it (nearest first).
+    // A graphic the pointer may hit, with the canvas groups above it (nearest first), and the
+    // answer of its last hit test: the game asks again for the point the UI pass just tried, so
+    // the answer holds while the point, the rectangle's world place (its transform's world
+    // version) and the sizes (the scene's layout version) are the ones it was worked out for.
     struct PointerTarget {
         Graphic* graphic;
         const RectTransform* rect;
         uint32_t canvas;                  // index in targetCanvases_
         uint32_t groupsBegin, groupsEnd;  // in targetGroups_
+        bool tested = false;
+        bool inside = false;
+        uint32_t testedWorld = 0;
+        uint64_t testedLayout = 0;
+        Vector2 testedAt;
     };
     void GatherTargets(SceneObject& o, uint32_t canvas);
     bool Blocks(const PointerTarget& t) const;
+    // Whether `t`'s rectangle holds the point `p` (world units of its canvas).
+    static bool Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion);
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
