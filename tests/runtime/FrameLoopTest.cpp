@@ -209,3 +209,45 @@ TEST_F(FrameLoopTest, ExceptionInAStepIsLoggedNotFatal) {
 }
 
 }  // namespace
+
+namespace {
+// Systems that note each step they get: one of their own, one through a base that declares it,
+// one that declares none, and one added by a step while the frame runs.
+struct NotedSystem : EngineSystem {
+    NotedSystem(std::vector<std::string>& out, std::string called)
+        : log(out), name(std::move(called)) {}
+    void Step(FramePhase phase, Engine& /*engine*/) override {
+        log.push_back(name + ":" + std::to_string(static_cast<int>(phase)));
+    }
+    std::vector<std::string>& log;
+    std::string name;
+};
+struct InheritedStep : NotedSystem {
+    using NotedSystem::NotedSystem;
+};
+struct NoStep : EngineSystem {};
+struct LateSystem : NotedSystem {
+    using NotedSystem::NotedSystem;
+};
+struct AddsLate : EngineSystem {
+    explicit AddsLate(std::vector<std::string>& out) : log(out) {}
+    void Step(FramePhase phase, Engine& engine) override {
+        if (phase == FramePhase::Tweens && !engine.FindSystem<LateSystem>())
+            engine.AddSystem<LateSystem>(log, "late");
+    }
+    std::vector<std::string>& log;
+};
+}  // namespace
+
+TEST_F(FrameLoopTest, EverySystemWithAStepGetsEachPhaseInTheOrderAdded) {
+    std::vector<std::string> log;
+    engine.AddSystem<NotedSystem>(log, "own");
+    engine.AddSystem<NoStep>();
+    engine.AddSystem<AddsLate>(log);
+    engine.AddSystem<InheritedStep>(log, "base");
+    engine.Frame(0.1f);
+    // Phases: 0 input, 1 tweens, 2 draw; the late one joins in the phase that added it.
+    EXPECT_EQ(log, (std::vector<std::string>{"own:0", "base:0", "own:1", "base:1", "late:1",
+                                             "own:2", "base:2", "late:2"}));
+    EXPECT_NE(engine.FindSystem<NoStep>(), nullptr);
+}
