@@ -81,7 +81,7 @@ void Engine::ForEachRunning(StepList which, Fn fn) {
     for (size_t i = 0; i < list.size();) {
         const ListedComponent entry = list[i];
         if (entry.order >= createdBefore) break;
-        Component* c = scene.Resolve(entry);
+        Component* c = entry.component;
         if (c && c->isActiveAndEnabled() && !c->destroyPending()) {
             try {
                 fn(*c);
