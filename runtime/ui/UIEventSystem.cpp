@@ -229,16 +229,12 @@ void UIEventSystem::GatherTargets(SceneObject& o, uint32_t canvas) {
         if (!rt) continue;
         const auto begin = static_cast<uint32_t>(targetGroups_.size());
         targetGroups_.insert(targetGroups_.end(), groupStack_.rbegin(), groupStack_.rend());
-        targets_.push_back({g,
-                            rt,
-                            canvas,
-                            begin,
-                            static_cast<uint32_t>(targetGroups_.size()),
-                            false,
-                            false,
-                            0,
-                            0,
-                            {}});
+        PointerTarget& t = targets_.emplace_back();
+        t.graphic = g;
+        t.rect = rt;
+        t.canvas = canvas;
+        t.groupsBegin = begin;
+        t.groupsEnd = static_cast<uint32_t>(targetGroups_.size());
     }
     groupStack_.resize(groupsAbove);
 }
@@ -299,16 +295,15 @@ SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
 
 bool UIEventSystem::Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion) {
     const Transform& transform = t.rect->object().transform();
-    if (t.tested && t.testedAt == p && t.testedLayout == layoutVersion &&
-        t.testedWorld == transform.worldVersion())
-        return t.inside;
-    t.inside = t.rect->ContainsWorldPoint(p);
-    // Read after the test: the world values it read are fresh, so any move from now on moves it.
-    t.testedWorld = transform.worldVersion();
-    t.testedLayout = layoutVersion;
-    t.testedAt = p;
-    t.tested = true;
-    return t.inside;
+    if (!t.placed || t.placedWorld != transform.worldVersion() || t.placedLayout != layoutVersion) {
+        // Reading the world values leaves them fresh: any move from now on moves the version.
+        t.toLocal = transform.WorldToLocal();
+        t.local = t.rect->rect();
+        t.placedWorld = transform.worldVersion();
+        t.placedLayout = layoutVersion;
+        t.placed = true;
+    }
+    return t.local.Contains(t.toLocal.Apply({p.x, p.y, 0}).xy());
 }
 
 bool UIEventSystem::IsPointOverUI(Vector2 screen) {
