@@ -17,9 +17,12 @@ int RectPacker::Pack(std::span<const Size> sizes, int maxWidth, int maxHeight,
         order_.push_back(static_cast<int>(i));
         widest = std::max(widest, s.w);
     }
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    // Equal sizes keep their order (the index decides): a stable sort would take a buffer from
+    // the heap, and pages first drawn in play are packed with none.
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) {
         const Size sa = sizes[static_cast<size_t>(a)], sb = sizes[static_cast<size_t>(b)];
-        return sa.h != sb.h ? sa.h > sb.h : sa.w > sb.w;
+        if (sa.h != sb.h) return sa.h > sb.h;
+        return sa.w != sb.w ? sa.w > sb.w : a < b;
     });
     // Box widths to try: the widest rectangle's, those of the first few side by side, and all.
     widths_.clear();
@@ -52,6 +55,13 @@ int RectPacker::Pack(std::span<const Size> sizes, int maxWidth, int maxHeight,
         places.swap(trial_);
     }
     return std::max(best, 0);
+}
+
+void RectPacker::Reserve(size_t count) {
+    order_.reserve(count);
+    widths_.reserve(count + 2);
+    outline_.reserve(2 * count + 2);
+    trial_.reserve(count);
 }
 
 int RectPacker::Layout(std::span<const Size> sizes, int boxWidth, int maxHeight,

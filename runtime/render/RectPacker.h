@@ -10,6 +10,7 @@
 //
 // The packer keeps its working lists between calls: kept by its owner, it packs without heap
 // work once its lists have grown to the largest layout asked of it.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,8 @@ class RectPacker {
     // `width` x `height` the box they use (0 x 0 when none is placed). Returns how many it placed.
     int Pack(std::span<const Size> sizes, int maxWidth, int maxHeight, std::vector<Place>& places,
              int& width, int& height);
+    // Room in its working lists for layouts of up to `count` rectangles.
+    void Reserve(size_t count);
 
   private:
     // A stretch of the outline: from x, `w` wide, at height y.
