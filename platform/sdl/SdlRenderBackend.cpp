@@ -134,11 +134,14 @@ bool SdlRenderBackend::ReadImagePixels(std::span<const unsigned char> png, int h
     if (halvings <= 0) {
         width = s->w;
         height = s->h;
-        rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        for (int y = 0; y < height; ++y)
-            SDL_memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
-                       pixels + static_cast<ptrdiff_t>(y) * s->pitch,
-                       static_cast<size_t>(width) * 4);
+        // Appended row by row into reserved room: one pass over the pixels, none zeroing them.
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        rgba.clear();
+        rgba.reserve(rowBytes * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * s->pitch;
+            rgba.insert(rgba.end(), row, row + rowBytes);
+        }
     } else {
         HalvePixels(pixels, s->w, s->h, s->pitch, rgba, width, height);
         for (int k = 1; k < halvings; ++k) {

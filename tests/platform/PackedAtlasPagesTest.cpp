@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlSurfaceTarget.h"
 #include "runtime/Engine.h"
 #include "runtime/SceneObject.h"
@@ -26,6 +29,7 @@
 #include "runtime/assets/PackedAssetSource.h"
 #include "runtime/render/AtlasPageReader.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/PixelHalving.h"
 #include "runtime/render/SpriteAtlas.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/skeleton/SkeletonLibrary.h"
@@ -185,6 +189,40 @@ TEST(PackedAtlasPagesTest, DamagedPagesReadOnWorkerThreadsLeaveNothingBehind) {
     if (std::thread::hardware_concurrency() >= 2) {
         EXPECT_EQ(threads.size(), 2u);
     }
+}
+
+// The generator writes each page twice, whole and halved the way the game halves a page: read
+// back through the game's own decoder, the half file must hold exactly the whole page halved.
+// A row laid out or filtered wrongly by the writer shows as a difference.
+TEST(PackedAtlasPagesTest, EveryHalfPageDecodesToItsWholePageHalved) {
+    const char* dir = std::getenv("DEVOUR_TEST_ASSETS");
+    if (!dir || !fs::exists(fs::path(dir) / "atlas"))
+        GTEST_SKIP() << "generated assets not built (configure with DEVOUR_BUILD_ASSETS=ON)";
+    auto read = [](const fs::path& path, int& w, int& h, std::vector<uint8_t>& rgba) {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+        std::string error;
+        const bool ok = SdlRenderBackend::ReadImagePixels(bytes, 0, w, h, rgba, error);
+        EXPECT_TRUE(ok) << path << ": " << error;
+        return ok;
+    };
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(dir) / "atlas")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".png") || name.ends_with(".half.png")) continue;
+        SCOPED_TRACE(name);
+        int w = 0, h = 0, hw = 0, hh = 0, halvedW = 0, halvedH = 0;
+        std::vector<uint8_t> whole, half, halved;
+        fs::path halfPath = entry.path();
+        halfPath.replace_extension(".half.png");
+        ASSERT_TRUE(read(entry.path(), w, h, whole));
+        ASSERT_TRUE(read(halfPath, hw, hh, half));
+        HalvePixels(whole.data(), w, h, w * 4, halved, halvedW, halvedH);
+        EXPECT_EQ(std::make_pair(hw, hh), std::make_pair(halvedW, halvedH));
+        EXPECT_TRUE(half == halved) << "the half page differs from the whole page halved";
+        ++pages;
+    }
+    EXPECT_GT(pages, 10);
 }
 
 }  // namespace

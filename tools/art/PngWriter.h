@@ -7,7 +7,7 @@
 namespace devour::art {
 
 // Writes 8-bit RGBA PNG files byte for byte the same on every run: no time or text chunks,
-// fixed filter choice and compression level.
+// unfiltered rows at a fixed compression level.
 class PngWriter {
   public:
     // `rgba` holds straight-alpha pixels, rows top to bottom. Returns false on an I/O failure.
