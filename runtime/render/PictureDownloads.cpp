@@ -276,8 +276,12 @@ void PictureDownloads::Arrive(PictureArrival& arrival) {
         entry.status = PictureStatus::Ready;
     } else {
         std::string name = std::string(kDownloadedPrefix) + std::to_string(nextPicture_++);
-        entry.sprite = AddSprite(std::move(name), std::move(arrival.imagePath), arrival.width,
-                                 arrival.height, std::move(arrival.pixels));
+        // Copied into the slot's kept room: a short name moved in would take that room away
+        // (libc++), and the next long name given to this slot would come from the heap.
+        const std::string added =
+            AddSprite(std::move(name), std::move(arrival.imagePath), arrival.width, arrival.height,
+                      std::move(arrival.pixels));
+        entry.sprite.assign(added);
         if (downloadedCount_ == downloaded_.size()) downloaded_.emplace_back();
         Downloaded& kept = downloaded_[downloadedCount_++];
         kept.url.assign(entry.url);
