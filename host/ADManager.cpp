@@ -234,7 +234,7 @@ bool ADManager::PassInsertGates() {
         return false;
     }
     if (insertTimeCount > 0) {
-        engine().log().Info("==插屏间隔未到==" + NumberText::General7(insertTimeCount));
+        engine().log().Info("==插屏间隔未到=={0}", NumberText::General7(insertTimeCount));
         return false;
     }
     insertTimeCount = static_cast<float>(insertTimeLimit);
@@ -258,11 +258,11 @@ void ADManager::showInsert() {
 }
 
 void ADManager::showInsertId(std::string_view id) {
-    if (PassInsertGates()) engine().log().Info("==showInsertId==" + std::string(id));
+    if (PassInsertGates()) engine().log().Info("==showInsertId=={0}", id);
 }
 
 void ADManager::showInsertIdIndex(int id) {
-    if (PassInsertGates()) engine().log().Info("==showInsertIdIndex==" + std::to_string(id));
+    if (PassInsertGates()) engine().log().Info("==showInsertIdIndex=={0}", id);
 }
 
 void ADManager::showInsertCloseSize(int /*size*/) {
@@ -370,7 +370,7 @@ void ADManager::onBannerClose() {
 }
 
 void ADManager::onEvent(std::string_view text) {
-    engine().log().Info("====unit=====onEvent:" + std::string(text));
+    engine().log().Info("====unit=====onEvent:{0}", text);
 }
 
 void ADManager::onRetrurnBtnStr(std::string_view text) {

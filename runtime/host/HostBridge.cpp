@@ -16,7 +16,9 @@ std::span<const HostValue> AsSpan(std::initializer_list<HostValue> args) {
 }
 }  // namespace
 
-HostBridge::HostBridge(Engine& engine) : engine_(&engine) {}
+HostBridge::HostBridge(Engine& engine) : engine_(&engine) {
+    delivery_.reserve(HostMailbox::kRoom);
+}
 
 HostBridge::~HostBridge() {
     // Closed first: a host thread posting now is dropped, not queued into a bridge being freed.

@@ -16,6 +16,11 @@ struct HostMessage {
 
 class HostMailbox {
   public:
+    // Messages a frame may bring without either queue growing: the two queues swap each frame,
+    // so both keep this room.
+    static constexpr size_t kRoom = 32;
+    HostMailbox() { queue_.reserve(kRoom); }
+
     // Thread-safe. False (and the message dropped) once closed.
     bool Post(HostMessage message);
     void Close();
