@@ -18,6 +18,8 @@ constexpr size_t kAddressesKept = 256;
 // The arena's monsters and apples are most of the scene and hold no screen: a search for a
 // screen does not go through them.
 constexpr std::string_view kArena = "DevouringController";
+// Nor through the object pools: effects waiting for use, a third of the scene beside the arena.
+constexpr std::string_view kPools = "Pool Container";
 
 }  // namespace
 
@@ -121,7 +123,7 @@ void WidgetLookup::Walk(SceneObject& at, size_t root, size_t roots) {
         if (!first[0] && at.activeInHierarchy()) first[0] = ObjectRef(&at);
         if (!first[1]) first[1] = ObjectRef(&at);
     }
-    if (at.name() == kArena) return;
+    if (at.name() == kArena || at.name() == kPools) return;
     for (int i = 0; i < at.childCount(); ++i) Walk(*at.GetChild(i), root, roots);
 }
 

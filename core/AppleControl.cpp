@@ -47,10 +47,6 @@ void AppleControl::OnCreated() {
         if (auto* director = arena->GetComponent<DevouringController>()) director->Join(*this);
 }
 
-BoxCollider2D* AppleControl::collider() {
-    return object().KeptComponent(collider_);
-}
-
 void AppleControl::Init(bool spawnFromLeft, float scaleFactor) {
     isMoving = false;
     Random& rnd = engine().random();

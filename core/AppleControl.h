@@ -3,12 +3,12 @@
 // growth factor and pulses; when eaten it flies into the HUD's apple counter and raises it by one.
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SceneObject.h"
 #include "runtime/Vector3.h"
+#include "runtime/physics/BoxCollider2D.h"
 #include "runtime/tween/TweenHandle.h"
 
 namespace devour {
-
-class BoxCollider2D;
 
 class AppleControl : public Component {
   public:
@@ -36,7 +36,8 @@ class AppleControl : public Component {
     Vector3 newScale() const { return newScale_; }
     bool goYOrNot() const { return goYOrNot_; }  // whether it also drifts vertically
     // The box its contacts are tested with (kept from the last lookup); null when it has none.
-    BoxCollider2D* collider();
+    // Inline: the contact checks and the HUD ask for it for every monster every frame.
+    BoxCollider2D* collider() { return object().KeptComponent(collider_); }
 
   protected:
     void OnCreated() override;

@@ -58,13 +58,18 @@ void JoinInChildOrder(std::vector<Ref<T>>& list, T& member, const SceneObject& a
 }
 
 // Drops the members that left: destroyed (their handle reads absent), destroyed on their own
-// (lookups no longer find them) or moved under another parent. Order is kept.
+// (lookups no longer find them) or moved under another parent. Order is kept. Each of those
+// moves the scene's structure version, so a list pruned at the present version is pruned still.
 template <class T>
-const std::vector<Ref<T>>& Pruned(std::vector<Ref<T>>& list, const SceneObject& arena) {
+const std::vector<Ref<T>>& Pruned(std::vector<Ref<T>>& list, uint64_t& prunedAt,
+                                  const SceneObject& arena) {
+    const uint64_t version = arena.scene().structureVersion();
+    if (prunedAt == version) return list;
     std::erase_if(list, [&arena](const Ref<T>& r) {
         const T* m = r.get();
         return !m || m->destroyPending() || m->object().parent() != &arena;
     });
+    prunedAt = version;
     return list;
 }
 
@@ -237,18 +242,20 @@ void DevouringController::ClearEnemies() {
 
 void DevouringController::Join(EnemyControl& enemy) {
     JoinInChildOrder(enemies_, enemy, object());
+    enemiesPrunedAt_ = kNotPruned;
 }
 
 void DevouringController::Join(AppleControl& apple) {
     JoinInChildOrder(apples_, apple, object());
+    applesPrunedAt_ = kNotPruned;
 }
 
 const std::vector<Ref<EnemyControl>>& DevouringController::enemies() {
-    return Pruned(enemies_, object());
+    return Pruned(enemies_, enemiesPrunedAt_, object());
 }
 
 const std::vector<Ref<AppleControl>>& DevouringController::apples() {
-    return Pruned(apples_, object());
+    return Pruned(apples_, applesPrunedAt_, object());
 }
 
 // ================================================================ spawning

@@ -194,6 +194,9 @@ class DevouringController : public Component {
     std::string countdownScratch_;
     std::vector<Ref<EnemyControl>> enemies_;
     std::vector<Ref<AppleControl>> apples_;
+    // The scene's structure version when each list was last pruned (see enemies()).
+    static constexpr uint64_t kNotPruned = ~uint64_t{0};
+    uint64_t enemiesPrunedAt_ = kNotPruned, applesPrunedAt_ = kNotPruned;
     std::vector<Ref<EnemyControl>> enemyScratch_;
 };
 

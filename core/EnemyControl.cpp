@@ -36,10 +36,6 @@ void EnemyControl::OnCreated() {
         if (auto* director = arena->GetComponent<DevouringController>()) director->Join(*this);
 }
 
-BoxCollider2D* EnemyControl::collider() {
-    return object().KeptComponent(collider_);
-}
-
 void EnemyControl::Init(int newLevel, bool spawnFromLeft, bool withPumpkin) {
     isMoving = false;
     level = newLevel;

@@ -4,10 +4,11 @@
 // one touch, and the hit effect when it is eaten or its pumpkin pops.
 #include "runtime/Component.h"
 #include "runtime/Ref.h"
+#include "runtime/SceneObject.h"
+#include "runtime/physics/BoxCollider2D.h"
 
 namespace devour {
 
-class BoxCollider2D;
 class LevelTag;
 class SkeletonAnimation;
 class SpriteRenderer;
@@ -38,7 +39,8 @@ class EnemyControl : public Component {
 
     Ref<SkeletonAnimation> animator() const { return animator_; }
     // The box its contacts are tested with (kept from the last lookup); null when it has none.
-    BoxCollider2D* collider();
+    // Inline: the contact checks and the HUD ask for it for every monster every frame.
+    BoxCollider2D* collider() { return object().KeptComponent(collider_); }
 
   protected:
     void OnCreated() override;

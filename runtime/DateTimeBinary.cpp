@@ -1,5 +1,6 @@
 #include "runtime/DateTimeBinary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/NumberText.h"
@@ -62,11 +63,17 @@ std::optional<DateTime> DateTimeBinary::Unpack(int64_t packed) {
 }
 
 std::string DateTimeBinary::ToPlainText(const DateTime& value) {
+    char buffer[kPlainTextRoom];
+    return std::string(ToPlainText(value, buffer));
+}
+
+std::string_view DateTimeBinary::ToPlainText(const DateTime& value,
+                                             char (&buffer)[kPlainTextRoom]) {
     int y, mo, d, h, mi, s;
     value.ToCivil(y, mo, d, h, mi, s);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, mo, d, h, mi, s);
-    return buf;
+    const int n =
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", y, mo, d, h, mi, s);
+    return {buffer, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1))};
 }
 
 std::optional<DateTime> DateTimeBinary::FromPlainText(std::string_view text, DateTimeKind kind) {

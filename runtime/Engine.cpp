@@ -64,7 +64,8 @@ void Engine::JoinThread() {
 }
 
 void Engine::RunSystems(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Step(phase, *this);
+    // By index: a step may add systems.
+    for (size_t i = 0; i < stepping_.size(); ++i) stepping_[i]->Step(phase, *this);
 }
 
 // Calls fn(component) on every enabled component of a step list, in creation order. Components
@@ -80,7 +81,7 @@ void Engine::ForEachRunning(StepList which, Fn fn) {
     for (size_t i = 0; i < list.size();) {
         const ListedComponent entry = list[i];
         if (entry.order >= createdBefore) break;
-        Component* c = scene.Resolve(entry);
+        Component* c = entry.component;
         if (c && c->isActiveAndEnabled() && !c->destroyPending()) {
             try {
                 fn(*c);

@@ -107,6 +107,11 @@ class Engine {
     T& AddSystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // A system whose class (or a base between) declares no Step has nothing to do in any
+        // phase: the frame does not call it.
+        if constexpr (!std::is_same_v<decltype(&T::Step),
+                                      void (EngineSystem::*)(FramePhase, Engine&)>)
+            stepping_.push_back(owned.get());
         systems_.push_back({TypeKeyOf<T>(), std::move(owned)});
         return ref;
     }
@@ -164,8 +169,9 @@ class Engine {
     DelayedCalls delayedCalls_{log_};
     RoutineRunner routines_{log_};
     std::vector<SystemEntry> systems_;
-    SlotRegistry slots_;            // after the systems: a slot may hold a system's handles
-    std::unique_ptr<Scene> scene_;  // last member: freed first, while the rest still exists
+    std::vector<EngineSystem*> stepping_;  // the systems with a Step, in the order added
+    SlotRegistry slots_;                   // after the systems: a slot may hold a system's handles
+    std::unique_ptr<Scene> scene_;         // last member: freed first, while the rest still exists
 };
 
 }  // namespace devour

@@ -206,6 +206,23 @@ F FirstGuess(const Decimal& d) {
     return static_cast<F>(guess);
 }
 
+// A decimal of few digits times a small power of ten: both factors are exact in F, so one
+// multiplication or division rounds correctly by itself (the texts the game writes, such as
+// "67.53", take this way, without big numbers or the heap). Nullopt when it does not apply.
+template <class F>
+std::optional<F> ExactFromSmall(const Decimal& d) {
+    constexpr int kMaxPower = std::numeric_limits<F>::digits == 24 ? 10 : 22;  // 5^k fits
+    if (d.truncated || d.digits.size() > 19 || d.exponent < -kMaxPower || d.exponent > kMaxPower)
+        return std::nullopt;
+    uint64_t digits = 0;
+    for (char c : d.digits) digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    if (digits > uint64_t{1} << std::numeric_limits<F>::digits) return std::nullopt;
+    F power = 1;
+    for (int k = d.exponent < 0 ? -d.exponent : d.exponent; k > 0; --k) power *= 10;
+    const F value = static_cast<F>(digits);
+    return d.exponent < 0 ? value / power : value * power;
+}
+
 template <class F>
 std::optional<F> ParseBinary(std::string_view text) {
     using L = BinaryLayout<F>;
@@ -225,6 +242,7 @@ std::optional<F> ParseBinary(std::string_view text) {
     // The decimal exponent of the leading digit rules out the far ranges before any big numbers.
     const long leadExponent = long{d->exponent} + static_cast<long>(d->digits.size()) - 1;
     if (leadExponent > L::kMaxDecimal || leadExponent < L::kMinDecimal) return std::nullopt;
+    if (const std::optional<F> exact = ExactFromSmall<F>(*d)) return negative ? -*exact : *exact;
     const Bits infinity = Bits{(Bits{1} << (sizeof(Bits) * 8 - 1 - L::kFraction)) - 1}
                           << L::kFraction;
     Bits bits = std::bit_cast<Bits>(FirstGuess<F>(*d));

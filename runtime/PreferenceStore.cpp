@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,8 @@ namespace devour {
 
 namespace {
 constexpr int kFormatVersion = 1;
+// Settings and progress take about a kilobyte of text.
+constexpr size_t kTextRoom = 8192;
 
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -63,6 +66,65 @@ Json FloatToJson(float v) {
     return NumberText::General7(v);  // JSON has no NaN or infinity
 }
 
+// The text the JSON library writes for a key or a text (valid UTF-8): quotes, the escapes it
+// uses, control characters as \u00xx.
+void AppendQuoted(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (c < 0x20) {
+                    const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                    out.append(escaped, sizeof escaped);
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendInt(std::string& out, int value) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+// A float as FloatToJson stores it: finite ones as the library prints their double (its own
+// shortest round-trip digits), the others as their text.
+void AppendFloat(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        AppendQuoted(out, NumberText::General7(value));
+        return;
+    }
+    char digits[64];
+    out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits,
+                                                  static_cast<double>(value)));
+}
+
 std::optional<float> FloatFromJson(const Json& j) {
     if (j.is_number()) {
         const double d = j.get<double>();
@@ -80,20 +142,26 @@ PreferenceStore::PreferenceStore(Engine& engine) : PreferenceStore(engine.log())
 }
 
 PreferenceStore::PreferenceStore(Log& log)
-    : log_(&log), self_(std::make_shared<PreferenceStore* const>(this)) {}
+    : log_(&log), self_(std::make_shared<PreferenceStore* const>(this)) {
+    spareNodes_.reserve(kSpareNodes);
+    std::map<std::string, Entry, std::less<>> made;
+    while (spareNodes_.size() < kSpareNodes) {
+        made.emplace(std::string(), Entry{});
+        spareNodes_.push_back(made.extract(made.begin()));
+    }
+}
 
 PreferenceStore::~PreferenceStore() {
     // The runtime's flush at exit: whatever was set and not yet saved reaches the file.
     if (dirty_ && !folder_.empty()) Save();
 }
 
-std::string PreferenceStore::filePath() const {
-    if (folder_.empty()) return {};
-    return (std::filesystem::path(folder_) / kFileName).string();
-}
-
 bool PreferenceStore::SetFolder(const std::string& folder) {
     folder_ = folder;
+    path_ = folder.empty() ? std::string() : (std::filesystem::path(folder) / kFileName).string();
+    // Room for what saves write, so the saves made in play find it there.
+    temp_.reserve(path_.size() + 16);
+    text_.reserve(kTextRoom);
     entries_.clear();
     dirty_ = false;
     readFailed_ = false;
@@ -101,7 +169,7 @@ bool PreferenceStore::SetFolder(const std::string& folder) {
 }
 
 bool PreferenceStore::Load() {
-    const std::string path = filePath();
+    const std::string& path = path_;
     if (path.empty()) return false;
     RemoveStaleTemporaries(folder_);
     // Non-blocking, so a FIFO put in the file's place cannot hang the start.
@@ -200,16 +268,18 @@ bool PreferenceStore::LoadText(std::string_view text, std::string* reason) {
 
 // The file a save replaces: prefs.json itself, or the file it links to, so a link the player
 // made (a synced folder, say) stays a link.
-std::string PreferenceStore::SaveTarget() const {
-    const std::string path = filePath();
+const std::string& PreferenceStore::SaveTarget() {
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path_;
     std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) return path;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : target.string();
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path_, ec);
+    if (ec) return path_;
+    linkTarget_ = target.string();
+    return linkTarget_;
 }
 
 void PreferenceStore::SetAside(const std::string& reason) {
-    const std::string path = filePath();
+    const std::string& path = path_;
     std::error_code ec;
     std::string aside;
     for (int n = 1; n < 10000; ++n) {
@@ -227,6 +297,13 @@ void PreferenceStore::SetAside(const std::string& reason) {
 
 PreferenceStore::Entry& PreferenceStore::EntryFor(std::string_view key) {
     auto it = entries_.find(key);
+    if (it == entries_.end() && !spareNodes_.empty()) {
+        auto node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key().assign(key);
+        node.mapped() = Entry{};
+        it = entries_.insert(std::move(node)).position;
+    }
     if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
     dirty_ = true;
     return it->second;
@@ -255,7 +332,12 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
     EntryFor(key).floatValue = value;
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    EntryFor(key).stringValue = std::string(value);
+    // Into the text already there, so saving the same few texts again allocates nothing.
+    std::optional<std::string>& slot = EntryFor(key).stringValue;
+    if (slot)
+        slot->assign(value);
+    else
+        slot.emplace(value);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -264,7 +346,10 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     if (auto it = entries_.find(key); it != entries_.end()) {
-        entries_.erase(it);
+        if (spareNodes_.size() < kSpareNodes)
+            spareNodes_.push_back(entries_.extract(it));
+        else
+            entries_.erase(it);
         dirty_ = true;
     }
 }
@@ -277,6 +362,76 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     if (folder_.empty()) return true;
     if (!dirty_) return true;
+    if (!WriteFileText()) WriteFileTextRepaired();
+
+    const std::string& path = SaveTarget();
+    if (readFailed_) {
+        log_->Error("Preferences not saved to " + path +
+                    ": the file there could not be read, so it is left as it was");
+        return false;
+    }
+    // A temporary name of this save's own: two instances on one folder never write one file.
+    temp_.assign(path).append(".tmp-XXXXXX");
+    const int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+    bool ok = fd >= 0 && ::fchmod(fd, 0644) == 0 && WriteAll(fd, text_) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp_.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        log_->Error("Preferences not saved to " + path + ": " +
+                    std::strerror(savedErrno ? savedErrno : errno));
+        if (fd >= 0) ::unlink(temp_.c_str());
+        return false;
+    }
+    if (&path == &path_)
+        SyncFolder(folder_);
+    else
+        SyncFolder(std::filesystem::path(path).parent_path().string());
+    dirty_ = false;
+    return true;
+}
+
+bool PreferenceStore::WriteFileText() {
+    std::string& out = text_;
+    out.clear();
+    out += "{\n\t\"keys\": ";
+    if (entries_.empty()) out += "{}";
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const auto& [key, e] = *it;
+        if (!Utf8::IsValid(key) || (e.stringValue && !Utf8::IsValid(*e.stringValue))) return false;
+        out += it == entries_.begin() ? "{\n\t\t" : ",\n\t\t";
+        AppendQuoted(out, key);
+        out += ": ";
+        if (!e.intValue && !e.floatValue && !e.stringValue) {
+            out += "{}";
+            continue;
+        }
+        // The slots in the library's (alphabetical) order.
+        const char* before = "{\n\t\t\t";
+        if (e.floatValue) {
+            out.append(before).append("\"float\": ");
+            AppendFloat(out, *e.floatValue);
+            before = ",\n\t\t\t";
+        }
+        if (e.intValue) {
+            out.append(before).append("\"int\": ");
+            AppendInt(out, *e.intValue);
+            before = ",\n\t\t\t";
+        }
+        if (e.stringValue) {
+            out.append(before).append("\"string\": ");
+            AppendQuoted(out, *e.stringValue);
+        }
+        out += "\n\t\t}";
+    }
+    if (!entries_.empty()) out += "\n\t}";
+    out += ",\n\t\"version\": ";
+    AppendInt(out, kFormatVersion);
+    out += "\n}\n";
+    return true;
+}
+
+void PreferenceStore::WriteFileTextRepaired() {
     Json keys = Json::object();
     for (const auto& [key, e] : entries_) {
         Json v = Json::object();
@@ -287,30 +442,7 @@ bool PreferenceStore::Save() {
     }
     const Json root = {{"version", kFormatVersion}, {"keys", std::move(keys)}};
     // Texts are UTF-8 by contract; a stray bad byte becomes U+FFFD instead of failing the save.
-    const std::string text = root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
-
-    const std::string path = SaveTarget();
-    if (readFailed_) {
-        log_->Error("Preferences not saved to " + path +
-                    ": the file there could not be read, so it is left as it was");
-        return false;
-    }
-    // A temporary name of this save's own: two instances on one folder never write one file.
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    bool ok = fd >= 0 && ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        log_->Error("Preferences not saved to " + path + ": " +
-                    std::strerror(savedErrno ? savedErrno : errno));
-        if (fd >= 0) ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(std::filesystem::path(path).parent_path().string());
-    dirty_ = false;
-    return true;
+    text_ = root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace devour

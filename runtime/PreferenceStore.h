@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/EngineSystem.h"
 
@@ -45,7 +46,8 @@ class PreferenceStore : public EngineSystem {
     // file was absent or damaged (the store is then empty).
     bool SetFolder(const std::string& folder);
     const std::string& folder() const { return folder_; }
-    std::string filePath() const;
+    // <folder>/prefs.json; empty without a folder.
+    const std::string& filePath() const { return path_; }
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0) const;
@@ -83,14 +85,28 @@ class PreferenceStore : public EngineSystem {
         std::optional<std::string> stringValue;
     };
     bool Load();
-    std::string SaveTarget() const;
+    const std::string& SaveTarget();
+    // Writes the file's text into text_, as the JSON library would dump it; false when a key
+    // or a text is not valid UTF-8 (the library then repairs it).
+    bool WriteFileText();
+    void WriteFileTextRepaired();
     void SetAside(const std::string& reason);
     Entry& EntryFor(std::string_view key);
 
     Log* log_;
     const WallClock* clock_ = nullptr;
     std::string folder_;
+    std::string path_;
+    // Kept between saves, so a save in play allocates nothing: the file's text, the name of the
+    // temporary file, and the file a linked prefs.json points to.
+    std::string text_;
+    std::string temp_;
+    std::string linkTarget_;
     std::map<std::string, Entry, std::less<>> entries_;
+    // Map nodes made at the start for keys set first in play (the best score after the first
+    // match), so a new key there allocates nothing; deleted keys give theirs back.
+    static constexpr size_t kSpareNodes = 8;
+    std::vector<std::map<std::string, Entry, std::less<>>::node_type> spareNodes_;
     bool dirty_ = false;
     bool readFailed_ = false;
     std::shared_ptr<PreferenceStore* const> self_;

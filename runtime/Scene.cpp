@@ -193,7 +193,7 @@ size_t Scene::After(StepList which, uint64_t order) const {
         list.begin());
 }
 
-void Scene::ListEnabled(const Component& c) {
+void Scene::ListEnabled(Component& c) {
     MarkStructureChanged();
     const bool wanted[kStepListCount] = {
         true,
@@ -207,9 +207,9 @@ void Scene::ListEnabled(const Component& c) {
         auto& list = stepLists_[i];
         const auto at = Place(list, c.order_);
         if (at != list.end() && at->order == c.order_) {
-            at->generation = c.generation_;  // back in the place it left
+            at->component = &c;  // back in the place it left
         } else {
-            list.insert(at, {c.slot_, c.generation_, c.order_});
+            list.insert(at, {&c, c.order_});
             ++listInsertions_;
         }
     }
@@ -217,14 +217,18 @@ void Scene::ListEnabled(const Component& c) {
 
 void Scene::UnlistDisabled(const Component& c) {
     MarkStructureChanged();
+    DropFromAllLists(c);
+}
+
+void Scene::DropFromAllLists(const Component& c) {
     for (size_t i = 0; i < kStepListCount; ++i) DropFromList(static_cast<StepList>(i), c);
 }
 
 void Scene::DropFromList(StepList which, const Component& c) {
     auto& list = stepLists_[static_cast<size_t>(which)];
     const auto at = Place(list, c.order_);
-    if (at == list.end() || at->order != c.order_ || at->generation == 0) return;
-    at->generation = 0;
+    if (at == list.end() || at->order != c.order_ || !at->component) return;
+    at->component = nullptr;
     listDirty_ = true;
 }
 
@@ -265,7 +269,7 @@ void Scene::FlushDestroyed() {
     }
     if (listDirty_) {
         for (auto& list : stepLists_)
-            std::erase_if(list, [this](ListedComponent e) { return Resolve(e) == nullptr; });
+            std::erase_if(list, [](ListedComponent e) { return e.component == nullptr; });
         listDirty_ = false;
     }
 }
@@ -280,12 +284,13 @@ void Scene::DestroyComponentNow(SceneObject& owner, size_t index) {
         c.OnDestroyed();
     }
     c.destroyed_ = true;
+    // Its disabled step may have enabled it again: no list may keep it once it is freed.
+    DropFromAllLists(c);
     engine_->ForgetComponent(c);
     ComponentSlot& slot = components_[c.slot_];
     slot.component = nullptr;
     ++slot.generation;
     freeComponents_.push_back(c.slot_);
-    listDirty_ = true;  // its list entries no longer resolve
     --liveComponents_;
     // Find it again: OnDestroyed may have added components to the owner.
     for (size_t i = 0; i < owner.components_.size(); ++i)

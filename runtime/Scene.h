@@ -31,11 +31,12 @@ class Engine;
 enum class StepList : uint8_t { All, FirstFrame, Physics, Frame, AfterFrame };
 inline constexpr size_t kStepListCount = 5;
 
-// An entry of a step list: a component slot, the generation it was listed with and its place in
-// creation order (lists are sorted by it).
+// An entry of a step list: the component and its place in creation order (lists are sorted by
+// it). A component leaves every list before it is freed, so a walk reads it without a slot
+// look-up.
+class Component;
 struct ListedComponent {
-    uint32_t slot = 0;
-    uint32_t generation = 0;  // 0: dropped from the list
+    Component* component = nullptr;  // null: dropped from the list
     uint64_t order = 0;
 };
 
@@ -91,9 +92,9 @@ class Scene {
     int objectCount() const { return liveObjects_; }
     int componentCount() const { return liveComponents_; }
 
-    // The engine's passes walk these; an entry resolves to null once its component is gone or
-    // dropped. A component enabled during a walk is put in its place by creation order, so a
-    // walk that sees listInsertions() move finds its place again with After().
+    // The engine's passes walk these; an entry's component is null once it was dropped. A component
+    // enabled during a walk is put in its place by creation order, so a walk that sees
+    // listInsertions() move finds its place again with After().
     const std::vector<ListedComponent>& stepList(StepList which) const {
         return stepLists_[static_cast<size_t>(which)];
     }
@@ -102,11 +103,6 @@ class Scene {
     size_t After(StepList which, uint64_t order) const;
     // The creation order the next component gets (a walk leaves later ones to the next frame).
     uint64_t nextOrder() const { return nextOrder_; }
-    Component* Resolve(ListedComponent entry) const {
-        if (entry.slot >= components_.size()) return nullptr;
-        const ComponentSlot& s = components_[entry.slot];
-        return s.generation == entry.generation ? s.component : nullptr;
-    }
     // Takes `c` out of a list (it keeps every other list).
     void DropFromList(StepList which, const Component& c);
     // Counts changes that can resize a UI rectangle (a rectangle's settings, a UI object shown or
@@ -140,8 +136,9 @@ class Scene {
     };
     void RegisterComponent(Component& c);
     // Lists an enabled component in every pass it still has work in; unlists a disabled one.
-    void ListEnabled(const Component& c);
+    void ListEnabled(Component& c);
     void UnlistDisabled(const Component& c);
+    void DropFromAllLists(const Component& c);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(SceneObject& owner, size_t index);
     void FreeTree(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& spares);

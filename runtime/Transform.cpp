@@ -81,28 +81,30 @@ void Transform::Invalidate() {
 }
 
 // A rectangle's size is in its own units: moving, turning or scaling it leaves every size as it
-// was, so the layout marks the object without moving the scene's layout version.
-void Transform::LocalChanged() {
+// was, so the layout marks the object without moving the scene's layout version. The layout
+// reads only the local position back (a position tween moves the anchored position): a turn
+// or a new scale (a pulsing badge) gives it nothing to do.
+void Transform::LocalChanged(bool moved) {
     Invalidate();
-    if (followsLayout_) owner_->MarkLayoutChanged(/*sizesToo=*/false);
+    if (moved && followsLayout_) owner_->MarkLayoutChanged(/*sizesToo=*/false);
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
     if (Same(p, localPosition_)) return;
     localPosition_ = p;
-    LocalChanged();
+    LocalChanged(true);
 }
 
 void Transform::SetLocalRotation(float degrees) {
     if (Same(degrees, localRotation_)) return;
     localRotation_ = degrees;
-    LocalChanged();
+    LocalChanged(false);
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     if (Same(s, localScale_)) return;
     localScale_ = s;
-    LocalChanged();
+    LocalChanged(false);
 }
 
 const Affine& Transform::ParentToWorld() const {

@@ -68,7 +68,7 @@ class Transform {
 
   private:
     const Affine& ParentToWorld() const;
-    void LocalChanged();
+    void LocalChanged(bool moved);
 
     SceneObject* owner_;  // the object this transform belongs to; lives exactly as long
     Vector3 localPosition_{};

@@ -86,7 +86,8 @@ void EnergyManager::SaveEnergyData() {
     if (!loaded_) return;
     PreferenceStore& prefs = store();
     prefs.SetInt(kCurrentEnergyKey, currentEnergy);
-    prefs.SetString(kLastChangeKey, DateTimeBinary::ToPlainText(lastEnergyChangeTime));
+    char lastChange[DateTimeBinary::kPlainTextRoom];
+    prefs.SetString(kLastChangeKey, DateTimeBinary::ToPlainText(lastEnergyChangeTime, lastChange));
     prefs.SetString(kPartialKey, NumberText::General7(partialRecoveryTime));
     prefs.Save();
 }

@@ -9,12 +9,79 @@
 #endif
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <new>
 
 namespace devour {
 
 namespace fs = std::filesystem;
+
+class FolderAssetSource::CountBlocks {
+  public:
+    // Room for the shared count of one mapping (its deleter and allocator included).
+    static constexpr size_t kBlockBytes = 128;
+    static constexpr size_t kBlocks = 32;
+
+    void* Take(size_t bytes) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (bytes <= kBlockBytes && free_ > 0) return blocks_[freeList_[--free_]].bytes;
+        }
+        return ::operator new(bytes);  // more held at once than a frame maps
+    }
+    // Any thread: the last holder of a mapping may be a page reader's.
+    void Give(void* p, size_t bytes) {
+        const auto* block = static_cast<const Block*>(p);
+        if (block >= blocks_.data() && block < blocks_.data() + kBlocks) {
+            const std::lock_guard lock(mutex_);
+            freeList_[free_++] = static_cast<size_t>(block - blocks_.data());
+            return;
+        }
+        ::operator delete(p, bytes);
+    }
+    CountBlocks() {
+        for (size_t i = 0; i < kBlocks; ++i) freeList_[i] = kBlocks - 1 - i;
+    }
+
+  private:
+    struct Block {
+        alignas(std::max_align_t) unsigned char bytes[kBlockBytes];
+    };
+    std::mutex mutex_;
+    std::array<Block, kBlocks> blocks_{};
+    std::array<size_t, kBlocks> freeList_{};
+    size_t free_ = kBlocks;
+};
+
+namespace {
+// Hands the shared counts of mappings out of the source's blocks.
+template <class T>
+struct CountAllocator {
+    using value_type = T;
+    std::shared_ptr<FolderAssetSource::CountBlocks> blocks;
+
+    explicit CountAllocator(std::shared_ptr<FolderAssetSource::CountBlocks> b)
+        : blocks(std::move(b)) {}
+    template <class U>
+    CountAllocator(const CountAllocator<U>& other) : blocks(other.blocks) {}
+    T* allocate(size_t n) { return static_cast<T*>(blocks->Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { blocks->Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const CountAllocator<U>& other) const {
+        return blocks == other.blocks;
+    }
+};
+
+// Paths this long are rare; they are copied to the heap to end them with a zero.
+constexpr size_t kPathRoom = 1024;
+}  // namespace
+
+FolderAssetSource::FolderAssetSource() : blocks_(std::make_shared<CountBlocks>()) {}
+FolderAssetSource::~FolderAssetSource() = default;
 
 std::vector<std::string> FolderAssetSource::List(std::string_view folder) const {
     std::vector<std::string> names;
@@ -40,8 +107,17 @@ std::optional<AssetBytes> FolderAssetSource::Map(std::string_view path) const {
 #ifndef DEVOUR_CAN_MAP
     return Read(path);
 #else
-    const std::string name(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    char room[kPathRoom];
+    std::string longName;
+    const char* name = room;
+    if (path.size() < sizeof room) {
+        std::memcpy(room, path.data(), path.size());
+        room[path.size()] = '\0';
+    } else {
+        longName.assign(path);
+        name = longName.c_str();
+    }
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -53,7 +129,8 @@ std::optional<AssetBytes> FolderAssetSource::Map(std::string_view path) const {
     ::close(fd);  // the mapping keeps the file
     if (mapped == MAP_FAILED) return Read(path);
     std::shared_ptr<const void> keeper(
-        mapped, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+        mapped, [size](const void* p) { ::munmap(const_cast<void*>(p), size); },
+        CountAllocator<char>(blocks_));
     return AssetBytes(
         std::span<const unsigned char>(static_cast<const unsigned char*>(mapped), size),
         std::move(keeper));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/assets/AssetBytes.h"
@@ -34,7 +35,7 @@ struct LoadedPage {
 // What a page's pixels are read from: its decoded pixels when it has them, else its file.
 struct PageInput {
     size_t page = 0;
-    std::string path;  // the file, for messages
+    std::string_view path;  // the file: a path the atlas page holds
     std::shared_ptr<const DecodedPicture> pixels;
     std::optional<AssetBytes> file;  // nullopt: not in the source (or unreadable)
     int halvings = 0;                // wanted, from atlas pixels

@@ -14,6 +14,8 @@ namespace devour {
 namespace {
 
 constexpr int kSheetPad = 2;
+// Pages that may join the atlas after it is first drawn (pictures downloaded for ads).
+constexpr size_t kRoomForDownloads = 16;
 // Texels kept around the sprites of a cropped page: filtering, and the software renderer's scaled
 // copies of nine-slice corners, read a few past a sprite's edge (2 showed in screenshots).
 constexpr int kCropPad = 8;
@@ -22,6 +24,22 @@ bool PackedPage(const AtlasPage& p, int sheetSize) {
     return p.usedW > 0 && p.usedH > 0 && p.usedW + kSheetPad <= sheetSize / 2 &&
            p.usedH + kSheetPad <= sheetSize / 2 &&
            static_cast<long>(p.usedW) * p.usedH <= static_cast<long>(sheetSize) * sheetSize / 8;
+}
+
+// The size a PNG's header gives; false when the bytes are not a PNG.
+bool PngSize(std::span<const unsigned char> png, int& width, int& height) {
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()))
+        return false;
+    const auto big32 = [&](size_t at) {
+        return (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) |
+               (uint32_t{png[at + 2]} << 8) | uint32_t{png[at + 3]};
+    };
+    const uint32_t w = big32(16), h = big32(20);
+    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 }  // namespace
@@ -71,9 +89,46 @@ void AtlasTextures::Forget() {
 void AtlasTextures::Grow() {
     const size_t n = atlas_->pages().size();
     if (places_.size() < n) {
+        // Downloaded pictures join the atlas as pages in play: room for them is made now.
+        const bool fresh = places_.empty();
+        const size_t room = places_.capacity() >= n ? places_.capacity() : n + kRoomForDownloads;
+        group_.reserve(room);
+        placed_.reserve(room);
+        places_.reserve(room);
+        pageDone_.reserve(room);
+        packable_.reserve(room);
+        sheetParts_.reserve(room);
+        ownedTextures_.reserve(room);
         places_.resize(n);
         pageDone_.resize(n, 0);
+        if (fresh) ReserveSpare();
     }
+}
+
+void AtlasTextures::ReserveSpare() {
+    const auto& pages = atlas_->pages();
+    const int sheetSize = SheetSize();
+    size_t largest = 0;
+    for (const AtlasPage& page : pages) {
+        if (page.pixels || !PackedPage(page, sheetSize)) continue;
+        int halvings = AtlasPageReader::Halvings(downscale_);
+        const std::string& path = AtlasPageReader::FileFor(page, halvings);
+        const std::optional<AssetBytes> file = source().Map(path);
+        int w = 0, h = 0;
+        if (!file || !PngSize(file->bytes(), w, h)) continue;
+        for (int k = 0; k < halvings; ++k) {
+            w = (w + 1) / 2;
+            h = (h + 1) / 2;
+        }
+        largest = std::max(largest, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    }
+    spareRoom_ = std::max(spareRoom_, largest);
+    spare_.reserve(spareRoom_);
+}
+
+void AtlasTextures::KeepSpare(std::vector<uint8_t>& rgba) {
+    if (rgba.capacity() > spare_.capacity() && rgba.capacity() <= spareRoom_) spare_.swap(rgba);
+    std::vector<uint8_t>().swap(rgba);
 }
 
 int AtlasTextures::SheetSize() const {
@@ -105,13 +160,15 @@ void AtlasTextures::LogMissing(std::string_view name) {
 
 // Reads a page's pixels at the texture scale. False when the backend has no pixel access or
 // the page cannot be read (the caller then loads the PNG as a texture of its own).
-bool AtlasTextures::LoadPagePixels(size_t page, LoadedPage& out, std::string& error) {
+bool AtlasTextures::LoadPagePixels(size_t page, LoadedPage& out, std::string& error,
+                                   bool intoSpare) {
     if (auto it = prefetched_.find(page); it != prefetched_.end()) {
         out = std::move(it->second);
         prefetched_.erase(it);
         return true;
     }
     out.page = page;
+    if (intoSpare) out.rgba.swap(spare_);
     const int wanted = AtlasPageReader::Halvings(downscale_);
     const PageInput in = AtlasPageReader::Open(atlas_->pages()[page], page, wanted, source());
     RenderBackend& backend = *backend_;
@@ -272,15 +329,18 @@ void AtlasTextures::EnsurePage(size_t page) {
         LoadSinglePage(page, false);
         return;
     }
-    std::vector<size_t> group{page};
+    std::vector<size_t>& group = group_;
+    group.assign(1, page);
     for (const auto& [i, pixels] : prefetched_)
         if (i != page && i < pages.size() && !pageDone_[i] && small(i)) group.push_back(i);
-    std::vector<LoadedPage> packable;
+    std::vector<LoadedPage>& packable = packable_;
+    packable.clear();
     for (size_t i : group) {
         pageDone_[i] = 1;
         LoadedPage l;
         std::string error;
-        if (!LoadPagePixels(i, l, error)) {
+        if (!LoadPagePixels(i, l, error, true)) {
+            KeepSpare(l.rgba);
             const TextureInfo t = LoadPageTexture(i, error);
             if (!t.id)
                 engine_->log().Error("cannot load atlas page " + pages[i].imagePath + ": " + error);
@@ -302,7 +362,8 @@ void AtlasTextures::EnsurePage(size_t page) {
     size_t next = 0;
     while (next < packable.size()) {
         int x = 0, y = 0, shelf = 0, usedW = 0;
-        std::vector<std::pair<size_t, std::pair<int, int>>> placed;
+        auto& placed = placed_;
+        placed.clear();
         for (; next < packable.size(); ++next) {
             const LoadedPage& l = packable[next];
             if (x + l.w + kPad > sheetSize) {
@@ -318,14 +379,14 @@ void AtlasTextures::EnsurePage(size_t page) {
         }
         const int usedH = y + shelf;
         // Rows keep the width they were read with; only the used part goes to the sheet.
-        std::vector<TexturePart> sheetParts;
-        sheetParts.reserve(placed.size());
+        std::vector<TexturePart>& sheetParts = sheetParts_;
+        sheetParts.clear();
         for (const auto& [index, at] : placed) {
             const LoadedPage& l = packable[index];
             sheetParts.push_back({at.first, at.second, l.w, l.h, l.rgba.data(), l.stride});
         }
         const TextureInfo t = backend_->CreateTextureFromParts(usedW, usedH, sheetParts, kPad);
-        for (const auto& [index, at] : placed) std::vector<uint8_t>().swap(packable[index].rgba);
+        for (const auto& [index, at] : placed) KeepSpare(packable[index].rgba);
         if (t.id)
             ownedTextures_.push_back(t.id);
         else

@@ -19,6 +19,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "runtime/render/AtlasPageReader.h"
@@ -102,7 +103,13 @@ class AtlasTextures {
     const SpritePart* FindPart(const SpriteInfo& info) const;
     // Replaces a cropped page's texture by the whole page (a sprite it lacks is drawn).
     void MakeWhole(size_t page);
-    bool LoadPagePixels(size_t page, LoadedPage& out, std::string& error);
+    // Into the kept buffer when `intoSpare` (packed pages, which it is sized for).
+    bool LoadPagePixels(size_t page, LoadedPage& out, std::string& error, bool intoSpare = false);
+    // Sizes the kept pixel buffer for the largest packed page at the current downscale.
+    void ReserveSpare();
+    // Keeps the pixels' buffer for the next packed page read when it is the larger one and no
+    // larger than that page needs; frees it otherwise.
+    void KeepSpare(std::vector<uint8_t>& rgba);
     TextureInfo LoadPageTexture(size_t page, std::string& error);
     const AssetSource& source() const;
     const PagePlace* PageTexture(int page);
@@ -128,6 +135,15 @@ class AtlasTextures {
     std::vector<LoadedPage> readAheadPages_;
     int readAheadDownscale_ = 0;
     std::vector<int> ownedTextures_;  // the sheets and lone pages
+    // Kept from call to call, so a page first drawn in play costs no heap work: the pages of one
+    // sheet, where they go, the parts uploaded, and the buffer a page's pixels are read into
+    // (reserved, untouched, for the largest packed page: the memory is only used when read).
+    std::vector<size_t> group_;
+    std::vector<LoadedPage> packable_;
+    std::vector<std::pair<size_t, std::pair<int, int>>> placed_;
+    std::vector<TexturePart> sheetParts_;
+    std::vector<uint8_t> spare_;
+    size_t spareRoom_ = 0;  // the bytes reserved for it
     TextureInfo checker_;
     struct NameHash {
         using is_transparent = void;

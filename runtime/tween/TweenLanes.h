@@ -5,8 +5,12 @@
 // order, so the grouping changes nothing a game can see. Internal to the tween library.
 //
 // An entry is a copy of its record's timing and end values, made after a full step. Anything that
-// changes the record marks the copy stale (`valid` false) and the next frame takes the full step
-// again, which copies it anew. The record stays the authority: the fast path writes `elapsed` back.
+// changes the record voids the copy and the next frame takes the full step again, which copies it
+// anew. The record stays the authority: the fast path hands `elapsed` back.
+//
+// Each lane keeps its entries as columns (one array per field), so the clocks of a whole lane
+// and the curves of an ease step in loops the compiler turns into vector code; only handing the
+// values to the steps and the rare end of a play go entry by entry.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -67,9 +71,8 @@ struct alignas(64) TweenStep {
 };
 static_assert(sizeof(TweenStep) == 64, "a step is one cache line");
 
+// One entry's timing, as copied from its record (and as the lane keeps it in its columns).
 struct TweenClock {
-    uint32_t record = 0;
-    bool valid = false;      // the copy matches the record
     bool backwards = false;  // a yoyo's odd play
     bool realTime = false;
     bool yoyo = false;
@@ -115,25 +118,21 @@ class TweenLanes {
     // The ease whose entries hold `record`'s.
     Ease EaseOf(uint32_t record) const { return steps_[record].ease; }
 
-    TweenClock& Clock(TweenLane lane, uint32_t record);
+    // Copies a record's numbers into its entry and makes it valid: its clock, its end values
+    // (1, 3 or 4 floats; none for a path) or its path.
+    void Load(TweenLane lane, uint32_t record, const TweenClock& clock, const float* from,
+              const float* to, const TweenPath* path);
+    // The entry no longer matches its record: no pass steps it until it is loaded again.
+    void Void(TweenLane lane, uint32_t record);
     // Sets the clock's play bounds for a tween that has finished `completedLoops` plays of
     // `loops` (-1: endless).
     static void SetPlay(TweenClock& clock, int loops, int completedLoops, bool yoyo);
     // Moves the clock on to its next play when `local` (time since the delay) lies inside it and
     // that play is not past the last; false, with the clock unchanged, otherwise.
     static bool NextPlay(TweenClock& clock, float local);
-    // The lane's end values of one entry (1, 3 or 4 floats); a path entry has none.
-    float* From(TweenLane lane, uint32_t record);
-    float* To(TweenLane lane, uint32_t record);
     // The step this pass worked out for a record (pass 0 when none).
     TweenStep& Step(uint32_t record) { return steps_[record]; }
     const TweenStep& Step(uint32_t record) const { return steps_[record]; }
-    void SetPath(uint32_t record, const TweenPath* path) {
-        path_.entries[steps_[record].slot].path = path;
-    }
-    static int Width(TweenLane lane) {
-        return lane == TweenLane::Scalar ? 1 : lane == TweenLane::Color ? 4 : 3;
-    }
 
     // Steps every valid entry by its clock's seconds; an entry still inside the play it was in,
     // or just inside the next one (`crossed`), moves its clock on and gets its record's Step
@@ -143,35 +142,61 @@ class TweenLanes {
     void Compute(float gameSeconds, float realSeconds, Ease defaultEase, uint32_t pass);
 
   private:
-    template <int N>
-    struct Entry {
-        TweenClock clock;
-        float from[N] = {};
-        float to[N] = {};
-    };
-    struct PathEntry {
-        TweenClock clock;
-        const TweenPath* path = nullptr;
-    };
     static constexpr int kEases = static_cast<int>(Ease::InOutBounce) + 1;
-    // Entries side by side by ease (ease g from begin[g] up to begin[g + 1]), so a pass works out
-    // each ease's entries together, with the curve known in its loop.
-    template <class E>
-    struct Lane {
-        std::vector<E> entries;
-        std::array<uint32_t, kEases + 1> begin{};
+    static constexpr uint32_t kValid = 1, kBackwards = 2, kRealTime = 4;  // an entry's flags
+    // What a clock reads only when a play ends.
+    struct Turn {
+        int loops = 1;
+        int play = 0;
+        float next = 0;
+        bool yoyo = false;
     };
-    template <class E>
-    void AddTo(Lane<E>& lane, uint32_t record, Ease ease);
-    template <class E>
-    void RemoveFrom(Lane<E>& lane, uint32_t record);
-    template <class E>
-    void Move(Lane<E>& lane, uint32_t from, uint32_t to);
+    // A lane of N-float values (0: points on paths), entries as columns by slot, side by side by
+    // ease (ease g from begin[g] up to begin[g + 1]).
+    template <int N>
+    struct Lane {
+        std::vector<uint32_t> record, flags;
+        std::vector<float> elapsed, delay, first, end, start, duration;
+        std::vector<Turn> turn;
+        std::array<std::vector<float>, N> from, span;  // span: to - from, as the lerp takes it
+        std::vector<const TweenPath*> path;            // N == 0
+        std::vector<float> progress;                   // this pass: linear, then eased
+        std::vector<uint32_t> inside;                  // this pass: still inside its play
+        std::array<uint32_t, kEases + 1> begin{};
 
-    Lane<Entry<1>> scalar_;
-    Lane<Entry<3>> vector_;
-    Lane<Entry<4>> color_;
-    Lane<PathEntry> path_;
+        size_t size() const { return record.size(); }
+        template <class F>
+        void Columns(F&& f) {
+            f(record), f(flags), f(elapsed), f(delay), f(first), f(end), f(start), f(duration);
+            f(turn), f(progress), f(inside);
+            for (auto& c : from) f(c);
+            for (auto& c : span) f(c);
+            if constexpr (N == 0) f(path);
+        }
+    };
+    template <class Fn>
+    void WithLane(TweenLane lane, Fn&& fn);
+    template <int N>
+    void AddTo(Lane<N>& lane, uint32_t record, Ease ease);
+    template <int N>
+    void RemoveFrom(Lane<N>& lane, uint32_t record);
+    template <int N>
+    void Move(Lane<N>& lane, uint32_t from, uint32_t to);
+    template <int N>
+    void LoadInto(Lane<N>& lane, uint32_t slot, const TweenClock& clock, const float* from,
+                  const float* to, const TweenPath* path);
+    template <int N>
+    void Pass(Lane<N>& lane, float game, float real, Ease defaultEase, uint32_t pass);
+    template <int N>
+    void Hand(Lane<N>& lane, uint32_t slot, float eased, uint32_t pass, bool crossed);
+    template <int N>
+    void Cross(Lane<N>& lane, uint32_t slot, float game, float real, Ease defaultEase,
+               uint32_t pass);
+
+    Lane<1> scalar_;
+    Lane<3> vector_;
+    Lane<4> color_;
+    Lane<0> path_;
     std::vector<TweenStep> steps_;  // by record index
 };
 

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
 #include "runtime/Scene.h"
@@ -24,20 +28,28 @@ namespace {
 // Loop crossings rendered one by one in a single step; beyond this a huge step jumps.
 constexpr int kMaxLoopCrossingsPerStep = 64;
 
-// How many tweens ahead the step loads records, so their lines arrive before their turn.
+// How many tweens ahead the step loads records, so their lines arrive before their turn ...
 constexpr size_t kPrefetchAhead = 8;
+// ... once there are this many: fewer tweens' steps, records and lane entries stay in a core's
+// own cache from frame to frame, where loading ahead only costs instructions.
+constexpr size_t kPrefetchFrom = 4096;
 
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
 }
 
-// std::nearbyint in the default rounding mode (halves to even), without a library call: past
-// 2^23 every float is whole; below it, adding 2^23 leaves no fraction bits.
-float NearestWhole(float x) {
+// An int tween's value: the nearest whole number, halves to even (std::nearbyint in the default
+// rounding mode) without a library call. SSE2 rounds so in one instruction, in the same mode.
+int NearestInt(float x) {
+#if defined(__SSE2__)
+    return _mm_cvtss_si32(_mm_set_ss(x));
+#else
+    // Past 2^23 every float is whole; below it, adding 2^23 leaves no fraction bits.
     constexpr float kWhole = 8388608.0f;
     const float a = std::fabs(x);
-    if (!(a < kWhole)) return x;
-    return std::copysign((a + kWhole) - kWhole, x);
+    if (!(a < kWhole)) return static_cast<int>(x);
+    return static_cast<int>(std::copysign((a + kWhole) - kWhole, x));
+#endif
 }
 
 }  // namespace
@@ -462,7 +474,7 @@ void TweenManager::StepChild(uint32_t index, float time) {
     PropertyAccess::Write(
         r.property, object->transform(),
         {Lerp(r.from[0], r.to[0], k), Lerp(r.from[1], r.to[1], k), Lerp(r.from[2], r.to[2], k)});
-    if (!Alive(index, gen) || !Run(index, &Record::onUpdate)) return;
+    if (!Alive(index, gen) || (r.onUpdate && !Run(r, gen, &Record::onUpdate))) return;
     r.complete = false;  // a step played back into
 }
 
@@ -490,7 +502,7 @@ void TweenManager::Update(float gameSeconds, float realSeconds) {
     const size_t n = active_.size();  // tweens made during the step wait for the next one
     // Steps load well ahead; records (not needed by a silent laned step) nearer, once their
     // step, already loaded, says whether they will be opened. The last ones load nothing ahead.
-    const size_t ahead = n > 2 * kPrefetchAhead ? n - 2 * kPrefetchAhead : 0;
+    const size_t ahead = n >= kPrefetchFrom ? n - 2 * kPrefetchAhead : 0;
     for (size_t k = 0; k < ahead; ++k) {
         __builtin_prefetch(&lanes_.Step(active_[k + 2 * kPrefetchAhead]));
         const uint32_t next = active_[k + kPrefetchAhead];
@@ -582,7 +594,7 @@ void TweenManager::Advance(uint32_t index, float seconds) {
             break;
         case TweenWrite::IntSetter:
             hot.held = hot.elapsed;
-            if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
+            if (r.setInt) r.setInt(NearestInt(v[0]));
             break;
         case TweenWrite::VectorSetter:
             hot.held = hot.elapsed;
@@ -650,7 +662,7 @@ bool TweenManager::StepWithinPlay(uint32_t index, Record& r, float time) {
     const uint32_t gen = r.generation;
     RenderProgress(index, t);
     if (!Alive(index, gen)) return true;
-    if (!Run(index, &Record::onUpdate)) return true;
+    if (r.onUpdate && !Run(r, gen, &Record::onUpdate)) return true;
     r.complete = false;  // a sequence's step played back into
     return true;
 }
@@ -837,7 +849,7 @@ void TweenManager::Write(Record& r, const float* v, SceneObject* object, Compone
             if (r.setFloat) r.setFloat(v[0]);
             break;
         case Kind::Int:
-            if (r.setInt) r.setInt(static_cast<int>(NearestWhole(v[0])));
+            if (r.setInt) r.setInt(NearestInt(v[0]));
             break;
         case Kind::Vector:
             if (r.setVector) r.setVector({v[0], v[1], v[2]});
@@ -927,8 +939,6 @@ void TweenManager::Refresh(uint32_t index) {
         lanes_.Add(lane, index, r.ease);
         r.lane = lane;
     }
-    TweenClock& c = lanes_.Clock(lane, index);
-    c.valid = true;
     TweenStep& hot = lanes_.Step(index);
     hot.pass = 0;
     hot.write = WriteOf(r);
@@ -940,21 +950,13 @@ void TweenManager::Refresh(uint32_t index) {
                  !hot.update && !hot.checkTarget;
     hot.held = r.elapsed;
     hot.holds = true;
+    TweenClock c;
     c.realTime = r.ignoreTimeScale;
     c.elapsed = r.elapsed;
     c.delay = r.delay;
     c.duration = r.duration;
     TweenLanes::SetPlay(c, r.loops, r.completedLoops, r.loopType == LoopType::Yoyo);
-    if (lane == TweenLane::Path) {
-        lanes_.SetPath(index, &r.path);
-        return;
-    }
-    float* from = lanes_.From(lane, index);
-    float* to = lanes_.To(lane, index);
-    for (int i = 0, n = TweenLanes::Width(lane); i < n; ++i) {
-        from[i] = r.from[i];
-        to[i] = r.to[i];
-    }
+    lanes_.Load(lane, index, c, r.from, r.to, lane == TweenLane::Path ? &r.path : nullptr);
 }
 
 void TweenManager::Remember(TweenStep& step, SceneObject* object) {
@@ -986,8 +988,7 @@ void TweenManager::Touch(uint32_t index) {
     const Record& r = At(index);
     if (r.lane == TweenLane::None) return;
     Settle(index);
-    TweenClock& c = lanes_.Clock(r.lane, index);
-    c.valid = false;
+    lanes_.Void(r.lane, index);
     lanes_.Step(index).pass = 0;
 }
 

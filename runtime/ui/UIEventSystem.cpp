@@ -229,7 +229,12 @@ void UIEventSystem::GatherTargets(SceneObject& o, uint32_t canvas) {
         if (!rt) continue;
         const auto begin = static_cast<uint32_t>(targetGroups_.size());
         targetGroups_.insert(targetGroups_.end(), groupStack_.rbegin(), groupStack_.rend());
-        targets_.push_back({g, rt, canvas, begin, static_cast<uint32_t>(targetGroups_.size())});
+        PointerTarget& t = targets_.emplace_back();
+        t.graphic = g;
+        t.rect = rt;
+        t.canvas = canvas;
+        t.groupsBegin = begin;
+        t.groupsEnd = static_cast<uint32_t>(targetGroups_.size());
     }
     groupStack_.resize(groupsAbove);
 }
@@ -260,12 +265,13 @@ SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
         targetsVersion_ = version;
         targetsKnown_ = true;
     }
+    const uint64_t layout = engine_.scene().layoutVersion();
     Camera* cam = nullptr;
     bool camLooked = false;
     uint32_t canvasAt = ~0u;
     bool canvasSkipped = false;
     Vector2 p = screen;
-    for (const PointerTarget& t : targets_) {
+    for (PointerTarget& t : targets_) {
         if (t.canvas != canvasAt) {
             canvasAt = t.canvas;
             canvasSkipped = false;
@@ -282,9 +288,22 @@ SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
             }
         }
         if (canvasSkipped || !t.graphic->raycastTarget || !Blocks(t)) continue;
-        if (t.rect->ContainsWorldPoint(p)) return &t.graphic->object();
+        if (Contains(t, p, layout)) return &t.graphic->object();
     }
     return nullptr;
+}
+
+bool UIEventSystem::Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion) {
+    const Transform& transform = t.rect->object().transform();
+    if (!t.placed || t.placedWorld != transform.worldVersion() || t.placedLayout != layoutVersion) {
+        // Reading the world values leaves them fresh: any move from now on moves the version.
+        t.toLocal = transform.WorldToLocal();
+        t.local = t.rect->rect();
+        t.placedWorld = transform.worldVersion();
+        t.placedLayout = layoutVersion;
+        t.placed = true;
+    }
+    return t.local.Contains(t.toLocal.Apply({p.x, p.y, 0}).xy());
 }
 
 bool UIEventSystem::IsPointOverUI(Vector2 screen) {

@@ -18,9 +18,11 @@
 #include "runtime/EngineSystem.h"
 #include "runtime/Input.h"
 #include "runtime/Ref.h"
+#include "runtime/Transform.h"
 #include "runtime/Vector3.h"
 #include "runtime/render/Overlay.h"
 #include "runtime/ui/PointerEvents.h"
+#include "runtime/ui/RectTransform.h"
 
 namespace devour {
 
@@ -86,15 +88,27 @@ class UIEventSystem : public EngineSystem, public Overlay {
     void UpdateHover(PointerState& s, SceneObject* hit);
     PointerState* StateFor(int fingerId, bool create);
 
-    // A graphic the pointer may hit, with the canvas groups above it (nearest first).
+    // A graphic the pointer may hit, with the canvas groups above it (nearest first), and its
+    // rectangle as the last hit test found it: the map from world to the rectangle's own units
+    // and its local rectangle, kept while its transform's world version and the scene's layout
+    // version are the ones they were read at (a raycast a frame tests the same still widgets,
+    // and the game asks again for the point the UI pass just tried).
     struct PointerTarget {
-        Graphic* graphic;
-        const RectTransform* rect;
-        uint32_t canvas;                  // index in targetCanvases_
-        uint32_t groupsBegin, groupsEnd;  // in targetGroups_
+        Graphic* graphic = nullptr;
+        const RectTransform* rect = nullptr;
+        uint32_t canvas = 0;                      // index in targetCanvases_
+        uint32_t groupsBegin = 0, groupsEnd = 0;  // in targetGroups_
+        bool placed = false;
+        uint32_t placedWorld = 0;
+        uint64_t placedLayout = 0;
+        Affine toLocal;
+        Rect local;
     };
     void GatherTargets(SceneObject& o, uint32_t canvas);
     bool Blocks(const PointerTarget& t) const;
+    // Whether `t`'s rectangle holds the point `p` (world units of its canvas), exactly as
+    // RectTransform::ContainsWorldPoint tells.
+    static bool Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion);
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;

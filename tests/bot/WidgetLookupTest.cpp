@@ -76,6 +76,19 @@ TEST(WidgetLookupTest, PathsAreFoundByTheirTextWhateverTheirAddress) {
              prize.SetActive(false);
              EXPECT_FALSE(w.Shows("Prize/Claim"));
          }},
+        {"the arena and the pools passed over, what follows them not",
+         [](Screens& s, WidgetLookup& w) {
+             Scene& scene = s.engine.scene();
+             SceneObject& services = scene.CreateObject("Services");
+             for (const char* skipped : {"DevouringController", "Pool Container"}) {
+                 SceneObject& holder = scene.CreateObject(skipped, &services);
+                 scene.CreateObject("Prize", &holder);  // no screen: never the one found
+             }
+             SceneObject& prize = scene.CreateObject("Prize", &services);
+             SceneObject& claim = scene.CreateObject("Claim", &prize);
+             EXPECT_EQ(w.Find("Prize/Claim"), &claim);
+             EXPECT_EQ(w.Find("Prize"), &prize);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace devour {
@@ -61,6 +62,37 @@ TEST_F(FolderAssetSourceTest, AMappedFileReadsTheSameBytesStraightFromTheFile) {
     AssetBytes kept = *mapped;
     fs::remove(file);
     EXPECT_EQ(kept.text(), content);
+}
+
+// The shared counts of mappings come from blocks the source keeps: more mappings held at once
+// than it has blocks, a path too long for its stack room, mappings that outlive the source and
+// one let go on another thread all read their own bytes (the sanitizers watch the blocks).
+TEST_F(FolderAssetSourceTest, MappingsOutliveTheSourceAndOutnumberItsBlocks) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) {
+        paths.push_back((dir / ("page" + std::to_string(i) + ".png")).string());
+        std::ofstream(paths.back(), std::ios::binary) << "bytes of page " << i;
+    }
+    std::string longPath = dir.string();
+    while (longPath.size() < 1500) longPath += "/.";
+    paths.push_back(longPath + "/page7.png");
+    std::vector<AssetBytes> held;
+    {
+        const FolderAssetSource own;
+        for (const std::string& path : paths) {
+            std::optional<AssetBytes> mapped = own.Map(path);
+            ASSERT_TRUE(mapped) << path;
+            held.push_back(*mapped);
+        }
+        // Blocks given back are taken again.
+        for (int round = 0; round < 3; ++round) ASSERT_TRUE(own.Map(paths[0]));
+    }
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(held[static_cast<size_t>(i)].text(), "bytes of page " + std::to_string(i));
+    EXPECT_EQ(held.back().text(), "bytes of page 7");
+    std::thread([last = std::move(held[3])]() mutable { last = AssetBytes(); }).join();
+    held.erase(held.begin(), held.begin() + 20);
+    EXPECT_EQ(held.front().text(), "bytes of page 20");
 }
 
 TEST_F(FolderAssetSourceTest, FilesThatCannotBeMappedAreReadAndOthersAreAbsent) {

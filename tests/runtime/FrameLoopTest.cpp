@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,3 +210,137 @@ TEST_F(FrameLoopTest, ExceptionInAStepIsLoggedNotFatal) {
 }
 
 }  // namespace
+
+namespace {
+// Systems that note each step they get: one of their own, one through a base that declares it,
+// one that declares none, and one added by a step while the frame runs.
+struct NotedSystem : EngineSystem {
+    NotedSystem(std::vector<std::string>& out, std::string called)
+        : log(out), name(std::move(called)) {}
+    void Step(FramePhase phase, Engine& /*engine*/) override {
+        log.push_back(name + ":" + std::to_string(static_cast<int>(phase)));
+    }
+    std::vector<std::string>& log;
+    std::string name;
+};
+struct InheritedStep : NotedSystem {
+    using NotedSystem::NotedSystem;
+};
+struct NoStep : EngineSystem {};
+struct LateSystem : NotedSystem {
+    using NotedSystem::NotedSystem;
+};
+struct AddsLate : EngineSystem {
+    explicit AddsLate(std::vector<std::string>& out) : log(out) {}
+    void Step(FramePhase phase, Engine& engine) override {
+        if (phase == FramePhase::Tweens && !engine.FindSystem<LateSystem>())
+            engine.AddSystem<LateSystem>(log, "late");
+    }
+    std::vector<std::string>& log;
+};
+}  // namespace
+
+TEST_F(FrameLoopTest, EverySystemWithAStepGetsEachPhaseInTheOrderAdded) {
+    std::vector<std::string> log;
+    engine.AddSystem<NotedSystem>(log, "own");
+    engine.AddSystem<NoStep>();
+    engine.AddSystem<AddsLate>(log);
+    engine.AddSystem<InheritedStep>(log, "base");
+    engine.Frame(0.1f);
+    // Phases: 0 input, 1 tweens, 2 draw; the late one joins in the phase that added it.
+    EXPECT_EQ(log, (std::vector<std::string>{"own:0", "base:0", "own:1", "base:1", "late:1",
+                                             "own:2", "base:2", "late:2"}));
+    EXPECT_NE(engine.FindSystem<NoStep>(), nullptr);
+}
+
+namespace {
+// Counts its per-frame steps; `onFrame` and `onDisabled` let a case change the tree from a step.
+struct Stepper : Component {
+    int frames = 0;
+    std::function<void()> onFrame, onDisabled;
+    void OnFrame() override {
+        ++frames;
+        if (onFrame) onFrame();
+    }
+    void OnDisabled() override {
+        if (onDisabled) onDisabled();
+    }
+};
+}  // namespace
+
+// The per-frame list follows every enable, disable and destruction: each running component is
+// stepped exactly once a frame, and an ended one never again, even when a component made later
+// takes its memory.
+TEST_F(FrameLoopTest, TheStepListsFollowEveryEnableDisableAndDestruction) {
+    struct Case {
+        const char* what;
+        // Gets the two steppers (a made before b) after their first frame; returns the one
+        // whose count is checked.
+        std::function<Stepper*(Engine&, Stepper& a, Stepper& b)> change;
+        std::vector<int> want;  // its frame count after each of three more frames
+    };
+    const std::vector<Case> cases = {
+        {"a later one enabled by an earlier one's step runs in that frame",
+         [](Engine&, Stepper& a, Stepper& b) {
+             b.SetEnabled(false);
+             a.onFrame = [&b] { b.SetEnabled(true); };
+             return &b;
+         },
+         {3, 4, 5}},
+        {"an earlier one enabled by a later one's step waits for the next frame",
+         [](Engine&, Stepper& a, Stepper& b) {
+             a.SetEnabled(false);
+             b.onFrame = [&a] { a.SetEnabled(true); };
+             return &a;
+         },
+         {2, 3, 4}},
+        {"disabled and enabled again between frames, once a frame",
+         [](Engine&, Stepper& a, Stepper&) {
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+             return &a;
+         },
+         {3, 4, 5}},
+        {"its object hidden and shown again in a step, once a frame",
+         [](Engine&, Stepper& a, Stepper& b) {
+             b.onFrame = [&a] {
+                 a.object().SetActive(false);
+                 a.object().SetActive(true);
+             };
+             return &a;
+         },
+         {3, 4, 5}},
+        {"destroyed while its disabled step enables it again, then its memory reused",
+         [](Engine& e, Stepper& a, Stepper&) -> Stepper* {
+             a.onDisabled = [&a] {
+                 a.onDisabled = nullptr;
+                 a.SetEnabled(false);
+                 a.SetEnabled(true);
+             };
+             a.Destroy();
+             e.Frame(0.1f);
+             Stepper& fresh = e.scene().CreateObject("Fresh").AddComponent<Stepper>();
+             e.Frame(0.1f);  // its first frame
+             fresh.frames = 0;
+             return &fresh;
+         },
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.log().SetEcho(false);
+        Stepper& a = e.scene().CreateObject("A").AddComponent<Stepper>();
+        Stepper& b = e.scene().CreateObject("B").AddComponent<Stepper>();
+        e.Frame(0.1f);  // first-frame steps
+        e.Frame(0.1f);
+        ASSERT_EQ(a.frames, 2);  // the first frame steps too
+        Stepper* watched = c.change(e, a, b);
+        std::vector<int> got;
+        for (int i = 0; i < 3; ++i) {
+            e.Frame(0.1f);
+            got.push_back(watched->frames);
+        }
+        EXPECT_EQ(got, c.want);
+    }
+}

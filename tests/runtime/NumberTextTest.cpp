@@ -98,6 +98,36 @@ TEST(NumberTextTest, FloatsAgreeWithTheCLibrary) {
     }
 }
 
+// Short texts with small exponents, the kind the game writes: around the limits of the
+// digits and powers of ten a float or a double holds exactly.
+TEST(NumberTextTest, ShortNumbersAgreeWithTheCLibrary) {
+    Random random(31);
+    for (int i = 0; i < 4000; ++i) {
+        std::string digits;
+        const int count = random.RangeInt(1, 19);
+        for (int k = 0; k < count; ++k) digits += static_cast<char>('0' + random.RangeInt(0, 10));
+        const int point = random.RangeInt(0, count + 1);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s.%se%d", digits.substr(0, point).c_str(),
+                      digits.substr(point).c_str(), random.RangeInt(-25, 21));
+        const std::optional<float> f = NumberText::ParseFloat(text);
+        ASSERT_TRUE(f) << text;
+        ASSERT_EQ(Bits(*f), Bits(std::strtof(text, nullptr))) << text;
+        const std::optional<double> d = NumberText::ParseDouble(text);
+        ASSERT_TRUE(d) << text;
+        ASSERT_EQ(std::bit_cast<uint64_t>(*d), std::bit_cast<uint64_t>(std::strtod(text, nullptr)))
+            << text;
+    }
+    // Just inside and just outside the exact range: 2^24 and 2^53 exactly, one past, 10^22.
+    for (const char* text : {"16777216", "16777217", "16777219e-10", "9007199254740993",
+                             "9007199254740992e22", "1e23", "67.53", "-0.0001"}) {
+        ASSERT_EQ(Bits(*NumberText::ParseFloat(text)), Bits(std::strtof(text, nullptr))) << text;
+        ASSERT_EQ(std::bit_cast<uint64_t>(*NumberText::ParseDouble(text)),
+                  std::bit_cast<uint64_t>(std::strtod(text, nullptr)))
+            << text;
+    }
+}
+
 TEST(NumberTextTest, DoublesRoundTripTheirShortestForm) {
     Random random(7);
     for (int i = 0; i < 3000; ++i) {

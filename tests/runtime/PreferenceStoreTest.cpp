@@ -9,11 +9,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "runtime/Json.h"
 #include "runtime/Log.h"
+#include "runtime/NumberText.h"
 #include "runtime/PreferenceStore.h"
 
 using namespace devour;
@@ -83,6 +89,83 @@ TEST_F(PreferenceStoreTest, SavedValuesComeBackExactly) {
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename(), "prefs.json") << "no temporary file is left";
     EXPECT_TRUE(log.captured().empty());
+}
+
+// Saves were once the JSON library's dump of the store; the file is still that text byte for
+// byte, whatever the store holds, so every player's file reads the same either way.
+TEST_F(PreferenceStoreTest, TheFileIsTheJsonLibrarysTextByteForByte) {
+    struct Slots {
+        std::string key;
+        std::optional<int> i;
+        std::optional<float> f;
+        std::optional<std::string> s;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<Slots>> cases = {
+        {},
+        {{"CurrentEnergy", 19, {}, {}}},
+        {{"min", INT32_MIN, {}, {}},
+         {"max", INT32_MAX, -0.0f, "0"},
+         {"third", {}, 1.0f / 3, {}},
+         {"tenth", -1, 0.1f, {}},
+         {"small", {}, 1e-7f, {}},
+         {"large", {}, 1e20f, {}},
+         {"whole", {}, 100.0f, "100"},
+         {"tiny", {}, std::numeric_limits<float>::denorm_min(), {}},
+         {"top", {}, std::numeric_limits<float>::max(), {}},
+         {"nan", {}, std::nanf(""), {}},
+         {"inf", {}, -inf, {}},
+         {"LastEnergyChangeTime", {}, {}, "2026-12-25T16:44:25"}},
+        {{"能量", 3, 2.5f, "幸运 \"quoted\"\n"},
+         {"a\"b\\c", {}, {}, ""},
+         {"\t", {}, {}, std::string("\x01\x1f\x7f\b\f\r\t/\0", 10)},
+         {"", 0, {}, {}}},
+        // Not UTF-8: the library's repair, as before.
+        {{"Name", {}, {}, "ab\xFF"}, {"N\xC3", 7, {}, {}}},
+    };
+    for (size_t n = 0; n < cases.size(); ++n) {
+        fs::remove(file());
+        PreferenceStore store(log);
+        store.SetFolder(dir.string());
+        store.SetInt("dropped", 1);
+        store.DeleteKey("dropped");  // an empty store is saved too once it changed
+        Json keys = Json::object();
+        for (const Slots& c : cases[n]) {
+            Json v = Json::object();
+            if (c.i) {
+                store.SetInt(c.key, *c.i);
+                v["int"] = *c.i;
+            }
+            if (c.f) {
+                store.SetFloat(c.key, *c.f);
+                v["float"] = std::isfinite(*c.f) ? Json(static_cast<double>(*c.f))
+                                                 : Json(NumberText::General7(*c.f));
+            }
+            if (c.s) {
+                store.SetString(c.key, *c.s);
+                v["string"] = *c.s;
+            }
+            keys[c.key] = std::move(v);
+        }
+        ASSERT_TRUE(store.Save()) << "case " << n;
+        const Json root = {{"version", 1}, {"keys", std::move(keys)}};
+        std::ostringstream text;
+        text << std::ifstream(file(), std::ios::binary).rdbuf();
+        EXPECT_EQ(text.str(), root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n")
+            << "case " << n;
+    }
+    // An entry with no value (a file may hold one) and the layout spelled out once.
+    PreferenceStore store(log);
+    ASSERT_TRUE(store.LoadText(R"({"version":1,"keys":{"e":{}}})"));
+    store.SetFolder(dir.string());
+    ASSERT_TRUE(store.LoadText(R"({"version":1,"keys":{"e":{}}})"));
+    store.SetInt("x", 1);
+    ASSERT_TRUE(store.Save());
+    std::ostringstream text;
+    text << std::ifstream(file(), std::ios::binary).rdbuf();
+    EXPECT_EQ(text.str(),
+              "{\n\t\"keys\": {\n\t\t\"e\": {},\n\t\t\"x\": {\n\t\t\t\"int\": "
+              "1\n\t\t}\n\t},\n\t\"version\": 1\n}\n");
 }
 
 TEST_F(PreferenceStoreTest, UnsavedChangesReachTheFileAtShutdown) {

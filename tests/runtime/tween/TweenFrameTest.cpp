@@ -424,3 +424,59 @@ TEST_F(TweenFrameTest, ElapsedIsTheTweensOwnTimeWhereverItIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tweens on game time and on real time side by side, of the curves the lanes work out four at
+// a time and of others, with loops ending on different frames, while game time runs at half
+// speed: each value is its own clock's formula, whether its entry sits among four or alone.
+TEST_F(TweenFrameTest, GameAndRealTimeTweensSideBySideKeepTheirOwnClocks) {
+    const Ease eases[] = {Ease::InQuad,  Ease::OutQuad,   Ease::InCubic, Ease::OutCubic,
+                          Ease::Default, Ease::InOutSine, Ease::Linear,  Ease::OutBounce};
+    struct Watched {
+        LoopCase c;
+        bool realTime;
+        float to, elapsed, value;
+        Transform* moved;
+    };
+    std::vector<Watched> watched(22);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        Watched& w = watched[i];
+        w.c = {"side by side",
+               0.2f + 0.03f * static_cast<float>(i % 5),
+               0,
+               0,
+               -1,
+               i % 3 ? LoopType::Yoyo : LoopType::Restart,
+               eases[(i / 2) % 8]};
+        w.realTime = i % 2 == 1;
+        w.to = 2.0f + static_cast<float>(i);
+        w.elapsed = 0;
+        w.value = 0;
+        w.moved = nullptr;
+        TweenHandle h;
+        if (i % 4 == 3) {  // every fourth moves a transform (three floats a value)
+            w.moved = &engine.scene().CreateObject("Moved").transform();
+            h = tweens.MoveLocal(*w.moved, {w.to, 0, 0}, w.c.duration);
+        } else {
+            float* value = &w.value;
+            h = tweens.Value(0, w.to, w.c.duration, [value](float v) { *value = v; });
+        }
+        h.SetEase(w.c.ease).SetLoops(-1, w.c.type).SetUpdate(w.realTime);
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+        const float real = frame % 3 ? 1.0f / 60 : 1.0f / 45;
+        tweens.Update(real * 0.5f, real);
+        for (size_t i = 0; i < watched.size(); ++i) {
+            Watched& w = watched[i];
+            w.elapsed += w.realTime ? real : real * 0.5f;
+            LoopCase c = w.c;
+            c.ease = c.ease == Ease::Default ? kDefaultEase : c.ease;
+            const float value = w.moved ? w.moved->localPosition().x : w.value;
+            ASSERT_EQ(value, Expected(c, w.elapsed, 0, w.to))
+                << "tween " << i << ", frame " << frame;
+        }
+    }
+}
+
+}  // namespace

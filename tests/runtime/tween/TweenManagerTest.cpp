@@ -75,6 +75,24 @@ TEST_F(TweenManagerTest, TypedAndTransformTweensReachTheirTargets) {
     EXPECT_FLOAT_EQ(obj.transform().localRotation(), 90);
 }
 
+// An int tween shows the nearest whole number, halves to even, on its first step (the full one)
+// and on the steps after it (the lane's), negative values and large ones included.
+TEST_F(TweenManagerTest, IntTweensRoundToTheNearestWholeNumberHalvesToEven) {
+    const int ends[] = {1, -1, 5, -3, 7, 10, -10, 13, 33554432, -2000000001};
+    std::vector<int> shown(std::size(ends), 12345);
+    for (size_t i = 0; i < std::size(ends); ++i)
+        tweens.To([] { return 0; }, [&shown, i](int v) { shown[i] = v; }, ends[i], 1)
+            .SetEase(Ease::Linear);
+    for (float elapsed : {0.25f, 0.5f, 0.75f}) {
+        Run(0.25f);
+        for (size_t i = 0; i < std::size(ends); ++i) {
+            const float value = 0 + (static_cast<float>(ends[i]) - 0) * elapsed;
+            EXPECT_EQ(shown[i], static_cast<int>(std::nearbyint(value)))
+                << "to " << ends[i] << " at " << elapsed;
+        }
+    }
+}
+
 TEST_F(TweenManagerTest, WidgetTweensChangeOnlyTheirPropertyAndDieWithTheWidget) {
     SceneObject& ui = engine.scene().CreateObject("Hud");
     auto& rect = ui.AddComponent<RectTransform>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/Engine.h"
+#include "runtime/render/Camera.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/CanvasGroup.h"
@@ -258,6 +259,36 @@ TEST_F(PointerEvents, TheRaycastSeesEveryChangeSinceTheLastOne) {
          },
          "Side"},
         {"the canvas hidden", [](Parts& p) { p.canvas.SetActive(false); }, "-"},
+        // Places and sizes: a hit test's answer is kept for the same point, so each of these
+        // must reach the next raycast at that point.
+        {"the group moved away",
+         [](Parts& p) {
+             p.group.GetComponent<RectTransform>()->SetAnchoredPosition({700, 0});
+         },
+         "-"},
+        {"the group's transform moved away",
+         [](Parts& p) {
+             p.group.transform().SetLocalPosition({700, 0, 0});
+         },
+         "-"},
+        {"the side grown over the point",
+         [](Parts& p) {
+             p.side.GetComponent<RectTransform>()->SetSizeDelta({800, 200});
+         },
+         "Side"},
+        {"the top's pivot moved off the point",
+         [](Parts& p) {
+             p.top.GetComponent<RectTransform>()->SetPivot({2, 0.5f});
+         },
+         "Under"},
+        {"the top shrunk away from the point, then the side moved over it",
+         [](Parts& p) {
+             p.top.GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+             p.top.GetComponent<RectTransform>()->SetAnchoredPosition({1, 0});
+             (void)p.engine.Use<UIEventSystem>().RaycastTop(Screen({0, 0}));
+             p.side.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+         },
+         "Side"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,5 +379,74 @@ TEST_F(PointerEvents, TheSortedCanvasesFollowEveryChange) {
         EXPECT_EQ(change.want, names());
         engine.Frame(1 / 60.0f);
         EXPECT_EQ(change.want, names());
+    }
+}
+
+// A world canvas is hit through the main camera: a move of the camera, of the canvas or of the
+// widget, or a new size, reaches the next raycast at the same screen point.
+TEST_F(PointerEvents, AWorldCanvasIsHitWhereTheCameraShowsItNow) {
+    struct Parts {
+        Camera& camera;
+        SceneObject& holder;  // what the canvas rides on (a monster)
+        RectTransform& tag;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+        bool hit;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Parts&) {}, true},
+        {"the camera moved",
+         [](Parts& p) {
+             p.camera.transform().SetPosition({3, 0, -10});
+         },
+         false},
+        {"the camera zoomed out", [](Parts& p) { p.camera.orthographicSize = 5000; }, false},
+        {"the holder moved",
+         [](Parts& p) {
+             p.holder.transform().SetPosition({0, 2, 0});
+         },
+         false},
+        {"the holder shrunk",
+         [](Parts& p) {
+             p.holder.transform().SetLocalScale({0.01f, 1, 1});
+         },
+         false},
+        {"the tag moved",
+         [](Parts& p) {
+             p.tag.SetAnchoredPosition({2, 0});
+         },
+         false},
+        {"the tag narrowed",
+         [](Parts& p) {
+             p.tag.SetSizeDelta({0.001f, 0.3f});
+         },
+         false},
+    };
+    // Just off the centre: shrunk or narrowed, the tag leaves it.
+    const Vector2 point = Screen({10, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        e.log().SetEcho(false);
+        SceneObject& cam = e.scene().CreateObject("Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0, 0, -10});
+        Camera& camera = cam.AddComponent<Camera>();
+        SceneObject& holder = e.scene().CreateObject("Monster");
+        SceneObject& level = e.scene().CreateObject("LevelCanvas", &holder);
+        level.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+        SceneObject& tag = e.scene().CreateObject("Tag", &level);
+        RectTransform& rect = tag.AddComponent<RectTransform>();
+        rect.Place({0.5f, 0.5f}, {0, 0}, {1, 0.3f});
+        tag.AddComponent<Image>();
+        e.Frame(1 / 60.0f);
+        UIEventSystem& ui = e.Use<UIEventSystem>();
+        ASSERT_EQ(ui.RaycastTop(point), &tag);
+        Parts parts{camera, holder, rect};
+        c.change(parts);
+        e.Frame(1 / 60.0f);
+        EXPECT_EQ(ui.RaycastTop(point) == &tag, c.hit);
     }
 }

@@ -166,6 +166,18 @@ TEST(RectTransform, TheFramesLayoutFollowsEveryKindOfChange) {
              t.SetLocalPosition(t.localPosition() + Vector3{0, -100, 0});
          },
          {{10, -90}, {1070, 1810}, {1070, 1800}}},
+        {"the panel's transform scaled",
+         [](Parts& p) {
+             p.panel.object().transform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         {{275, 485}, {805, 1435}, {805, 1430}}},
+        {"the panel's transform moved and scaled",
+         [](Parts& p) {
+             Transform& t = p.panel.object().transform();
+             t.SetLocalScale({0.5f, 0.5f, 1});
+             t.SetLocalPosition(t.localPosition() + Vector3{0, -100, 0});
+         },
+         {{275, 385}, {805, 1335}, {805, 1330}}},
         {"the screen halved",
          [](Parts& p) { p.engine.Use<Screen>().SetSize(540, 960); },
          {{5, 5}, {535, 955}, {535, 950}}},
