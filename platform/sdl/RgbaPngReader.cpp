@@ -27,15 +27,15 @@ uint8_t Paeth(int a, int b, int c) {
     return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
-// Undoes the rows' filters, moving each row down over its filter byte: row y is read from
-// rows[y * (stride + 1) + 1] and written at rows[y * stride], always at or before where it is
-// read, and the row above is already in its place.
-bool Unfilter(uint8_t* rows, int height, size_t stride) {
+// Undoes the rows' filters: row y, led by its filter byte, is read from
+// from[y * (stride + 1)] and written at to[y * stride]. `from` may be `to` itself: each byte is
+// then written at or before where it is read, and the row above is already in its place.
+bool Unfilter(const uint8_t* from, uint8_t* to, int height, size_t stride) {
     for (int y = 0; y < height; ++y) {
-        const uint8_t* in = rows + static_cast<size_t>(y) * (stride + 1);
+        const uint8_t* in = from + static_cast<size_t>(y) * (stride + 1);
         const uint8_t filter = in[0];
         ++in;
-        uint8_t* out = rows + static_cast<size_t>(y) * stride;
+        uint8_t* out = to + static_cast<size_t>(y) * stride;
         const uint8_t* up = y > 0 ? out - stride : nullptr;
         switch (filter) {
             case 0:
@@ -127,17 +127,30 @@ bool RgbaPngReader::Read([[maybe_unused]] const unsigned char* data, [[maybe_unu
     }
     const size_t stride = static_cast<size_t>(w) * 4;
     const size_t inflated = (stride + 1) * h;
-    rgba.resize(inflated);
+    // Inflated in place, unless `rgba` is a buffer kept with room for the pixels but not for the
+    // filter bytes: the rows then go through a block of their own, as the general decoder's
+    // picture would, and the kept buffer is not outgrown.
+    std::unique_ptr<uint8_t, void (*)(void*)> aside(nullptr, std::free);
+    uint8_t* rows = nullptr;
+    if (rgba.capacity() >= stride * h && rgba.capacity() < inflated) {
+        aside.reset(static_cast<uint8_t*>(std::malloc(inflated)));
+        if (!aside) return false;
+        rows = aside.get();
+        rgba.resize(stride * h);
+    } else {
+        rgba.resize(inflated);
+        rows = rgba.data();
+    }
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     if (!inflater) return false;
     // The whole stream must fill the rows exactly: a short or overlong one is damaged.
     size_t got = 0;
-    if (libdeflate_zlib_decompress(inflater.get(), compressed, compressedSize, rgba.data(),
-                                   inflated, &got) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress(inflater.get(), compressed, compressedSize, rows, inflated,
+                                   &got) != LIBDEFLATE_SUCCESS ||
         got != inflated)
         return false;
-    if (!Unfilter(rgba.data(), static_cast<int>(h), stride)) return false;
+    if (!Unfilter(rows, rgba.data(), static_cast<int>(h), stride)) return false;
     rgba.resize(stride * h);
     width = static_cast<int>(w);
     height = static_cast<int>(h);

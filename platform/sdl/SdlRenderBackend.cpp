@@ -117,19 +117,11 @@ bool SdlRenderBackend::ReadImagePixels(std::span<const unsigned char> png, int h
     struct FreeErrorText {
         ~FreeErrorText() { SDL_TLSCleanup(); }
     } freeErrorText;
-    // The game's own pages take the fast path; anything else goes through SDL_image.
-    if (RgbaPngReader::Read(png.data(), png.size(), PictureFile::kPageMaxSide, width, height,
-                            rgba)) {
-        for (int k = 0; k < halvings; ++k) {
-            std::vector<uint8_t> half;
-            int w = 0, h = 0;
-            HalvePixels(rgba.data(), width, height, width * 4, half, w, h);
-            rgba.swap(half);
-            width = w;
-            height = h;
-        }
+    // The game's own pages, read at the size of their file (each has a half-size file), take
+    // the fast path; anything else goes through SDL_image.
+    if (halvings <= 0 &&
+        RgbaPngReader::Read(png.data(), png.size(), PictureFile::kPageMaxSide, width, height, rgba))
         return true;
-    }
     // Checked and decoded by the format its header shows: a damaged page cannot hang the frame.
     SDL_Surface* s = PictureFile::Decode(png.data(), png.size(), PictureFile::kPageMaxSide, error);
     if (!s) return false;

@@ -173,6 +173,26 @@ TEST(RgbaPngReader, ReadsWhatSdlImageReadsFromTheSameFile) {
     }
 }
 
+// The atlas keeps one buffer with room for its largest page, so that pages first drawn in play
+// cost no heap work: reading into it must not outgrow it, filter bytes and all.
+TEST(RgbaPngReader, ABufferKeptWithRoomForThePixelsIsNotOutgrown) {
+    if (!RgbaPngReader::available()) GTEST_SKIP() << "built without libdeflate";
+    const std::vector<uint8_t> pixels = Pixels(31, 9);
+    const Bytes png =
+        MakePng({.width = 31, .height = 9, .filter = [](int y) { return y % 5; }}, pixels);
+    for (const size_t room : {pixels.size(), pixels.size() + 9, pixels.size() * 2}) {
+        SCOPED_TRACE(room);
+        std::vector<uint8_t> kept;
+        kept.reserve(room);
+        const uint8_t* const block = kept.data();
+        int w = 0, h = 0;
+        ASSERT_TRUE(
+            RgbaPngReader::Read(png.data(), png.size(), PictureFile::kPageMaxSide, w, h, kept));
+        EXPECT_EQ(kept.data(), block) << "the kept buffer was replaced";
+        EXPECT_TRUE(kept == pixels);
+    }
+}
+
 TEST(RgbaPngReader, DeclinesWhatIsNotAWholeRgbaPageAndReadsNothingPastTheBytes) {
     if (!RgbaPngReader::available()) GTEST_SKIP() << "built without libdeflate";
     const std::vector<uint8_t> pixels = Pixels(6, 4);
