@@ -16,8 +16,9 @@ constexpr int kSteps = 8;
 constexpr float kNear = 0.6f;
 
 // The first share of the step [0, 1] at which a point moving from `from` by `move` enters the
-// box of half size `extent` around the origin, or below 0 when it stays out.
-float Entry(Vector2 from, Vector2 move, Vector2 extent) {
+// box of half size `extent` around the origin, or below 0 when it stays out. Inlined: the
+// look-ahead asks it a few times for every monster near every piece of every move.
+[[gnu::always_inline]] inline float Entry(Vector2 from, Vector2 move, Vector2 extent) {
     float enter = 0, leave = 1;
     const float f[2] = {from.x, from.y}, m[2] = {move.x, move.y}, e[2] = {extent.x, extent.y};
     for (int axis = 0; axis < 2; ++axis) {
@@ -254,7 +255,7 @@ float PathPlanner::Score(Vector2 direction, float pace, const PlanSettings& s, f
         const Vector2 next{std::clamp(p.x + step.x, low_.x, high_.x),
                            std::clamp(p.y + step.y, low_.y, high_.y)};
         play(p, edge, t0, f * dt);
-        play(edge, next, t0 + f * dt, (1 - f) * dt);
+        if (f < 1) play(edge, next, t0 + f * dt, (1 - f) * dt);  // else nothing is left of it
         p = next;
         // Costs only grow, and gains are bounded by the prey still in reach and the best pull:
         // a move that can no longer beat the best so far is dropped.

@@ -371,7 +371,7 @@ bool PreferenceStore::Save() {
         return false;
     }
     // A temporary name of this save's own: two instances on one folder never write one file.
-    temp_.assign(path).append(".tmp-XXXXXX");
+    temp_.assign(std::string_view(path)).append(".tmp-XXXXXX");
     const int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
     bool ok = fd >= 0 && ::fchmod(fd, 0644) == 0 && WriteAll(fd, text_) && ::fsync(fd) == 0;
     const int savedErrno = errno;

@@ -70,14 +70,14 @@ bool Same(float a, float b) {
 const Affine kIdentity{};
 }  // namespace
 
-void Transform::Invalidate() {
+void Transform::MarkStale() {
     if (worldStale_) return;
     worldStale_ = true;
     inverseStale_ = true;
     ++worldVersion_;
     if (!freshChildren_) return;
     freshChildren_ = false;
-    for (int i = 0; i < owner_->childCount(); ++i) owner_->GetChild(i)->transform().Invalidate();
+    for (int i = 0; i < owner_->childCount(); ++i) owner_->GetChild(i)->transform().MarkStale();
 }
 
 // A rectangle's size is in its own units: moving, turning or scaling it leaves every size as it
@@ -85,7 +85,8 @@ void Transform::Invalidate() {
 // reads only the local position back (a position tween moves the anchored position): a turn
 // or a new scale (a pulsing badge) gives it nothing to do.
 void Transform::LocalChanged(bool moved) {
-    Invalidate();
+    if (!moved) linearKnown_ = false;
+    MarkStale();
     if (moved && followsLayout_) owner_->MarkLayoutChanged(/*sizesToo=*/false);
 }
 
@@ -107,35 +108,36 @@ void Transform::SetLocalScale(Vector3 s) {
     LocalChanged(false);
 }
 
-const Affine& Transform::ParentToWorld() const {
-    const SceneObject* parent = owner_->parent();
-    if (!parent) return kIdentity;
-    const Transform& p = parent->transform();
-    const Affine& world = p.LocalToWorld();
-    p.freshChildren_ = true;  // this one is about to be fresh: a move of the parent marks it
-    return world;
-}
-
-const Affine& Transform::LocalToWorld() const {
-    if (worldStale_) {
-        world_ = ParentToWorld() * Affine::Trs(localPosition_, localRotation_, localScale_);
-        worldStale_ = false;
+const Affine& Transform::WorkOutWorld() const {
+    const Affine* above = &kIdentity;
+    uint32_t aboveLinear = 0;
+    if (const SceneObject* parent = owner_->parent()) {
+        const Transform& p = parent->transform();
+        above = &p.LocalToWorld();
+        p.freshChildren_ = true;  // this one is about to be fresh: a move of the parent marks it
+        aboveLinear = p.linearVersion_;
     }
+    const Affine& m = *above;
+    if (linearKnown_ && aboveLinear == parentLinear_) {
+        // The translation of m * Trs(...), with the same operations in the same order.
+        const Vector3 p = localPosition_;
+        world_.tx = m.a * p.x + m.c * p.y + m.tx;
+        world_.ty = m.b * p.x + m.d * p.y + m.ty;
+        world_.tz = m.zScale * p.z + m.tz;
+    } else {
+        world_ = m * Affine::Trs(localPosition_, localRotation_, localScale_);
+        linearKnown_ = true;
+        parentLinear_ = aboveLinear;
+        ++linearVersion_;
+    }
+    worldStale_ = false;
     return world_;
 }
 
-const Affine& Transform::WorldToLocal() const {
-    if (inverseStale_ || worldStale_) {
-        inverse_ = LocalToWorld().Inverse();
-        inverseStale_ = false;
-    }
+const Affine& Transform::WorkOutInverse() const {
+    inverse_ = LocalToWorld().Inverse();
+    inverseStale_ = false;
     return inverse_;
-}
-
-// The parent's matrix applied to the local position is exactly the world matrix's translation.
-Vector3 Transform::position() const {
-    const Affine& m = LocalToWorld();
-    return {m.tx, m.ty, m.tz};
 }
 
 void Transform::SetPosition(Vector3 world) {

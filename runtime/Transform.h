@@ -41,22 +41,31 @@ class Transform {
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
 
-    Vector3 position() const;
+    // Reads of fresh values cost no call: most reads come while nothing above moved.
+    Vector3 position() const {
+        const Affine& m = LocalToWorld();
+        return {m.tx, m.ty, m.tz};
+    }
     void SetPosition(Vector3 world);
     float rotation() const;
     void SetRotation(float worldDegrees);
     // Product of the scales up the tree (what the object looks like in the world).
     Vector3 lossyScale() const;
 
-    const Affine& LocalToWorld() const;
-    const Affine& WorldToLocal() const;
+    const Affine& LocalToWorld() const { return worldStale_ ? WorkOutWorld() : world_; }
+    const Affine& WorldToLocal() const {
+        return inverseStale_ || worldStale_ ? WorkOutInverse() : inverse_;
+    }
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().Apply(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().Apply(world); }
     void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + delta); }
 
     // Marks this transform's world values and its subtree's stale (the object got a new
     // parent). The setters do this themselves.
-    void Invalidate();
+    void Invalidate() {
+        linearKnown_ = false;
+        MarkStale();
+    }
     // Moves each time world values someone read go stale: what was worked out from this
     // transform's world values (read after LocalToWorld or position) holds while this stays.
     uint32_t worldVersion() const { return worldVersion_; }
@@ -67,8 +76,10 @@ class Transform {
     SceneObject& object() const { return *owner_; }
 
   private:
-    const Affine& ParentToWorld() const;
+    const Affine& WorkOutWorld() const;
+    const Affine& WorkOutInverse() const;
     void LocalChanged(bool moved);
+    void MarkStale();
 
     SceneObject* owner_;  // the object this transform belongs to; lives exactly as long
     Vector3 localPosition_{};
@@ -83,6 +94,12 @@ class Transform {
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
     mutable bool freshChildren_ = false;
+    // A move changes only the world translation: while the local rotation and scale and the
+    // parent's world rotation and scale (its linearVersion_) are those the last full work-out
+    // used, a stale transform works out its translation alone.
+    mutable bool linearKnown_ = false;
+    mutable uint32_t linearVersion_ = 0;  // moves with each full work-out
+    mutable uint32_t parentLinear_ = 0;   // the parent's linearVersion_ at the last one
     uint32_t worldVersion_ = 0;
     bool followsLayout_ = false;
 };

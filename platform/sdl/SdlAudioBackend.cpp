@@ -175,6 +175,8 @@ bool SdlAudioBackend::Open(std::string& error) {
         return false;
     }
     open_ = true;
+    // Room for every channel it may grow to, so a burst of sounds in play allocates nothing.
+    channels_.reserve(kMaxChannels);
     channels_.resize(static_cast<size_t>(mix_->AllocateChannels(kInitialChannels)));
     groupVolumes_.reserve(32);
     std::vector<PendingLoop> pending;

@@ -150,7 +150,12 @@ PictureTicket PictureDownloads::Finished(PictureStatus status, std::string_view 
             entry = &e;
             break;
         }
-    if (!entry) entry = &tickets_.emplace_back();
+    if (!entry) {
+        // More tickets held at once than made at the start: the new slot gets the same room.
+        entry = &tickets_.emplace_back();
+        entry->url.reserve(kAddressRoom);
+        entry->sprite.reserve(kSpriteNameRoom);
+    }
     entry->id = t.id;
     entry->status = status;
     entry->url.assign(url);
@@ -272,12 +277,15 @@ void PictureDownloads::Arrive(PictureArrival& arrival) {
         entry.status = PictureStatus::Failed;
     } else if (const std::string* known = DownloadedSprite(entry.url)) {
         // Two requests for one address: the first picture serves both.
-        entry.sprite = *known;
+        entry.sprite.assign(std::string_view(*known));  // a copy-assignment may drop the room
         entry.status = PictureStatus::Ready;
     } else {
         std::string name = std::string(kDownloadedPrefix) + std::to_string(nextPicture_++);
-        entry.sprite = AddSprite(std::move(name), std::move(arrival.imagePath), arrival.width,
-                                 arrival.height, std::move(arrival.pixels));
+        const std::string sprite =
+            AddSprite(std::move(name), std::move(arrival.imagePath), arrival.width, arrival.height,
+                      std::move(arrival.pixels));
+        // Copied into the slot's own room: a text moved in would take it from later tickets.
+        entry.sprite.assign(std::string_view(sprite));
         if (downloadedCount_ == downloaded_.size()) downloaded_.emplace_back();
         Downloaded& kept = downloaded_[downloadedCount_++];
         kept.url.assign(entry.url);

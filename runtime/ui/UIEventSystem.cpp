@@ -232,6 +232,7 @@ void UIEventSystem::GatherTargets(SceneObject& o, uint32_t canvas) {
         PointerTarget& t = targets_.emplace_back();
         t.graphic = g;
         t.rect = rt;
+        t.transform = &rt->object().transform();
         t.canvas = canvas;
         t.groupsBegin = begin;
         t.groupsEnd = static_cast<uint32_t>(targetGroups_.size());
@@ -293,17 +294,13 @@ SceneObject* UIEventSystem::RaycastTop(Vector2 screen) {
     return nullptr;
 }
 
-bool UIEventSystem::Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion) {
-    const Transform& transform = t.rect->object().transform();
-    if (!t.placed || t.placedWorld != transform.worldVersion() || t.placedLayout != layoutVersion) {
-        // Reading the world values leaves them fresh: any move from now on moves the version.
-        t.toLocal = transform.WorldToLocal();
-        t.local = t.rect->rect();
-        t.placedWorld = transform.worldVersion();
-        t.placedLayout = layoutVersion;
-        t.placed = true;
-    }
-    return t.local.Contains(t.toLocal.Apply({p.x, p.y, 0}).xy());
+void UIEventSystem::Place(PointerTarget& t, uint64_t layoutVersion) {
+    // Reading the world values leaves them fresh: any move from now on moves the version.
+    t.toLocal = t.transform->WorldToLocal();
+    t.local = t.rect->rect();
+    t.placedWorld = t.transform->worldVersion();
+    t.placedLayout = layoutVersion;
+    t.placed = true;
 }
 
 bool UIEventSystem::IsPointOverUI(Vector2 screen) {

@@ -96,6 +96,7 @@ class UIEventSystem : public EngineSystem, public Overlay {
     struct PointerTarget {
         Graphic* graphic = nullptr;
         const RectTransform* rect = nullptr;
+        const Transform* transform = nullptr;     // the rectangle's
         uint32_t canvas = 0;                      // index in targetCanvases_
         uint32_t groupsBegin = 0, groupsEnd = 0;  // in targetGroups_
         bool placed = false;
@@ -108,7 +109,15 @@ class UIEventSystem : public EngineSystem, public Overlay {
     bool Blocks(const PointerTarget& t) const;
     // Whether `t`'s rectangle holds the point `p` (world units of its canvas), exactly as
     // RectTransform::ContainsWorldPoint tells.
-    static bool Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion);
+    static bool Contains(PointerTarget& t, Vector2 p, uint64_t layoutVersion) {
+        if (!t.placed || t.placedWorld != t.transform->worldVersion() ||
+            t.placedLayout != layoutVersion)
+            Place(t, layoutVersion);
+        // Affine::Apply's x and y.
+        const Affine& m = t.toLocal;
+        return t.local.Contains({m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty});
+    }
+    static void Place(PointerTarget& t, uint64_t layoutVersion);
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;

@@ -271,6 +271,38 @@ TEST_F(SceneObjectTest, CachedWorldTransformsFollowEveryChangeAbove) {
              (void)l.transform().position();
              m.transform().Translate({0, 1});
          }},
+        // A move alone works out the translation only; each of these must still bring the
+        // turn or scale above or on the object into its world values.
+        {"leaf moved, then mid turned before a read",
+         [](auto&, auto& m, auto& l, auto&) {
+             l.transform().Translate({1, 0});
+             m.transform().SetLocalRotation(45);
+         }},
+        {"leaf moved and read, then mid scaled",
+         [](auto&, auto& m, auto& l, auto&) {
+             l.transform().Translate({1, 0});
+             (void)l.transform().position();
+             m.transform().SetLocalScale({3, 1, 2});
+         }},
+        {"mid moved and read, then root turned and mid moved again",
+         [](auto& r, auto& m, auto&, auto&) {
+             m.transform().Translate({1, 0});
+             (void)m.transform().position();
+             r.transform().SetLocalRotation(10);
+             m.transform().Translate({0, 1});
+         }},
+        {"leaf turned, then moved",
+         [](auto&, auto&, auto& l, auto&) {
+             l.transform().SetLocalRotation(30);
+             l.transform().Translate({1, 1, 1});
+         }},
+        {"leaf moved under another parent and moved again",
+         [](auto&, auto&, auto& l, auto& o) {
+             l.SetParent(&o, false);
+             (void)l.transform().position();
+             l.transform().Translate({0, 2});
+             o.transform().Translate({1, 0});
+         }},
         {"root moved twice, mid alone read between",
          [](auto& r, auto& m, auto&, auto&) {
              r.transform().Translate({1, 0});
@@ -298,9 +330,10 @@ TEST_F(SceneObjectTest, CachedWorldTransformsFollowEveryChangeAbove) {
             SCOPED_TRACE(o->name());
             const Affine want = FreshWorld(*o);
             const Affine& got = o->transform().LocalToWorld();
-            EXPECT_EQ(
-                std::vector<float>({got.a, got.b, got.c, got.d, got.tx, got.ty, got.tz}),
-                std::vector<float>({want.a, want.b, want.c, want.d, want.tx, want.ty, want.tz}));
+            EXPECT_EQ(std::vector<float>(
+                          {got.a, got.b, got.c, got.d, got.tx, got.ty, got.zScale, got.tz}),
+                      std::vector<float>({want.a, want.b, want.c, want.d, want.tx, want.ty,
+                                          want.zScale, want.tz}));
             const Vector3 p = o->transform().position();
             EXPECT_EQ(p, (o->parent() ? FreshWorld(*o->parent()) : Affine{})
                              .Apply(o->transform().localPosition()));
