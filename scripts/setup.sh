@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libcli11-dev libcairo2-dev zlib1g-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libcli11-dev libcairo2-dev zlib1g-dev libdeflate-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei libfontconfig-dev
   xvfb xauth libgl1-mesa-dri

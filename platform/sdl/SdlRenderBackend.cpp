@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sdl/PictureFile.h"
+#include "platform/sdl/RgbaPngReader.h"
 #include "runtime/Log.h"
 #include "runtime/render/PixelHalving.h"
 
@@ -116,6 +117,11 @@ bool SdlRenderBackend::ReadImagePixels(std::span<const unsigned char> png, int h
     struct FreeErrorText {
         ~FreeErrorText() { SDL_TLSCleanup(); }
     } freeErrorText;
+    // The game's own pages, read at the size of their file (each has a half-size file), take
+    // the fast path; anything else goes through SDL_image.
+    if (halvings <= 0 &&
+        RgbaPngReader::Read(png.data(), png.size(), PictureFile::kPageMaxSide, width, height, rgba))
+        return true;
     // Checked and decoded by the format its header shows: a damaged page cannot hang the frame.
     SDL_Surface* s = PictureFile::Decode(png.data(), png.size(), PictureFile::kPageMaxSide, error);
     if (!s) return false;

@@ -198,11 +198,11 @@ TEST(PackedAtlasPagesTest, EveryHalfPageDecodesToItsWholePageHalved) {
     const char* dir = std::getenv("DEVOUR_TEST_ASSETS");
     if (!dir || !fs::exists(fs::path(dir) / "atlas"))
         GTEST_SKIP() << "generated assets not built (configure with DEVOUR_BUILD_ASSETS=ON)";
-    auto read = [](const fs::path& path, int& w, int& h, std::vector<uint8_t>& rgba) {
+    auto read = [](const fs::path& path, int halvings, int& w, int& h, std::vector<uint8_t>& rgba) {
         std::ifstream file(path, std::ios::binary);
         const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
         std::string error;
-        const bool ok = SdlRenderBackend::ReadImagePixels(bytes, 0, w, h, rgba, error);
+        const bool ok = SdlRenderBackend::ReadImagePixels(bytes, halvings, w, h, rgba, error);
         EXPECT_TRUE(ok) << path << ": " << error;
         return ok;
     };
@@ -215,11 +215,19 @@ TEST(PackedAtlasPagesTest, EveryHalfPageDecodesToItsWholePageHalved) {
         std::vector<uint8_t> whole, half, halved;
         fs::path halfPath = entry.path();
         halfPath.replace_extension(".half.png");
-        ASSERT_TRUE(read(entry.path(), w, h, whole));
-        ASSERT_TRUE(read(halfPath, hw, hh, half));
+        ASSERT_TRUE(read(entry.path(), 0, w, h, whole));
+        ASSERT_TRUE(read(halfPath, 0, hw, hh, half));
         HalvePixels(whole.data(), w, h, w * 4, halved, halvedW, halvedH);
         EXPECT_EQ(std::make_pair(hw, hh), std::make_pair(halvedW, halvedH));
         EXPECT_TRUE(half == halved) << "the half page differs from the whole page halved";
+        // The reader's own halving (a page without its half file), into a buffer kept with
+        // room: the same pixels.
+        std::vector<uint8_t> kept;
+        kept.reserve(half.size());
+        int kw = 0, kh = 0;
+        ASSERT_TRUE(read(entry.path(), 1, kw, kh, kept));
+        EXPECT_EQ(std::make_pair(kw, kh), std::make_pair(hw, hh));
+        EXPECT_TRUE(kept == half) << "the page halved as read differs from its half file";
         ++pages;
     }
     EXPECT_GT(pages, 10);
