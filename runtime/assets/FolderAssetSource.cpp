@@ -34,14 +34,15 @@ class FolderAssetSource::CountBlocks {
         return ::operator new(bytes);  // more held at once than a frame maps
     }
     // Any thread: the last holder of a mapping may be a page reader's.
-    void Give(void* p, size_t bytes) {
+    void Give(void* p, size_t /*bytes*/) {
         const auto* block = static_cast<const Block*>(p);
         if (block >= blocks_.data() && block < blocks_.data() + kBlocks) {
             const std::lock_guard lock(mutex_);
             freeList_[free_++] = static_cast<size_t>(block - blocks_.data());
             return;
         }
-        ::operator delete(p, bytes);
+        // Unsized: the sized form is declared only where the compiler has sized deallocation on.
+        ::operator delete(p);
     }
     CountBlocks() {
         for (size_t i = 0; i < kBlocks; ++i) freeList_[i] = kBlocks - 1 - i;
